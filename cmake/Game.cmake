@@ -1,0 +1,29 @@
+# One library per top-level folder, built from every .cpp below it except tests (*Test.cpp) and mains.
+# One test executable per top-level folder, built from every *Test.cpp below it, registered with CTest.
+# New files are picked up at the next build (CONFIGURE_DEPENDS), so areas never edit each other's CMake.
+function(game_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER _srcs EXCLUDE REGEX ".*Test\\.cpp$")
+  list(FILTER _srcs EXCLUDE REGEX ".*/main\\.cpp$")
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER _srcs EXCLUDE REGEX "${ex}")
+  endforeach()
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_definitions(${name} PUBLIC GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_property(GLOBAL APPEND PROPERTY GAME_LIBS ${name})
+endfunction()
+
+function(game_folder_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  if(NOT _tests OR GAME_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${_tests})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
+endfunction()
