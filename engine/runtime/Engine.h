@@ -1,0 +1,122 @@
+#pragma once
+// The engine instance and its frame loop. One Engine is current at a time (the app makes one; each test
+// makes its own). Main thread only.
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Time.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class SceneManager;
+class RoutineScheduler;
+
+// A part of the engine driven by the frame loop (physics, input, web, tweens...). Made on first use
+// through Engine::module<T>(), destroyed after every scene object when the engine goes.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void onFixedStep(float dt) {}   // after the components' fixed-step callbacks
+  virtual void onInput() {}               // before the frame callbacks
+  virtual void onBeforeRoutines() {}      // after the frame callbacks (web completions land here)
+  virtual void onLateUpdate() {}          // after the components' late-frame callbacks
+  virtual void onEndOfFrame() {}          // before deferred destruction
+  virtual void onRender() {}
+};
+
+class Engine {
+ public:
+  explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<FixedStepClock>());
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static Engine* tryCurrent();
+
+  void runFrame();
+  void runFrames(int n);
+  // Runs frames until the condition holds (checked after each frame) or maxFrames ran; true if it held.
+  bool runUntil(const std::function<bool()>& condition, int maxFrames);
+
+  TimeState& time() { return time_; }
+  Clock& clock() { return *clock_; }
+  SceneManager& scenes() { return *scenes_; }
+  RoutineScheduler& routines() { return *routines_; }
+
+  template <class T>
+  T& module() {
+    for (auto& [type, m] : modules_)
+      if (type == std::type_index(typeid(T))) return static_cast<T&>(*m);
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    modules_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* findModule() {
+    for (auto& [type, m] : modules_)
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(m.get());
+    return nullptr;
+  }
+
+  int maxFixedStepsPerFrame = 8;  // catch-up cap; the rest of a long frame is dropped
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Application events from the platform (or tests).
+  void setApplicationFocus(bool focused);
+  void setApplicationPause(bool paused);
+  bool applicationFocused() const { return focused_; }
+
+  // Components in creation order (null slots are removed ones, compacted at the end of the frame).
+  const std::vector<Component*>& components() const { return components_; }
+
+  // While a batch is open, new components are woken (awake, enable) only when the outermost batch closes,
+  // so a scene builder's or template's components see each other in awake.
+  void beginConstruction() { ++constructionDepth_; }
+  void endConstruction();
+  bool constructing() const { return constructionDepth_ > 0; }
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  void registerComponent(Component* c);
+  void unregisterComponent(Component* c);
+  void runStarts();
+  void runFixedSteps();
+  template <class F>
+  void forEachLiveComponent(F&& f);
+
+  std::unique_ptr<Clock> clock_;
+  TimeState time_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingWake_;
+  std::vector<Component*> pendingStart_;
+  size_t removedSlots_ = 0;
+  int constructionDepth_ = 0;
+  bool quitRequested_ = false;
+  bool focused_ = true;
+  Engine* previous_ = nullptr;
+};
+
+// Opens a construction batch for its lifetime.
+class ConstructionScope {
+ public:
+  ConstructionScope() { Engine::current().beginConstruction(); }
+  ~ConstructionScope() { Engine::current().endConstruction(); }
+  ConstructionScope(const ConstructionScope&) = delete;
+  ConstructionScope& operator=(const ConstructionScope&) = delete;
+};
+
+}  // namespace engine
