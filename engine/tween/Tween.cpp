@@ -7,14 +7,36 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
 namespace {
 
-std::vector<std::shared_ptr<TweenCore>>& registry() {
-  static std::vector<std::shared_ptr<TweenCore>> r;
-  return r;
+using TweenList = std::vector<std::shared_ptr<TweenCore>>;
+
+// The frame loop's driver; the tweens made while its engine is current live here.
+class TweenModule : public EngineModule {
+ public:
+  ~TweenModule() override {
+    TweenList gone;
+    gone.swap(list);
+    for (auto& t : gone) t->end(false);
+  }
+  void onBeforeRoutines() override {
+    TimeState& t = Engine::current().time();
+    Tweens::update(t.deltaTime, t.unscaledDeltaTime);
+  }
+  TweenList list;
+};
+
+TweenList& registry() {
+  if (Engine* e = Engine::tryCurrent()) return e->module<TweenModule>().list;
+  static TweenList loose;  // no engine: driven by hand
+  return loose;
 }
 
 template <class T>
@@ -338,6 +360,54 @@ Sequence Tweens::sequence() {
   core->ease = Ease::Linear;  // a sequence's own time runs straight; its tweens ease themselves
   registry().push_back(core);
   return Sequence(core);
+}
+
+namespace {
+Tween owned(Tween t, Transform& tr) {
+  t.setOwner(tr.gameObject());
+  return t;
+}
+}  // namespace
+
+Tween Tweens::moveTo(Transform& t, Vector3 end, float duration) {
+  return owned(vector3To([&t] { return t.position(); }, [&t](Vector3 v) { t.setPosition(v); }, end, duration), t);
+}
+Tween Tweens::localMoveTo(Transform& t, Vector3 end, float duration) {
+  return owned(
+      vector3To([&t] { return t.localPosition(); }, [&t](Vector3 v) { t.setLocalPosition(v); }, end, duration), t);
+}
+Tween Tweens::localMoveYTo(Transform& t, float end, float duration) {
+  return owned(floatTo([&t] { return t.localPosition().y; },
+                       [&t](float y) {
+                         Vector3 p = t.localPosition();
+                         p.y = y;
+                         t.setLocalPosition(p);
+                       },
+                       end, duration),
+               t);
+}
+Tween Tweens::scaleTo(Transform& t, Vector3 end, float duration) {
+  return owned(vector3To([&t] { return t.localScale(); }, [&t](Vector3 v) { t.setLocalScale(v); }, end, duration),
+               t);
+}
+Tween Tweens::scaleYTo(Transform& t, float end, float duration) {
+  return owned(floatTo([&t] { return t.localScale().y; },
+                       [&t](float y) {
+                         Vector3 s = t.localScale();
+                         s.y = y;
+                         t.setLocalScale(s);
+                       },
+                       end, duration),
+               t);
+}
+Tween Tweens::rotateTo(Transform& t, Quaternion end, float duration) {
+  return owned(rotationTo([&t] { return t.rotation(); }, [&t](Quaternion q) { t.setRotation(q); }, end, duration),
+               t);
+}
+Tween Tweens::localRotateTo(Transform& t, Quaternion end, float duration) {
+  return owned(
+      rotationTo([&t] { return t.localRotation(); }, [&t](Quaternion q) { t.setLocalRotation(q); }, end, duration),
+      t);
 }
 
 int Tweens::killAll(const Object& owner, bool complete) {

@@ -17,6 +17,7 @@ enum class LoopType { Restart, Yoyo };
 
 class TweenCore;
 class SequenceCore;
+class Transform;
 
 // Handle of a tween; copies refer to the same tween. A default handle refers to none and every call
 // on it does nothing.
@@ -87,12 +88,23 @@ class Tweens {
                           float duration);
   static Sequence sequence();
 
+  // Transform tweens, owned by the transform's object.
+  static Tween moveTo(Transform& t, Vector3 end, float duration);        // world position
+  static Tween localMoveTo(Transform& t, Vector3 end, float duration);
+  static Tween localMoveYTo(Transform& t, float end, float duration);
+  static Tween scaleTo(Transform& t, Vector3 end, float duration);       // local scale
+  static Tween scaleYTo(Transform& t, float end, float duration);
+  static Tween rotateTo(Transform& t, Quaternion end, float duration);   // world rotation
+  static Tween localRotateTo(Transform& t, Quaternion end, float duration);
+
   // Every tween with that owner ends (completed first when asked).
   static int killAll(const Object& owner, bool complete = false);
   static void killAll();
   static int activeCount();
 
   // One frame: scaled and unscaled seconds. Tweens made during the update begin in the next one.
+  // With an engine current, its frame loop calls this after the frame callbacks; the tweens then
+  // belong to that engine and end with it.
   static void update(float scaledDelta, float unscaledDelta);
 };
 

@@ -121,3 +121,34 @@ TEST_F(TweenTest, DelayYoyoLoopsAndSequences) {
   EXPECT_FLOAT_EQ(scale, 0);
   EXPECT_EQ(log, "shrunk;hidden;done;");
 }
+
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+
+TEST(TweenLoopTest, FrameLoopDrivesTweensOnScaledAndUnscaledTime) {
+  Engine engine;  // 0.02 s per frame
+  GameObject& dialog = GameObject::create("dialog");
+  GameObject& car = GameObject::create("car");
+  dialog.transform().setLocalScale({1, 0, 1});
+  Time::setTimeScale(0);  // paused game: the dialog still opens
+  bool opened = false;
+  Tweens::scaleYTo(dialog.transform(), 1, 0.14f).setEase(Ease::InOutSine).setUnscaled().onComplete([&] {
+    opened = true;
+  });
+  Tween move = Tweens::moveTo(car.transform(), {10, 0, 0}, 1).setEase(Ease::Linear);
+  engine.runFrames(3);
+  EXPECT_GT(dialog.transform().localScale().y, 0.0f);
+  EXPECT_LT(dialog.transform().localScale().y, 1.0f);
+  engine.runFrames(5);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(dialog.transform().localScale(), Vector3(1, 1, 1));
+  EXPECT_EQ(car.transform().position(), Vector3::zero());  // frozen while the time scale is 0
+  Time::setTimeScale(1);
+  engine.runFrames(25);
+  EXPECT_NEAR(car.transform().position().x, 5, 1e-3f);
+  GameObject::destroy(car);
+  engine.runFrames(2);  // the tween ends with its object, touching nothing of it
+  EXPECT_FALSE(move.isActive());
+  EXPECT_EQ(Tweens::activeCount(), 0);
+}
