@@ -6,18 +6,19 @@
 
 #include <chrono>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
+#include "engine/codecs/Hash.h"
+#include "engine/codecs/Json.h"
 #include "engine/web/Signing.h"
 
 namespace server {
 
 using engine::FormFields;
-using json = nlohmann::ordered_json;
+using json = engine::Json;
 
 namespace {
 
@@ -42,16 +43,6 @@ bool isCarKey(std::string_view k) {
 }
 
 bool isEnvelope(std::string_view k) { return k == "requestCode" || k == "token" || k == "id" || k == "sig"; }
-
-std::string hex(const unsigned char* p, std::size_t n) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) {
-    out += digits[p[i] >> 4];
-    out += digits[p[i] & 15];
-  }
-  return out;
-}
 
 bool sameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -81,14 +72,14 @@ GameServer::GameServer(Store& store, std::string phraseDigest, Clock clock)
 std::string GameServer::newToken() {
   unsigned char bytes[24];
   if (RAND_bytes(bytes, sizeof bytes) != 1) throw engine::GameError("no random source for tokens");
-  return hex(bytes, sizeof bytes);
+  return engine::hexLower(engine::ByteView(bytes, sizeof bytes));
 }
 
 std::string GameServer::hashToken(std::string_view token) {
   unsigned char d[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
   EVP_Digest(token.data(), token.size(), d, &n, EVP_sha256(), nullptr);
-  return hex(d, n);
+  return engine::hexLower(engine::ByteView(d, n));
 }
 
 Reply GameServer::handle(std::string_view body) {

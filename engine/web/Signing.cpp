@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/base/Error.h"
-#include <openssl/evp.h>
+#include "engine/codecs/Hash.h"
 
 namespace engine {
 
@@ -23,20 +23,6 @@ icu::Collator& collator() {
     return made;
   }();
   return *c;
-}
-
-// Stands in until the engine's codecs land.
-std::string md5Hex(std::string_view text) {
-  unsigned char d[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(text.data(), text.size(), d, &n, EVP_md5(), nullptr);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < n; ++i) {
-    out += hex[d[i] >> 4];
-    out += hex[d[i] & 15];
-  }
-  return out;
 }
 
 }  // namespace
