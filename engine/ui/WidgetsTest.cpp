@@ -99,12 +99,9 @@ TEST_F(WidgetsTest, GraphicsGroupsAndLayoutRecords) {
   Image& image = okObject.addComponent<Image>();
   image.setFillAmount(1.7f);
   EXPECT_FLOAT_EQ(image.fillAmount(), 1);
-  {
-    Object sprite("icon");
-    image.setSprite(&sprite);
-    EXPECT_EQ(image.sprite(), &sprite);
-  }
-  EXPECT_EQ(image.sprite(), nullptr);  // the sprite asset went away
+  auto sprite = Sprite::create(std::make_shared<Texture2D>(4, 4));
+  image.setSprite(sprite);
+  EXPECT_EQ(image.sprite(), sprite);
   group.alpha = 0.5f;
   canvasObject.addComponent<CanvasGroup>().alpha = 0.5f;
   EXPECT_FLOAT_EQ(ui::groupAlpha(image), 0.25f);
