@@ -324,3 +324,236 @@ TEST(ServerScriptHelpers, ParseQueryStringAndServerId) {
     EXPECT_EQ(s.GetServerID(), c.id) << c.url;
   }
 }
+
+// --- the content downloader ---
+
+namespace {
+
+class Listener : public Component {
+ public:
+  Listener() {
+    handleMessage("onAssetsLoaded", [this](const MessageArgs& a) {
+      times.push_back(Time::timeAsDouble());
+      if (!a.empty()) arg = std::any_cast<int>(a[0]);
+    });
+  }
+  std::vector<double> times;
+  int arg = -1;
+};
+
+std::string zipText(const std::string& name, const std::string& text) {
+  return toText(makeZip({{name, toBytes(text)}}));
+}
+
+class DownloaderTest : public ServerScriptTest {
+ protected:
+  void SetUp() override {
+    ServerScriptTest::SetUp();
+    client->assetRevision = 3;
+    ServerScript::DownloadInfo cars;
+    cars.name = "cars";
+    cars.path = "cars.zip";
+    cars.isPackage = true;
+    ServerScript::DownloadInfo menu;
+    menu.name = "MenuObjects";
+    menu.path = "menu.zip";
+    menu.assetRevision = 5;
+    menu.tag = "menu";
+    menu.isAsyncDownload = true;
+    client->downloadInfo = {cars, menu};
+    stats = ServerScript::OnStat.subscribe([this](const std::string& name, const StatFields& f) {
+      events.emplace_back(name, f);
+    });
+  }
+  void TearDown() override {
+    ServerScript::OnStat.unsubscribe(stats);
+    ServerScriptTest::TearDown();
+  }
+  std::vector<std::pair<std::string, StatFields>> events;
+  int stats = 0;
+};
+
+}  // namespace
+
+TEST_F(DownloaderTest, RequireDownloadsCachesAndCallsBackOnce) {
+  auto& listener = GameObject::create("listener").addComponent<Listener>();
+  fake->push(FakeReply::ok(zipText("ItemGO4.json", "{\"item\":4}"), 2), "cdn-a.test/v3/cars.zip");
+  int first = 0, second = 0;
+  client->require("car", [&] { ++first; });  // a name that an entry's name begins with
+  EXPECT_TRUE(client->isPending());
+  client->require("cars", [&] { ++second; });  // already pending: at once
+  EXPECT_EQ(second, 1);
+  frames(3);
+  EXPECT_EQ(first, 1);
+  EXPECT_TRUE(client->downloadInfo[0].ready);
+  EXPECT_FALSE(client->isPending());
+  double readyAt = Time::timeAsDouble();
+  frames(20);
+  ASSERT_EQ(listener.times.size(), 1u);
+  EXPECT_NEAR(listener.times[0] - readyAt, 0.2, 0.03);
+  EXPECT_EQ(listener.arg, 0);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(toText(*client->FindItemAsset(4)), "{\"item\":4}");
+  EXPECT_FALSE(client->FindItemAsset(5));
+  auto res = client->loadResource("car/ItemGO4");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res, client->loadResource("car/ItemGO4"));  // remembered by path
+  EXPECT_TRUE(std::filesystem::exists(folder / "bundles" / "v3" / "cars.zip"));
+
+  // Unloaded and required again: from the cache, without the network.
+  client->Unload("cars");
+  EXPECT_FALSE(client->downloadInfo[0].ready);
+  std::size_t sent = fake->sent().size();
+  client->require("cars");
+  EXPECT_TRUE(client->downloadInfo[0].ready);
+  EXPECT_TRUE(client->downloadInfo[0].cached);
+  EXPECT_EQ(fake->sent().size(), sent);
+}
+
+TEST_F(DownloaderTest, ExistingRootObjectSkipsTheDownloadAndNonPackagesPersist) {
+  GameObject::create("MenuObjects(clone)");
+  bool called = false;
+  client->require("MenuObjects", [&] { called = true; });
+  EXPECT_TRUE(called);
+  EXPECT_EQ(count("skip MenuObjects"), 1);
+  EXPECT_TRUE(fake->sent().empty());
+
+  // Without such an object, a non-package entry's object is made and kept across scene loads.
+  client->Unload("MenuObjects");
+  GameObject::destroy(*GameObject::find("MenuObjects(clone)"));
+  frames(1);
+  fake->push(FakeReply::ok(zipText("a.txt", "a")), "cdn-a.test/v5/menu.zip");
+  client->require("MenuObjects");
+  frames(3);
+  auto* made = GameObject::find("MenuObjects");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->scene(), &engine.scenes().persistentScene());
+}
+
+TEST_F(DownloaderTest, BrokenBundleLeavesThePendingListWithAnError) {
+  fake->push(FakeReply::ok("not a zip"), "cars.zip");
+  bool called = false;
+  client->require("cars", [&] { called = true; });
+  frames(3);
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(client->isPending());
+  EXPECT_FALSE(client->downloadInfo[0].ready);
+  EXPECT_FALSE(std::filesystem::exists(folder / "bundles" / "v3" / "cars.zip"));
+}
+
+TEST_F(DownloaderTest, DownloadOHLooksEveryTwoSeconds) {
+  fake->push(FakeReply::ok(zipText("a.txt", "a"), 10), "cars.zip");  // ready after 10 frames (0.2 s)
+  bool done = false;
+  double started = Time::timeAsDouble();
+  client->DownloadOH(false, [&] { done = true; });
+  ASSERT_EQ(fake->sent().size(), 1u);  // the async entry is left out
+  engine.runUntil([&] { return done; }, 500);
+  EXPECT_NEAR(Time::timeAsDouble() - started, 2.0, 0.05);
+  EXPECT_TRUE(client->downloadMarkedReady());
+  EXPECT_TRUE(client->pendingNames().empty());
+
+  fake->push(FakeReply::ok(zipText("b.txt", "b")), "menu.zip");
+  bool all = false;
+  client->DownloadOH(true, [&] { all = true; });
+  EXPECT_TRUE(engine.runUntil([&] { return all; }, 200));
+  EXPECT_EQ(fake->sent().back().url, "http://cdn-a.test/v5/menu.zip");
+}
+
+TEST_F(DownloaderTest, ProbeFallsBackToTheNextAddress) {
+  fake->push(FakeReply::noConnection("Could not resolve host"), "cdn-a.test");
+  fake->push(FakeReply::ok(""), "cdn-b.test");
+  client->ProbeUrl(client->assetBase());
+  frames(5);
+  ASSERT_GE(fake->sent().size(), 2u);
+  EXPECT_EQ(fake->sent()[0].method, WebRequest::Method::Head);
+  EXPECT_EQ(fake->sent()[0].timeoutSeconds, 60);
+  EXPECT_EQ(client->_assetPath, 1);
+  EXPECT_EQ(client->assetBase(), "http://cdn-b.test/");
+  EXPECT_EQ(count("Fallback url http://cdn-a.test/ Could not resolve host"), 1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].first, "fallback");
+  EXPECT_EQ(events[0].second, (StatFields{{"url", "http://cdn-a.test/"}}));
+}
+
+TEST_F(DownloaderTest, PrecacheSendsItsEventsAndTheWatchdogFires) {
+  client->fatalWathdogTime = 1;
+  fake->setHandler([](const WebRequest& r) -> std::optional<FakeReply> {
+    if (r.method == WebRequest::Method::Head) return FakeReply::ok("");  // the probe
+    return std::nullopt;
+  });
+  fake->push(FakeReply::ok(zipText("a.txt", "a")), "cars.zip");
+  fake->push(FakeReply::held(), "menu.zip");
+  bool done = false;
+  client->Precache([&] { done = true; });
+  frames(100);  // 2 s: the watchdog (1 s) fires while menu.zip hangs
+  EXPECT_FALSE(done);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[0].first, "PrecacheStart");
+  EXPECT_EQ(events[0].second, (StatFields{{"url", client->assetBase()}}));
+  EXPECT_EQ(events[1].first, "PrecacheFailedWathdog");
+  fake->release(FakeReply::ok(zipText("b.txt", "b")));
+  frames(60);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(events.back().first, "PrecacheEnd");
+  EXPECT_EQ(events.back().second[1].first, "t");
+  EXPECT_EQ(events.back().second[1].second, "2");
+  EXPECT_TRUE(std::filesystem::exists(folder / "bundles" / "v3" / "cars.zip"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "bundles" / "v5" / "menu.zip"));
+  // Entries fetched by the precache are in the cache, not loaded.
+  EXPECT_FALSE(client->downloadInfo[0].ready);
+}
+
+TEST_F(DownloaderTest, LoadingProgressInWholeMebibytes) {
+  fake->push(FakeReply::held(), "cars.zip");
+  client->require("cars");
+  auto& www = client->downloadInfo[0].www;
+  ASSERT_TRUE(www && www->transfer);
+  www->transfer->setProgress(3 * 1048576 + 1048575, 10 * 1048576);
+  auto p = client->LoadingProgress();
+  EXPECT_EQ(p.mbytesNow, 3);
+  EXPECT_EQ(p.mbytesTotal, 10);
+  EXPECT_NEAR(p.pp, 0.4f, 0.01f);
+  EXPECT_TRUE(client->isDownloading());
+}
+
+TEST_F(DownloaderTest, MapsAndSorting) {
+  fake->push(FakeReply::ok(zipText("track.bytes", "t")), "cdn-a.test/v3/Track7.zip");
+  fake->push(FakeReply::ok("raw"), "cdn-a.test/Track7.bytes");
+  std::vector<std::string> replies;
+  client->downloadMap("Track7", [&](const std::string& r) { replies.push_back(r); });
+  EXPECT_TRUE(client->isDownloading());
+  client->downloadMapBytes("Track7", [&](const std::string& r) { replies.push_back(r); });
+  frames(5);
+  EXPECT_EQ(replies, (std::vector<std::string>{"ok", "ok"}));
+  EXPECT_EQ(toText(client->mapBytes), "raw");
+  EXPECT_TRUE(client->mapBundles.count("Track7"));
+  EXPECT_FALSE(client->isDownloading());
+
+  client->downloadInfo.resize(3);
+  client->downloadInfo[0].name = "pack12";
+  client->downloadInfo[1].name = "pack2";
+  client->downloadInfo[2].name = "pack10";
+  client->SortAssets();
+  EXPECT_EQ(client->downloadInfo[0].name, "pack2");
+  EXPECT_EQ(client->downloadInfo[1].name, "pack10");
+  EXPECT_EQ(client->downloadInfo[2].name, "pack12");
+}
+
+TEST_F(DownloaderTest, StatsOnlyWhenAsked) {
+  client->SendStat("a");
+  client->SendStatCount("b", 3);
+  client->sendStat = false;
+  client->SendStat("c");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].second, (StatFields{{"cnt", "3"}}));
+}
+
+TEST_F(DownloaderTest, DownloadGameDataRunsOncePerRun) {
+  fake->setDefault(FakeReply::ok(zipText("a.txt", "a")));
+  int done = 0;
+  client->DownloadGameData(false, [&] { ++done; });
+  client->DownloadGameData(false, [&] { ++done; });
+  engine.runUntil([&] { return done > 0; }, 300);
+  frames(200);
+  EXPECT_EQ(done, 1);
+}

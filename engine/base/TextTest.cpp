@@ -102,6 +102,11 @@ TEST(TextTest, NumericFormats) {
        }) {
     EXPECT_EQ(c.got, c.want);
   }
+  // Widest precisions stay whole (locale tables may carry any format).
+  EXPECT_EQ(text::formatNumber(1e308, "F99").size(), 309u + 1 + 99);
+  EXPECT_EQ(text::formatNumber(1.0, "E99").size(), 1u + 1 + 99 + 5);
+  EXPECT_EQ(text::formatNumber(0.5, "G99"), "0.5");
+  EXPECT_EQ(text::formatNumber(1e308, "P2"), "Infinity");
   EXPECT_THROW(text::formatNumber(1.5, "D2"), GameError);
   EXPECT_THROW(text::formatNumber(1.5, "Q"), GameError);
 }
