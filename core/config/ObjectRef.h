@@ -23,6 +23,8 @@ class ObjectRefT {
  public:
   std::string path;  // the asset's path in the project, e.g. "textures/ui/cars/pebble.png"
   std::string guid;  // empty: the reference names no asset
+  // The resolved object (a weak pointer: nothing once the object is destroyed).
+  mutable engine::Ptr<T> _go;
 
   ObjectRefT() = default;
 
@@ -69,8 +71,7 @@ class ObjectRefT {
     _go = engine::Ptr<T>(typed);
     _keep = typed ? std::move(object) : nullptr;
   }
-  // The resolved object; _keep holds a shared asset alive as long as a reference names it.
-  mutable engine::Ptr<T> _go;
+  // Holds a shared asset alive as long as a reference names it.
   mutable std::shared_ptr<engine::Object> _keep;
 };
 

@@ -296,7 +296,7 @@ void Tween::play() {
 }
 bool Tween::isActive() const { return core_ && !core_->ended && !core_->ownerGone(); }
 bool Tween::isPlaying() const {
-  return isActive() && !core_->paused && core_->started;
+  return isActive() && !core_->paused;
 }
 bool Tween::isComplete() const { return core_ && core_->completed; }
 float Tween::duration() const { return core_ ? core_->duration : 0.0f; }

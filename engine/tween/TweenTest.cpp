@@ -92,8 +92,12 @@ TEST_F(TweenTest, TweenEndsSilentlyWithItsOwner) {
 TEST_F(TweenTest, DelayYoyoLoopsAndSequences) {
   Tween t = floatTween(1, 0.2f).setEase(Ease::Linear).setDelay(0.1f).setLoops(2, LoopType::Yoyo);
   Tweens::update(0.05f, 0.05f);
+  EXPECT_TRUE(t.isPlaying());
+  EXPECT_FLOAT_EQ(value, 0);  // still waiting
+  t.pause();
+  Tweens::update(1.0f, 1.0f);
   EXPECT_FALSE(t.isPlaying());
-  EXPECT_FLOAT_EQ(value, 0);
+  t.play();
   Tweens::update(0.05f, 0.05f);
   Tweens::update(0.2f, 0.2f);
   EXPECT_NEAR(value, 1, 1e-4f);
