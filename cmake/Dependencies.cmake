@@ -31,8 +31,8 @@ add_library(deps::sndfile ALIAS PkgConfig::SNDFILE)
 add_library(deps::mpg123 ALIAS PkgConfig::MPG123)
 add_library(deps::kissfft ALIAS PkgConfig::KISSFFT)
 
-# cpp-httplib is header-only; the reference server uses it with OpenSSL off.
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# cpp-httplib: Debian ships it as a shared library built with its OpenSSL, zlib and brotli switches,
+# so users must compile with the same definitions (pkg-config gives them) or its types differ.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(deps::httplib INTERFACE IMPORTED)
-set_target_properties(deps::httplib PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${HTTPLIB_INCLUDE_DIR}")
-target_link_libraries(deps::httplib INTERFACE Threads::Threads)
+target_link_libraries(deps::httplib INTERFACE PkgConfig::HTTPLIB Threads::Threads)

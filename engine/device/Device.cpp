@@ -1,0 +1,111 @@
+#include "engine/device/Device.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+struct State {
+  DeviceInfo info;
+  std::string launchLink;
+  Event<const std::string&> linkOpened;
+};
+State& state() {
+  static State s;
+  return s;
+}
+
+bool linkAcceptable(const std::string& url) {
+  if (url.size() <= Device::kMaxLinkLength) return true;
+  Log::warning("Link dropped: longer than " + std::to_string(Device::kMaxLinkLength) + " characters");
+  return false;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+const DeviceInfo& Device::info() { return state().info; }
+void Device::setInfo(DeviceInfo info) { state().info = std::move(info); }
+
+DeviceInfo Device::fromSettings(std::string_view settingsJson) {
+  DeviceInfo d;
+  nlohmann::json root = nlohmann::json::parse(settingsJson.begin(), settingsJson.end(), nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    Log::warning("Device settings: the settings text is not a JSON object; defaults used");
+    return d;
+  }
+  auto it = root.find("device");
+  if (it == root.end() || !it->is_object()) {
+    Log::warning("Device settings: no \"device\" block; defaults used");
+    return d;
+  }
+  const nlohmann::json& b = *it;
+  auto text = [&](const char* key, std::string& out) {
+    auto f = b.find(key);
+    if (f == b.end()) return;
+    if (f->is_string())
+      out = f->get<std::string>();
+    else
+      Log::warning(std::string("Device settings: \"") + key + "\" is not text; default kept");
+  };
+  auto number = [&](const char* key, int& out) {
+    auto f = b.find(key);
+    if (f == b.end()) return;
+    if (f->is_number_integer() && f->get<long long>() >= INT32_MIN && f->get<long long>() <= INT32_MAX)
+      out = f->get<int>();
+    else
+      Log::warning(std::string("Device settings: \"") + key + "\" is not a whole number; default kept");
+  };
+  text("model", d.model);
+  text("uniqueId", d.uniqueId);
+  text("systemLanguage", d.systemLanguage);
+  text("appVersion", d.appVersion);
+  number("platform", d.platform);
+  number("screenWidth", d.screenWidth);
+  number("screenHeight", d.screenHeight);
+  if (d.screenWidth <= 0 || d.screenHeight <= 0) {
+    Log::warning("Device settings: screen size must be positive; 1920 x 1080 used");
+    d.screenWidth = 1920;
+    d.screenHeight = 1080;
+  }
+  std::string hex;
+  text("signingCertificate", hex);
+  std::string bytes;
+  bool ok = hex.size() % 2 == 0;
+  for (std::size_t i = 0; ok && i < hex.size(); i += 2) {
+    int hi = hexValue(hex[i]), lo = hexValue(hex[i + 1]);
+    ok = hi >= 0 && lo >= 0;
+    if (ok) bytes.push_back(static_cast<char>(hi * 16 + lo));
+  }
+  if (ok)
+    d.signingCertificate = std::move(bytes);
+  else
+    Log::warning("Device settings: \"signingCertificate\" is not hexadecimal; no certificate");
+  return d;
+}
+
+const std::string& Device::launchLink() { return state().launchLink; }
+void Device::setLaunchLink(std::string url) {
+  state().launchLink = linkAcceptable(url) ? std::move(url) : std::string();
+}
+Event<const std::string&>& Device::linkOpened() { return state().linkOpened; }
+void Device::openLink(const std::string& url) {
+  if (url.empty() || !linkAcceptable(url)) return;
+  state().linkOpened.invoke(url);
+}
+
+void Device::reset() {
+  State& s = state();
+  s.info = DeviceInfo{};
+  s.launchLink.clear();
+  s.linkOpened.clear();
+}
+
+}  // namespace engine

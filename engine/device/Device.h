@@ -1,0 +1,43 @@
+#pragma once
+// Facts about the device and the app, set from settings (a phone would ask the system), and the
+// links that open the app.
+#include <string>
+#include <string_view>
+
+#include "engine/base/Event.h"
+
+namespace engine {
+
+struct DeviceInfo {
+  std::string model = "DesktopPC";
+  std::string uniqueId;
+  std::string systemLanguage = "English";  // the system's language name, e.g. "Russian"
+  std::string appVersion = "1.0.0";
+  int platform = 0;  // runtime platform number
+  int screenWidth = 1920, screenHeight = 1080;  // pixels
+  std::string signingCertificate;  // raw bytes of the app's first signing certificate; empty: none
+};
+
+class Device {
+ public:
+  static const DeviceInfo& info();
+  static void setInfo(DeviceInfo info);
+
+  // Reads the "device" block of the settings file's JSON text. Missing or ill-typed fields keep
+  // their defaults with a warning; "signingCertificate" is hexadecimal text of the bytes.
+  static DeviceInfo fromSettings(std::string_view settingsJson);
+
+  // The link that launched the app; empty when it was started otherwise.
+  static const std::string& launchLink();
+  static void setLaunchLink(std::string url);
+  // A link that arrives while the app runs (raised on the main thread).
+  static Event<const std::string&>& linkOpened();
+  static void openLink(const std::string& url);
+
+  // Links longer than this are dropped with a warning.
+  static constexpr std::size_t kMaxLinkLength = 8192;
+
+  static void reset();  // defaults, no launch link, no subscribers (for tests)
+};
+
+}  // namespace engine

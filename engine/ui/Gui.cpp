@@ -1,0 +1,170 @@
+#include "engine/ui/Gui.h"
+
+#include <exception>
+
+#include "engine/base/Log.h"
+#include "engine/device/Device.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+namespace {
+class GuiModule : public EngineModule {
+ public:
+  void onRender() override { gui.runPass(); }
+  Gui gui;
+};
+}  // namespace
+
+GuiDrawer::GuiDrawer() {
+  if (Engine* e = Engine::tryCurrent()) e->module<GuiModule>();
+}
+
+Gui& Gui::current() { return Engine::current().module<GuiModule>().gui; }
+
+int Gui::screenWidth() { return Device::info().screenWidth; }
+int Gui::screenHeight() { return Device::info().screenHeight; }
+
+GuiItem& Gui::record(GuiControl control, Rect r, std::string_view text) {
+  GuiItem item;
+  item.control = control;
+  item.rect = r;
+  item.text = std::string(text);
+  item.color = color * contentColor;
+  item.depth = depth;
+  item.matrix = matrix;
+  item.enabled = enabled;
+  items_.push_back(std::move(item));
+  return items_.back();
+}
+
+void Gui::box(Rect r, std::string_view text) { record(GuiControl::Box, r, text); }
+
+void Gui::label(Rect r, std::string_view text, const GuiStyle& style) {
+  record(GuiControl::Label, r, text).style = style;
+}
+
+bool Gui::button(Rect r, std::string_view text, const GuiStyle& style) {
+  record(GuiControl::Button, r, text).style = style;
+  if (enabled && delivering_.click && *delivering_.click == text) {
+    delivering_.click.reset();  // one click, one button
+    return true;
+  }
+  return false;
+}
+
+std::string Gui::textField(Rect r, std::string_view text, std::string_view controlName) {
+  std::string value(text);
+  if (enabled && delivering_.typed && delivering_.typed->first == controlName) {
+    value = delivering_.typed->second;
+    delivering_.typed.reset();
+  }
+  GuiItem& item = record(GuiControl::TextField, r, value);
+  item.name = std::string(controlName);
+  return value;
+}
+
+bool Gui::toggle(Rect r, bool value, std::string_view text, const GuiStyle& style) {
+  if (enabled && delivering_.toggle && delivering_.toggle->first == text) {
+    value = delivering_.toggle->second;
+    delivering_.toggle.reset();
+  }
+  GuiItem& item = record(GuiControl::Toggle, r, text);
+  item.on = value;
+  item.style = style;
+  return value;
+}
+
+Vector2 Gui::beginScrollView(Rect r, Vector2 position) {
+  int index = scrollIndex_++;
+  if (delivering_.scroll && delivering_.scroll->first == index) {
+    position = delivering_.scroll->second;
+    delivering_.scroll.reset();
+  }
+  record(GuiControl::ScrollViewBegin, r, {}).scroll = position;
+  return position;
+}
+void Gui::endScrollView() { record(GuiControl::ScrollViewEnd, {}, {}); }
+
+void Gui::beginArea(Rect r) { record(GuiControl::AreaBegin, r, {}); }
+void Gui::endArea() { record(GuiControl::AreaEnd, {}, {}); }
+void Gui::beginHorizontal() { record(GuiControl::HorizontalBegin, {}, {}); }
+void Gui::endHorizontal() { record(GuiControl::HorizontalEnd, {}, {}); }
+void Gui::label(std::string_view text, const GuiStyle& style) { label(Rect{}, text, style); }
+bool Gui::button(std::string_view text, const GuiStyle& style) { return button(Rect{}, text, style); }
+std::string Gui::textField(std::string_view text, std::string_view controlName) {
+  return textField(Rect{}, text, controlName);
+}
+bool Gui::toggle(bool value, std::string_view text, const GuiStyle& style) {
+  return toggle(Rect{}, value, text, style);
+}
+Vector2 Gui::beginScrollView(Vector2 position) { return beginScrollView(Rect{}, position); }
+
+const GuiItem* Gui::find(GuiControl control, std::string_view textOrName) const {
+  for (const GuiItem& i : drawn_) {
+    if (i.control != control) continue;
+    if ((control == GuiControl::TextField ? i.name : i.text) == textOrName) return &i;
+  }
+  return nullptr;
+}
+
+bool Gui::click(std::string_view buttonText) {
+  if (!find(GuiControl::Button, buttonText)) return false;
+  pending_.click = std::string(buttonText);
+  return true;
+}
+
+bool Gui::typeInto(std::string_view controlName, std::string text) {
+  if (!find(GuiControl::TextField, controlName)) return false;
+  pending_.typed = std::make_pair(std::string(controlName), std::move(text));
+  return true;
+}
+
+bool Gui::setToggle(std::string_view text, bool on) {
+  if (!find(GuiControl::Toggle, text)) return false;
+  pending_.toggle = std::make_pair(std::string(text), on);
+  return true;
+}
+
+bool Gui::scrollTo(int scrollViewIndex, Vector2 position) {
+  int n = 0;
+  for (const GuiItem& i : drawn_) n += i.control == GuiControl::ScrollViewBegin ? 1 : 0;
+  if (scrollViewIndex < 0 || scrollViewIndex >= n) return false;
+  pending_.scroll = std::make_pair(scrollViewIndex, position);
+  return true;
+}
+
+void Gui::pressKey(GuiKey key) { pending_.event = GuiEvent{GuiEventType::KeyDown, key}; }
+
+void Gui::runPass() {
+  delivering_ = std::move(pending_);
+  pending_ = Pending{};
+  items_.clear();
+  scrollIndex_ = 0;
+  Engine* engine = Engine::tryCurrent();
+  if (engine) {
+    std::vector<Ptr<Component>> drawers;
+    for (Component* c : engine->components())
+      if (c && c->isActiveAndEnabled() && dynamic_cast<GuiDrawer*>(c)) drawers.emplace_back(c);
+    event_ = delivering_.event;  // a drawer that uses the event takes it from the ones after it
+    for (auto& p : drawers) {
+      Component* c = p.get();
+      if (!c || !c->isActiveAndEnabled()) continue;
+      depth = 0;
+      matrix = Matrix4x4::identity();
+      color = contentColor = Color::white();
+      enabled = true;
+      try {
+        dynamic_cast<GuiDrawer*>(c)->onGui(*this);
+      } catch (const std::exception& e) {
+        Log::exception(std::string("onGui: ") + e.what());
+      }
+    }
+  }
+  event_ = GuiEvent{};
+  drawn_ = std::move(items_);
+  items_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/ui/Gui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+
+using namespace engine;
+
+namespace {
+class Console : public Component, public GuiDrawer {
+ public:
+  void onGui(Gui& gui) override {
+    if (gui.event().type == GuiEventType::KeyDown && gui.event().key == GuiKey::Return) {
+      ++enters;
+      gui.useEvent();
+      return;  // nothing else drawn in this pass
+    }
+    if (gui.button({10, 45, 200, 70}, "Close", GuiStyle{25, true})) ++closes;
+    gui.depth = -6;
+    gui.matrix = Matrix4x4::scale({1.8f, 1.8f, 1});
+    gui.box({0, 0, 1067, 600});
+    scroll = gui.beginScrollView(scroll);
+    gui.contentColor = Color::red();
+    gui.label("boom");
+    gui.contentColor = Color::white();
+    gui.endScrollView();
+    gui.beginHorizontal();
+    cmd = gui.textField(cmd, "cmdinput");
+    collapse = gui.toggle(collapse, "Collapse", GuiStyle{0, false, Color::white(), false});
+    gui.endHorizontal();
+  }
+  int closes = 0, enters = 0;
+  std::string cmd;
+  bool collapse = true;
+  Vector2 scroll;
+};
+}  // namespace
+
+TEST(GuiTest, RecordsEachPassAndDeliversClicksTypingAndKeys) {
+  Engine engine;
+  Console& console = GameObject::create("console").addComponent<Console>();
+  Gui& gui = Gui::current();
+  engine.runFrame();
+  const GuiItem* box = gui.find(GuiControl::Box, "");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->depth, -6);
+  EXPECT_FLOAT_EQ(box->matrix.get(0, 0), 1.8f);
+  const GuiItem* close = gui.find(GuiControl::Button, "Close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->style.fontSize, 25);
+  EXPECT_EQ(close->depth, 0);  // drawn before the depth changed
+  EXPECT_EQ(gui.find(GuiControl::Label, "boom")->color, Color::red());
+  EXPECT_FALSE(gui.find(GuiControl::Toggle, "Collapse")->style.expandWidth);
+
+  EXPECT_FALSE(gui.click("Open"));  // not drawn: nothing to click
+  EXPECT_TRUE(gui.click("Close"));
+  EXPECT_TRUE(gui.typeInto("cmdinput", "hud_0"));
+  EXPECT_TRUE(gui.setToggle("Collapse", false));
+  EXPECT_TRUE(gui.scrollTo(0, {0, 50}));
+  engine.runFrame();
+  EXPECT_EQ(console.closes, 1);
+  EXPECT_EQ(console.cmd, "hud_0");
+  EXPECT_FALSE(console.collapse);
+  EXPECT_EQ(console.scroll, Vector2(0, 50));
+  engine.runFrame();
+  EXPECT_EQ(console.closes, 1);  // a click is delivered once
+
+  gui.pressKey(GuiKey::Return);
+  engine.runFrame();
+  EXPECT_EQ(console.enters, 1);
+  EXPECT_TRUE(gui.drawn().empty());  // the last pass drew nothing
+  console.setEnabled(false);
+  engine.runFrame();
+  EXPECT_TRUE(gui.drawn().empty());
+}

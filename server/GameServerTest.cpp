@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/web/Signing.h"
+#include "server/Form.h"
+#include "server/GameServer.h"
+#include "server/Store.h"
+
+using namespace server;
+using nlohmann::json;
+
+namespace {
+
+class GameServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = std::filesystem::temp_directory_path() /
+           ("gs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
+    std::filesystem::remove(path);
+    open();
+  }
+  void TearDown() override {
+    game.reset();
+    store.reset();
+    std::filesystem::remove(path);
+    std::filesystem::remove(path.string() + "-wal");
+    std::filesystem::remove(path.string() + "-shm");
+  }
+  void open() {
+    game.reset();
+    store = std::make_unique<Store>(path.string());
+    game = std::make_unique<GameServer>(*store, digest, [this] { return now; });
+  }
+  std::string send(int code, engine::OptionalFields fields, const std::string& phraseDigest = {}) {
+    fields.emplace_back("requestCode", std::to_string(code));
+    auto form = engine::signForm(fields, phraseDigest.empty() ? digest : phraseDigest);
+    return game->handle(engine::encodeForm(form.fields)).body;
+  }
+  json login(const std::string& uid) { return json::parse(send(1, {{"uid", uid}, {"v", "1.0.0"}, {"pt", "11"}})); }
+  engine::OptionalFields as(const json& l, engine::OptionalFields more = {}) {
+    more.emplace_back("id", std::to_string(l["id"].get<long long>()));
+    more.emplace_back("token", l["token"].get<std::string>());
+    return more;
+  }
+
+  std::filesystem::path path;
+  std::string digest = engine::phraseDigest("test phrase of the server");
+  std::int64_t now = 1700000000;
+  std::unique_ptr<Store> store;
+  std::unique_ptr<GameServer> game;
+};
+
+}  // namespace
+
+TEST_F(GameServerTest, NewDeviceGetsAnIdATokenAndNeedPrefs) {
+  json a = login("device-a");
+  EXPECT_EQ(a["id"], 1);
+  EXPECT_EQ(a["token"].get<std::string>().size(), 48u);
+  EXPECT_EQ(a["need_prefs"], true);
+  EXPECT_EQ(a["t"], now);
+  EXPECT_EQ(a["r"]["registerTime"], now);
+  EXPECT_EQ(a["shdws"], "[]");
+  EXPECT_EQ(a["maps"], "[]");
+  json b = login("device-b");
+  EXPECT_EQ(b["id"], 2);
+  EXPECT_NE(a["token"], b["token"]);
+  // The token is stored hashed, never as it was handed out.
+  auto p = store->playerById(1);
+  ASSERT_TRUE(p);
+  EXPECT_NE(p->tokenHash, a["token"].get<std::string>());
+  EXPECT_EQ(p->tokenHash, GameServer::hashToken(a["token"].get<std::string>()));
+}
+
+TEST_F(GameServerTest, ProfileIsStoredAndReturnedAtTheNextLogin) {
+  json a = login("dev");
+  EXPECT_EQ(send(700, as(a, {{"money3", "120"}, {"reason", "init"}, {"name", ""}, {"c3", "1;0;2;0;0"},
+                             {"r3", "4"}, {"cBucks", "5"}, {"tutorial", "1"}, {"skipped", std::nullopt}})),
+            "ok");
+  now += 100;
+  json b = login("dev");
+  EXPECT_EQ(b["id"], a["id"]);
+  EXPECT_NE(b["token"], a["token"]);
+  EXPECT_EQ(b["need_prefs"], false);
+  EXPECT_EQ(b["r"]["money3"], "120");
+  EXPECT_EQ(b["r"]["name"], "");
+  EXPECT_EQ(b["r"]["registerTime"], 1700000000);
+  EXPECT_FALSE(b["r"].contains("reason"));
+  EXPECT_FALSE(b["r"].contains("cBucks"));
+  EXPECT_EQ(b["up"]["c3"], "1;0;2;0;0");
+  EXPECT_EQ(b["up"]["r3"], "4");
+  // The fields that only explain a change are kept as its log.
+  Pairs log = store->changes(1);
+  EXPECT_EQ(log, (Pairs{{"cBucks", "5"}, {"reason", "init"}, {"tutorial", "1"}}));
+  // The old token is replaced by the new login.
+  EXPECT_EQ(send(700, as(a, {{"money3", "1"}})), "error");
+}
+
+TEST_F(GameServerTest, ForgedSignatureOrStolenTokenChangesNothing) {
+  json a = login("victim");
+  json b = login("thief");
+  EXPECT_EQ(send(700, as(a, {{"money3", "5"}}), engine::phraseDigest("wrong phrase")), "error");
+  // b's token with a's id.
+  engine::OptionalFields stolen = {{"id", std::to_string(a["id"].get<int>())}, {"token", b["token"].get<std::string>()},
+                                   {"money3", "6"}};
+  EXPECT_EQ(send(700, stolen), "error");
+  EXPECT_EQ(send(400, {{"id", "1"}, {"name", "x"}}), "error");  // no token at all
+  EXPECT_TRUE(store->profile(1).empty());
+  // A tampered field after signing.
+  auto form = engine::signForm({{"uid", "victim"}, {"requestCode", "1"}}, digest);
+  form.fields[1].second = "other";
+  EXPECT_EQ(game->handle(engine::encodeForm(form.fields)).body, "error");
+  // Unsigned and unreadable bodies.
+  EXPECT_EQ(game->handle("requestCode=1&uid=x").body, "error");
+  EXPECT_EQ(game->handle("requestCode=1&requestCode=1&sig=x").body, "error");
+  EXPECT_EQ(send(999, as(a)), "error");
+}
+
+TEST_F(GameServerTest, SessionCheckTellsLiveFromStaleTokens) {
+  json a = login("dev");
+  EXPECT_EQ(json::parse(send(600, as(a)))["state"], 1);
+  json again = login("dev");
+  EXPECT_EQ(json::parse(send(600, as(a)))["state"], 0);  // replaced
+  EXPECT_EQ(json::parse(send(600, as(again)))["state"], 1);
+  EXPECT_EQ(json::parse(send(600, {{"id", "77"}, {"token", "x"}}))["state"], 0);
+}
+
+TEST_F(GameServerTest, NicknameRewardedUsesAndAccountDeletion) {
+  json a = login("dev");
+  EXPECT_EQ(send(400, as(a, {{"name", "Racer"}})), "ok");
+  EXPECT_EQ(send(400, as(a, {{"name", std::string(200, 'x')}})), "error");
+  json r = json::parse(send(705, as(a)));
+  EXPECT_EQ(r["rewardedUses"], -1);
+  EXPECT_EQ(r["reset"], true);
+  EXPECT_EQ(r["t"], now);
+  EXPECT_EQ(send(704, as(a, {{"rewardedUses", "131330"}})), "ok");
+  EXPECT_EQ(send(704, as(a, {{"rewardedUses", "12x"}})), "error");
+  r = json::parse(send(705, as(a)));  // same day: kept
+  EXPECT_EQ(r["rewardedUses"], 131330);
+  EXPECT_EQ(r["reset"], false);
+  now += 86400;
+  r = json::parse(send(705, as(a)));
+  EXPECT_EQ(r["rewardedUses"], -1);
+  EXPECT_EQ(r["reset"], true);
+  json b = login("dev");
+  EXPECT_EQ(b["r"]["name"], "Racer");
+  EXPECT_EQ(send(102, as(b)), "ok");
+  EXPECT_FALSE(store->playerById(1));
+  EXPECT_EQ(send(700, as(b, {{"money3", "1"}})), "error");
+  json c = login("dev");  // starts over as a new player
+  EXPECT_EQ(c["need_prefs"], true);
+  EXPECT_NE(c["id"], b["id"]);
+}
+
+TEST_F(GameServerTest, DataOutlivesAReopen) {
+  json a = login("dev");
+  send(700, as(a, {{"money1", "900"}}));
+  open();
+  json b = login("dev");
+  EXPECT_EQ(b["id"], a["id"]);
+  EXPECT_EQ(b["r"]["money1"], "900");
+}
+
+TEST_F(GameServerTest, OversizedValuesAreRefused) {
+  json a = login("dev");
+  EXPECT_EQ(send(700, as(a, {{"money3", std::string(GameServer::kMaxProfileValue + 1, '1')}})), "error");
+  EXPECT_EQ(send(1, {{"uid", std::string(GameServer::kMaxUid + 1, 'u')}}), "error");
+  EXPECT_TRUE(store->profile(1).empty());
+}
+
+TEST(Form, ParsesWithinLimits) {
+  FormLimits small{100, 3, 4, 5};
+  struct Case {
+    const char* body;
+    bool ok;
+  } cases[] = {
+      {"a=1&b=2", true},    {"a=1&a=2", false},      {"=1", false},          {"abcde=1", false},
+      {"a=123456", false},  {"a&b&c&d", false},      {"a=%41%42", true},     {"", true},
+      {"a=1&&&&b=2", true}, {"&&&&&&&&&&&&&&", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseForm(c.body, small).has_value(), c.ok) << c.body;
+  EXPECT_EQ((*parseForm("a=%41%42", small))[0].second, "AB");
+  EXPECT_EQ(parseInteger("-12"), -12);
+  EXPECT_FALSE(parseInteger("1e3"));
+  EXPECT_FALSE(parseInteger(""));
+  EXPECT_FALSE(parseInteger("-"));
+  EXPECT_FALSE(parseInteger("1234567890123456789"));
+}
