@@ -141,7 +141,9 @@ void Touchscreen::moveTouch(int slot, Vector2 position) {
   if (!t.isInProgress()) return;
   t.delta_->setVector2(t.delta_->readVector2() + (position - t.position()));
   t.position_->setVector2(position);
-  if (t.phase() != TouchPhase::Began) setPhase(t, TouchPhase::Moved);
+  // A touch that began since the last update is still beginning.
+  bool beganNow = t.phase() == TouchPhase::Began && t.phase_->writeSerial() > lastUpdateSerial_;
+  if (!beganNow) setPhase(t, TouchPhase::Moved);
 }
 
 void Touchscreen::endTouch(int slot) {
@@ -160,6 +162,7 @@ void Touchscreen::cancelTouch(int slot) {
 
 void Touchscreen::beginUpdate(std::uint64_t previousUpdateSerial, double now) {
   InputDevice::beginUpdate(previousUpdateSerial, now);
+  lastUpdateSerial_ = InputControl::currentSerial();
   for (TouchControl* t : slots_) {
     bool fresh = t->phase_->writeSerial() > previousUpdateSerial;
     TouchPhase p = t->phase();

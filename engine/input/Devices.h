@@ -94,6 +94,7 @@ class Touchscreen : public Pointer {
   void setPhase(TouchControl& t, TouchPhase p);
   std::array<TouchControl*, kTouchSlots> slots_{};
   int nextTouchId_ = 1;
+  std::uint64_t lastUpdateSerial_ = 0;
 };
 
 class Gamepad : public InputDevice {
