@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/device/Device.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/Scene.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Settings::global().loadFile(opt.config);
+  engine::Device::setInfo(engine::Device::fromSettings(engine::Settings::global()));
+  engine::Device::setLaunchLink(opt.link);
 
   engine::Engine engine(std::make_unique<engine::FixedStepClock>());
   auto& scenes = engine.scenes();

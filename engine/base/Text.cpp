@@ -1,5 +1,6 @@
 #include "engine/base/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -53,7 +54,8 @@ Digits shortestDigits(T v) {
 Digits precisionDigits(double v, int precision) {
   Digits d;
   d.negative = std::signbit(v);
-  char buf[64];
+  precision = std::clamp(precision, 1, 99);
+  char buf[160];
   std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(v));
   std::string_view s(buf);
   auto e = s.find('e');
@@ -185,7 +187,8 @@ bool allZero(std::string_view s) {
 
 // "%.*f" is exact with ties to even on the binary value; the sign of a zero result is dropped.
 std::string fixedText(double v, int decimals, bool grouping) {
-  char buf[400];
+  if (const char* nf = nonFinite(v)) return nf;
+  char buf[512];  // the largest double has 309 digits before the point, at most 99 after
   std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
   std::string s = pointText(buf);
   std::string ip = s.substr(0, s.find('.'));
@@ -331,10 +334,12 @@ std::string standardFloat(T v, const Standard& s, int shortestPrecision) {
       }
     case 'F': return fixedText(dv, s.precision < 0 ? 2 : s.precision, false);
     case 'N': return fixedText(dv, s.precision < 0 ? 2 : s.precision, true);
-    case 'P': return fixedText(dv * 100.0, s.precision < 0 ? 2 : s.precision, true) + " %";
+    case 'P':
+      if (const char* nf = nonFinite(dv * 100.0)) return nf;
+      return fixedText(dv * 100.0, s.precision < 0 ? 2 : s.precision, true) + " %";
     case 'E': {
       int p = s.precision < 0 ? 6 : s.precision;
-      char buf[64];
+      char buf[160];
       std::snprintf(buf, sizeof buf, "%.*e", p, dv);
       std::string t = pointText(buf);
       auto e = t.find('e');

@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Curve.h"
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
@@ -73,6 +74,10 @@ template <class V> void fields(V& v, Vector3& p) { v("x", p.x); v("y", p.y); v("
 template <class V> void fields(V& v, Vector4& p) { v("x", p.x); v("y", p.y); v("z", p.z); v("w", p.w); }
 template <class V> void fields(V& v, Quaternion& q) { v("x", q.x); v("y", q.y); v("z", q.z); v("w", q.w); }
 template <class V> void fields(V& v, Color& c) { v("r", c.r); v("g", c.g); v("b", c.b); v("a", c.a); }
+template <class V> void fields(V& v, Keyframe& k) {
+  v("time", k.time); v("value", k.value); v("inTangent", k.inTangent); v("outTangent", k.outTangent);
+}
+// A Curve travels as the list of its keys (it sorts them itself); it is compared with its own ==.
 
 // --- reading -----------------------------------------------------------------------------------
 template <class T>
@@ -147,6 +152,10 @@ bool readJsonValue(const Json& j, T& value, const std::string& path) {
       out.push_back(std::move(element));
     }
     value = std::move(out);
+  } else if constexpr (std::is_same_v<T, Curve>) {
+    std::vector<Keyframe> keys;
+    if (!readJsonValue(j, keys, path)) return false;
+    value = Curve(std::move(keys));
   } else if constexpr (Record<T>) {
     if (!j.is_object()) return detail::warnField(path, "an object"), false;
     detail::JsonFieldReader<T> reader{j, path};
@@ -205,6 +214,8 @@ Json writeJsonValue(const T& value) {
     return Json(detail::floatForJson(value));
   } else if constexpr (std::is_floating_point_v<T>) {
     return Json(static_cast<double>(value));
+  } else if constexpr (std::is_same_v<T, Curve>) {
+    return writeJsonValue(value.keys());
   } else if constexpr (detail::IsVector<T>::value) {
     Json out = Json::array();
     for (std::size_t i = 0; i < value.size(); ++i) {

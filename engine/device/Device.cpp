@@ -1,6 +1,6 @@
 #include "engine/device/Device.h"
 
-#include <nlohmann/json.hpp>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 
@@ -34,49 +34,30 @@ int hexValue(char c) {
 const DeviceInfo& Device::info() { return state().info; }
 void Device::setInfo(DeviceInfo info) { state().info = std::move(info); }
 
-DeviceInfo Device::fromSettings(std::string_view settingsJson) {
+DeviceInfo Device::fromSettings(const Settings& settings) {
   DeviceInfo d;
-  nlohmann::json root = nlohmann::json::parse(settingsJson.begin(), settingsJson.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::warning("Device settings: the settings text is not a JSON object; defaults used");
-    return d;
-  }
-  auto it = root.find("device");
-  if (it == root.end() || !it->is_object()) {
-    Log::warning("Device settings: no \"device\" block; defaults used");
-    return d;
-  }
-  const nlohmann::json& b = *it;
-  auto text = [&](const char* key, std::string& out) {
-    auto f = b.find(key);
-    if (f == b.end()) return;
-    if (f->is_string())
-      out = f->get<std::string>();
-    else
-      Log::warning(std::string("Device settings: \"") + key + "\" is not text; default kept");
-  };
+  auto text = [&](const char* key, std::string& out) { out = settings.getString(key, out); };
   auto number = [&](const char* key, int& out) {
-    auto f = b.find(key);
-    if (f == b.end()) return;
-    if (f->is_number_integer() && f->get<long long>() >= INT32_MIN && f->get<long long>() <= INT32_MAX)
-      out = f->get<int>();
-    else
-      Log::warning(std::string("Device settings: \"") + key + "\" is not a whole number; default kept");
+    long long v = settings.getInt(key, out);
+    if (v < INT32_MIN || v > INT32_MAX) {
+      Log::warning(std::string("Device settings: \"") + key + "\" is out of range; default kept");
+      return;
+    }
+    out = static_cast<int>(v);
   };
-  text("model", d.model);
-  text("uniqueId", d.uniqueId);
-  text("systemLanguage", d.systemLanguage);
-  text("appVersion", d.appVersion);
-  number("platform", d.platform);
-  number("screenWidth", d.screenWidth);
-  number("screenHeight", d.screenHeight);
+  text("device.model", d.model);
+  text("device.uniqueId", d.uniqueId);
+  text("device.systemLanguage", d.systemLanguage);
+  text("device.appVersion", d.appVersion);
+  number("device.platform", d.platform);
+  number("device.screenWidth", d.screenWidth);
+  number("device.screenHeight", d.screenHeight);
   if (d.screenWidth <= 0 || d.screenHeight <= 0) {
     Log::warning("Device settings: screen size must be positive; 1920 x 1080 used");
     d.screenWidth = 1920;
     d.screenHeight = 1080;
   }
-  std::string hex;
-  text("signingCertificate", hex);
+  std::string hex = settings.getString("device.signingCertificate");
   std::string bytes;
   bool ok = hex.size() % 2 == 0;
   for (std::size_t i = 0; ok && i < hex.size(); i += 2) {

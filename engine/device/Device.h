@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/base/Event.h"
+#include "engine/runtime/Settings.h"
 
 namespace engine {
 
@@ -23,9 +24,10 @@ class Device {
   static const DeviceInfo& info();
   static void setInfo(DeviceInfo info);
 
-  // Reads the "device" block of the settings file's JSON text. Missing or ill-typed fields keep
-  // their defaults with a warning; "signingCertificate" is hexadecimal text of the bytes.
-  static DeviceInfo fromSettings(std::string_view settingsJson);
+  // Reads the "device" block of the settings (config/game.json). Missing fields keep their defaults;
+  // a bad screen size or certificate is logged and replaced by the default. "signingCertificate" is
+  // hexadecimal text of the bytes.
+  static DeviceInfo fromSettings(const Settings& settings);
 
   // The link that launched the app; empty when it was started otherwise.
   static const std::string& launchLink();

@@ -26,9 +26,11 @@ struct DeviceTest : ::testing::Test {
 }  // namespace
 
 TEST_F(DeviceTest, ReadsTheDeviceBlockOfTheSettings) {
-  DeviceInfo d = Device::fromSettings(R"({"phpServer":"x","device":{"model":"Pixel","uniqueId":"abc",
+  Settings s;
+  ASSERT_TRUE(s.loadText(R"({"phpServer":"x","device":{"model":"Pixel","uniqueId":"abc",
       "systemLanguage":"Russian","appVersion":"2.1","platform":11,"screenWidth":1600,"screenHeight":1200,
-      "signingCertificate":"0aFF"}})");
+      "signingCertificate":"0aFF"}})"));
+  DeviceInfo d = Device::fromSettings(s);
   EXPECT_EQ(d.model, "Pixel");
   EXPECT_EQ(d.uniqueId, "abc");
   EXPECT_EQ(d.systemLanguage, "Russian");
@@ -40,17 +42,20 @@ TEST_F(DeviceTest, ReadsTheDeviceBlockOfTheSettings) {
 }
 
 TEST_F(DeviceTest, BadSettingsKeepDefaultsWithAWarning) {
-  DeviceInfo d = Device::fromSettings(R"({"device":{"model":5,"platform":"eleven","screenWidth":-3,
-      "signingCertificate":"xyz"}})");
+  Settings s;
+  ASSERT_TRUE(s.loadText(R"({"device":{"platform":"eleven","screenWidth":-3,"screenHeight":99999999999,
+      "signingCertificate":"xyz"}})"));
+  DeviceInfo d = Device::fromSettings(s);
   EXPECT_EQ(d.model, "DesktopPC");
   EXPECT_EQ(d.platform, 0);
   EXPECT_EQ(d.screenWidth, 1920);
+  EXPECT_EQ(d.screenHeight, 1080);
   EXPECT_TRUE(d.signingCertificate.empty());
-  EXPECT_EQ(logs.size(), 4u);
+  EXPECT_EQ(logs.size(), 3u);  // height out of range, size not positive, certificate not hexadecimal
   logs.clear();
-  Device::fromSettings("not json");
-  Device::fromSettings("{}");
-  EXPECT_EQ(logs.size(), 2u);
+  d = Device::fromSettings(Settings{});
+  EXPECT_EQ(d.appVersion, "1.0.0");
+  EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(DeviceTest, LinksAtLaunchAndWhileRunning) {

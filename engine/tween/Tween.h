@@ -45,7 +45,7 @@ class Tween {
   void complete() { kill(true); }
 
   bool isActive() const;    // not yet ended
-  bool isPlaying() const;   // active, not paused, its delay over
+  bool isPlaying() const;   // active and not paused (also while its delay runs)
   bool isComplete() const;
   float duration() const;   // of one loop, seconds
   float elapsed() const;    // seconds played since the delay ended, loops included
@@ -141,6 +141,7 @@ class TweenCore {
  protected:
   friend class SequenceCore;
   virtual void begin() {}
+  virtual void onEnded() {}
   // Time within one loop, in [0, duration].
   virtual void render(float loopTime) = 0;
 

@@ -92,8 +92,12 @@ TEST_F(TweenTest, TweenEndsSilentlyWithItsOwner) {
 TEST_F(TweenTest, DelayYoyoLoopsAndSequences) {
   Tween t = floatTween(1, 0.2f).setEase(Ease::Linear).setDelay(0.1f).setLoops(2, LoopType::Yoyo);
   Tweens::update(0.05f, 0.05f);
+  EXPECT_TRUE(t.isPlaying());
+  EXPECT_FLOAT_EQ(value, 0);  // still waiting
+  t.pause();
+  Tweens::update(1.0f, 1.0f);
   EXPECT_FALSE(t.isPlaying());
-  EXPECT_FLOAT_EQ(value, 0);
+  t.play();
   Tweens::update(0.05f, 0.05f);
   Tweens::update(0.2f, 0.2f);
   EXPECT_NEAR(value, 1, 1e-4f);
@@ -106,10 +110,11 @@ TEST_F(TweenTest, DelayYoyoLoopsAndSequences) {
   std::string log;
   float scale = 1;
   Sequence s = Tweens::sequence();
+  Tween shrink = Tweens::floatTo([&] { return scale; }, [&](float v) { scale = v; }, 0, 1)
+                     .setEase(Ease::Linear)
+                     .onComplete([&] { log += "shrunk;"; });
   s.appendInterval(1)
-      .append(Tweens::floatTo([&] { return scale; }, [&](float v) { scale = v; }, 0, 1)
-                  .setEase(Ease::Linear)
-                  .onComplete([&] { log += "shrunk;"; }))
+      .append(shrink)
       .appendCallback([&] { log += "hidden;"; })
       .onComplete([&] { log += "done;"; });
   Tweens::update(0.5f, 0.5f);
@@ -120,6 +125,14 @@ TEST_F(TweenTest, DelayYoyoLoopsAndSequences) {
   Tweens::update(1.0f, 1.0f);
   EXPECT_FLOAT_EQ(scale, 0);
   EXPECT_EQ(log, "shrunk;hidden;done;");
+  EXPECT_FALSE(shrink.isActive());
+
+  Sequence killed = Tweens::sequence();
+  Tween inner = floatTween(5, 1);
+  killed.append(inner);
+  Tweens::update(0.5f, 0.5f);
+  killed.kill();
+  EXPECT_FALSE(inner.isActive());  // a sequence's tweens end with it
 }
 
 #include "engine/runtime/Engine.h"

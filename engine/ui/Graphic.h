@@ -1,9 +1,11 @@
 #pragma once
 // What a UI object shows: texts, images and raw images. Data only; nothing is drawn headless.
+#include <memory>
 #include <string>
 
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -27,27 +29,26 @@ enum class ImageType { Simple, Sliced, Tiled, Filled };
 
 class Image : public Graphic {
  public:
-  // The sprite is an asset of the rendering layer; the image keeps a weak reference.
-  Object* sprite() const { return sprite_.get(); }
-  void setSprite(Object* s) { sprite_ = Ptr<Object>(s); }
+  const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+  void setSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
   ImageType type = ImageType::Simple;
   float fillAmount() const { return fill_; }
   void setFillAmount(float f) { fill_ = math::clamp01(f); }
   bool preserveAspect = false;
 
  private:
-  Ptr<Object> sprite_;
+  std::shared_ptr<Sprite> sprite_;
   float fill_ = 1;
 };
 
 class RawImage : public Graphic {
  public:
-  Object* texture() const { return texture_.get(); }
-  void setTexture(Object* t) { texture_ = Ptr<Object>(t); }
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  void setTexture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
   Rect uvRect{0, 0, 1, 1};
 
  private:
-  Ptr<Object> texture_;
+  std::shared_ptr<Texture> texture_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Math.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -59,6 +60,11 @@ void Slider::setValueWithoutNotify(float v) { value_ = clampValue(v); }
 
 float Slider::normalizedValue() const { return min_ == max_ ? 0.0f : math::inverseLerp(min_, max_, value_); }
 void Slider::setNormalizedValue(float t) { setValue(math::lerp(min_, max_, t)); }
+
+void Slider::followPointer(Vector2 pos) {
+  Rect r = ui::screenRect(gameObject());
+  if (r.width > 0) dragTo((pos.x - r.x) / r.width);
+}
 
 bool Slider::dragTo(float normalized) {
   if (!acceptsPointer()) return false;

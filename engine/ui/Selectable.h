@@ -5,6 +5,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -21,31 +22,34 @@ class Selectable : public Component {
   bool interactable_ = true;
 };
 
-class Button : public Selectable {
+class Button : public Selectable, public PointerClickHandler {
  public:
   // Listeners: subscribe (keep the id to remove one), unsubscribe, clear to remove all.
   Event<>& onClick() { return onClick_; }
   // A press by the pointer: runs the listeners when the button accepts the pointer; false otherwise.
   bool click();
+  void onPointerClick(PointerEventData&) override { click(); }
 
  private:
   Event<> onClick_;
 };
 
-class Toggle : public Selectable {
+class Toggle : public Selectable, public PointerClickHandler {
  public:
   bool isOn() const { return isOn_; }
   void setIsOn(bool on);  // raises onValueChanged when the value changes
   void setIsOnWithoutNotify(bool on) { isOn_ = on; }
   Event<bool>& onValueChanged() { return changed_; }
   bool click();  // flips the value when it accepts the pointer
+  void onPointerClick(PointerEventData&) override { click(); }
 
  private:
   bool isOn_ = false;
   Event<bool> changed_;
 };
 
-class Slider : public Selectable {
+// Pointer presses and drags set the value from the position along its screen rectangle, left to right.
+class Slider : public Selectable, public PointerDownHandler, public DragHandler {
  public:
   float minValue() const { return min_; }
   float maxValue() const { return max_; }
@@ -60,8 +64,11 @@ class Slider : public Selectable {
   Event<float>& onValueChanged() { return changed_; }
   // A drag of the handle to a fraction of the track; false when it does not accept the pointer.
   bool dragTo(float normalized);
+  void onPointerDown(PointerEventData& e) override { followPointer(e.position); }
+  void onDrag(PointerEventData& e) override { followPointer(e.position); }
 
  private:
+  void followPointer(Vector2 screenPosition);
   float clampValue(float v) const;
   float min_ = 0, max_ = 1, value_ = 0;
   bool whole_ = false;

@@ -1,8 +1,11 @@
 #include "engine/ui/UiDriver.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -72,6 +75,39 @@ bool scrollTo(std::string_view path, Vector2 position) {
   if (!s) return false;
   if (!pointerCanReach(*s)) return refused(path);
   s->setNormalizedPosition(position);
+  return true;
+}
+
+namespace {
+bool centre(std::string_view path, Vector2& out) {
+  GameObject* o = findObject(path);
+  Rect r = o ? screenRect(*o) : Rect{};
+  if (r.width <= 0 || r.height <= 0) {
+    Log::warning("UI: \"" + std::string(path) + "\" has no screen rectangle to touch");
+    return false;
+  }
+  out = r.center();
+  return true;
+}
+}  // namespace
+
+bool tap(std::string_view path, int pointerId) {
+  Vector2 at;
+  if (!centre(path, at)) return false;
+  EventSystem& es = EventSystem::current();
+  es.pointerDown(pointerId, at);
+  es.pointerUp(pointerId, at);
+  return true;
+}
+
+bool drag(std::string_view path, Vector2 to, int steps, int pointerId) {
+  Vector2 from;
+  if (!centre(path, from)) return false;
+  EventSystem& es = EventSystem::current();
+  es.pointerDown(pointerId, from);
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) es.pointerMove(pointerId, Vector2::lerp(from, to, static_cast<float>(i) / steps));
+  es.pointerUp(pointerId, to);
   return true;
 }
 

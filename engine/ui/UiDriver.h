@@ -25,4 +25,10 @@ bool typeText(std::string_view nameOrPath, std::string_view text, bool endEdit =
 bool dragSlider(std::string_view nameOrPath, float normalized);
 bool scrollTo(std::string_view nameOrPath, Vector2 normalizedPosition);
 
+// Through the pointer, at the widget's screen rectangle: a press and release at its centre, or a press
+// at its centre dragged in `steps` moves to a screen position. False when the object is missing or has
+// no screen rectangle; what happens then is up to the elements under the pointer.
+bool tap(std::string_view nameOrPath, int pointerId = 0);
+bool drag(std::string_view nameOrPath, Vector2 toScreen, int steps = 5, int pointerId = 0);
+
 }  // namespace engine::ui

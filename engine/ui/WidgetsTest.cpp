@@ -99,12 +99,9 @@ TEST_F(WidgetsTest, GraphicsGroupsAndLayoutRecords) {
   Image& image = okObject.addComponent<Image>();
   image.setFillAmount(1.7f);
   EXPECT_FLOAT_EQ(image.fillAmount(), 1);
-  {
-    Object sprite("icon");
-    image.setSprite(&sprite);
-    EXPECT_EQ(image.sprite(), &sprite);
-  }
-  EXPECT_EQ(image.sprite(), nullptr);  // the sprite asset went away
+  auto sprite = Sprite::create(std::make_shared<Texture2D>(4, 4));
+  image.setSprite(sprite);
+  EXPECT_EQ(image.sprite(), sprite);
   group.alpha = 0.5f;
   canvasObject.addComponent<CanvasGroup>().alpha = 0.5f;
   EXPECT_FLOAT_EQ(ui::groupAlpha(image), 0.25f);
@@ -151,4 +148,59 @@ TEST_F(WidgetsTest, WidgetTweensFadeAndFillOnTheFrameLoop) {
   EXPECT_EQ(blackout.color, Color(0, 0, 0, 1));
   EXPECT_FLOAT_EQ(blackout.fillAmount(), 0.5f);
   Time::setTimeScale(1);
+}
+
+TEST_F(WidgetsTest, HitTestsFindTheTopmostElementsAtAScreenPosition) {
+  // 1920 x 1080 screen; a scale factor of 1.8 gives a canvas of about 1067 x 600 units.
+  canvas.scaleFactor = 1.8f;
+  canvasObject.addComponent<RectTransform>();
+  RectTransform& panelRect = panel.addComponent<RectTransform>();
+  panelRect.anchorMin = {0, 0};
+  panelRect.anchorMax = {1, 1};
+  panelRect.sizeDelta = {0, 0};
+  Image& background = panel.addComponent<Image>();
+  RectTransform& okRect = okObject.addComponent<RectTransform>();
+  okRect.sizeDelta = {200, 100};
+  okRect.anchoredPosition = {0, -50};
+  Image& okImage = okObject.addComponent<Image>();
+  okObject.setLayer(5);
+  Rect r = ui::screenRect(okObject);
+  EXPECT_NEAR(r.x, 780, 1e-2f);
+  EXPECT_NEAR(r.y, 360, 1e-2f);
+  EXPECT_NEAR(r.width, 360, 1e-2f);
+
+  auto hits = ui::raycastAll({960, 400});
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].graphic, &okImage);  // drawn after its parent: on top
+  EXPECT_EQ(hits[0].layer, 5);
+  EXPECT_EQ(hits[1].graphic, &background);
+  EXPECT_EQ(ui::raycastAll({10, 10}).size(), 1u);
+
+  GameObject& overlayObject = GameObject::create("Overlay");
+  overlayObject.addComponent<Canvas>().sortingOrder = 5;
+  GraphicRaycaster& overlayCaster = overlayObject.addComponent<GraphicRaycaster>();
+  overlayObject.addComponent<RectTransform>();
+  Image& blocker = overlayObject.addComponent<Image>();
+  EXPECT_EQ(ui::raycastAll({960, 400})[0].graphic, &blocker);  // the higher canvas first
+  EXPECT_EQ(overlayCaster.raycast({960, 400}).size(), 1u);
+  EXPECT_EQ(canvasObject.getComponent<GraphicRaycaster>()->raycast({960, 400}).size(), 2u);
+
+  blocker.raycastTarget = false;
+  okImage.setEnabled(false);
+  group.blocksRaycasts = false;
+  EXPECT_TRUE(ui::raycastAll({960, 400}).empty());
+}
+
+#include "engine/ui/TouchKeyboard.h"
+
+TEST(TouchKeyboardTest, StaysVisibleUntilClosed) {
+  auto k = TouchScreenKeyboard::open("");
+  EXPECT_EQ(TouchScreenKeyboard::current(), k);
+  TouchScreenKeyboard::current()->text = "hud_1";
+  EXPECT_TRUE(k->visible());
+  k->done();
+  EXPECT_FALSE(k->visible());
+  EXPECT_EQ(k->text, "hud_1");
+  k.reset();
+  EXPECT_EQ(TouchScreenKeyboard::current(), nullptr);  // nobody holds it any more
 }

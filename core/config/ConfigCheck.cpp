@@ -1,0 +1,292 @@
+#include "core/config/ConfigCheck.h"
+
+#include <set>
+
+#include "core/config/BotCustomizationConfig.h"
+#include "core/config/CarConfig.h"
+#include "core/config/CarsContainer.h"
+#include "core/config/InterfaceConfig.h"
+#include "core/config/LocalLevelsContainer.h"
+#include "core/config/MiscConfig.h"
+#include "core/config/RewardsContainer.h"
+#include "core/config/SoundsContainer.h"
+#include "core/config/UpgradesContainer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+
+namespace ConfigCheck {
+
+const std::vector<std::string> kRequiredSoundSets{"EngineSound", "Impact",    "Checkpoint",  "Scratch",
+                                                  "Grounded",    "LightImpact", "Nitro",     "WheelSkid",
+                                                  "Driftpoints", "Upgrades"};
+
+namespace {
+
+class Report {
+ public:
+  void add(std::string problem) { problems.push_back(std::move(problem)); }
+  std::vector<std::string> problems;
+};
+
+std::string at(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+
+template <class List>
+void checkNames(Report& r, const char* asset, const char* field, const List& list) {
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].name.empty()) r.add(std::string(asset) + "." + at(field, i) + ".name: empty");
+    else if (!seen.insert(list[i].name).second)
+      r.add(std::string(asset) + "." + at(field, i) + ".name: '" + list[i].name + "' already used (lookups find the first)");
+  }
+}
+
+void checkParts(Report& r, const ConfigSet& s) {
+  if (s.paints) {
+    const auto& list = s.paints->ColorPaints;
+    if (list.empty()) r.add("PaintsContainer.ColorPaints: empty (entry 0 is the white base colour)");
+    else if (!(list[0].Color == engine::Color::white())) r.add("PaintsContainer.ColorPaints[0].Color: not white");
+    checkNames(r, "PaintsContainer", "ColorPaints", list);
+  }
+  if (s.decals) {
+    if (s.decals->CommonPaints.empty()) r.add("ColorsContainer.CommonPaints: empty");
+    checkNames(r, "ColorsContainer", "CommonPaints", s.decals->CommonPaints);
+  }
+  if (s.lights) {
+    const auto& list = s.lights->Lights;
+    if (list.empty()) r.add("LightsContainer.Lights: empty (entry 0 is no neon)");
+    else if (!(list[0].LightMaterial == engine::Color::black()))
+      r.add("LightsContainer.Lights[0].LightMaterial: not opaque black (entry 0 is no neon)");
+    checkNames(r, "LightsContainer", "Lights", list);
+  }
+  if (s.signs) {
+    const auto& list = s.signs->CarSigns;
+    if (list.empty()) r.add("SignsContainer.CarSigns: empty (entry 0 is no sign)");
+    else if (list[0].SignPrefab) r.add("SignsContainer.CarSigns[0].SignPrefab: entry 0 is no sign but names a sign");
+    checkNames(r, "SignsContainer", "CarSigns", list);
+  }
+  if (s.wheels) {
+    if (s.wheels->Wheels.empty()) r.add("WheelsContainer.Wheels: empty");
+    checkNames(r, "WheelsContainer", "Wheels", s.wheels->Wheels);
+  }
+}
+
+// The highest step rating of a list, and whether it never falls.
+void checkSteps(Report& r, const std::string& where, const std::vector<UpgradesContainer::UpgradeStep>& steps,
+                int letterMax) {
+  if (steps.empty()) {
+    r.add(where + ": empty");
+    return;
+  }
+  for (std::size_t i = 1; i < steps.size(); ++i)
+    if (steps[i].Rating < steps[i - 1].Rating) r.add(where + "[" + std::to_string(i) + "].Rating: below the step before");
+  if (letterMax >= 0 && steps.back().Rating < letterMax)
+    r.add(where + ": the last step (" + std::to_string(steps.back().Rating) + ") stays below the letter's maximum " +
+          std::to_string(letterMax) + ", so an upgrade would run past the list");
+}
+
+void checkCars(Report& r, const ConfigSet& s) {
+  if (!s.cars) return;
+  const auto& cars = s.cars->Cars;
+  if (cars.empty()) r.add("CarsContainer.Cars: empty");
+  if (static_cast<int>(cars.size()) <= kDefaultCarID)
+    r.add("CarsContainer.Cars: no car " + std::to_string(kDefaultCarID) + " (the default car)");
+  if (static_cast<int>(cars.size()) <= kTutorialCarID)
+    r.add("CarsContainer.Cars: no car " + std::to_string(kTutorialCarID) + " (the tutorial car)");
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    const Car& car = cars[i];
+    const std::string where = "CarsContainer." + at("Cars", i);
+    if (car.Name.empty()) r.add(where + ".Name: empty");
+    else if (!names.insert(car.Name).second) r.add(where + ".Name: '" + car.Name + "' already used (lookups find the first)");
+    if (car.Paints.empty()) r.add(where + ".Paints: empty (entry 0 is the car's default decal)");
+    if (s.decals)
+      for (std::size_t p = 0; p < car.Paints.size(); ++p)
+        if (!s.decals->FindCommonPaint(car.Paints[p].name))
+          r.add(where + "." + at("Paints", p) + ": no decal '" + car.Paints[p].name + "' in ColorsContainer.CommonPaints");
+    if (s.paints && car.DefaultColor) {
+      bool found = false;
+      for (const auto& c : s.paints->ColorPaints) found = found || c.name == car.DefaultColor.name;
+      if (!found) r.add(where + ".DefaultColor: no body colour '" + car.DefaultColor.name + "' in PaintsContainer.ColorPaints");
+    }
+    // The garage reads all three stats from the steps once the speed list has any.
+    const bool bySteps = !car.MaxSpeedSteps.empty();
+    int speed = bySteps ? car.MaxSpeedSteps[0].Rating : car.carMaxSpeedRating;
+    int control = bySteps && !car.ControlSteps.empty() ? car.ControlSteps[0].Rating : car.carControlRating;
+    int accel = bySteps && !car.AccelerationSteps.empty() ? car.AccelerationSteps[0].Rating : car.carAccelerationRating;
+    int total = speed + control + accel;
+    if (total < 100 || total > 999)
+      r.add(where + ": total rating " + std::to_string(total) + " outside 100..999 (no rating letter)");
+    if (car.Rating < 100 || car.Rating > 999)
+      r.add(where + ".Rating: " + std::to_string(car.Rating) + " outside 100..999 (no rating letter)");
+    if (bySteps) {
+      CarRatingLetter letter = RatingLetterOf(total);
+      auto max = [&](ImproveType t) { return s.upgrades ? s.upgrades->GetClassMaxRatingForImprove(t, letter) : -1; };
+      checkSteps(r, where + ".MaxSpeedSteps", car.MaxSpeedSteps, max(ImproveType::Speed));
+      checkSteps(r, where + ".ControlSteps", car.ControlSteps, max(ImproveType::Control));
+      checkSteps(r, where + ".AccelerationSteps", car.AccelerationSteps, max(ImproveType::Acceleration));
+    }
+  }
+}
+
+void checkSurfaces(Report& r, const ConfigSet& s) {
+  if (s.handling) {
+    for (const char* name : {"Race", "Drift"})
+      if (!s.handling->GetCarConfig(name))
+        r.add(std::string("CarConfigsContainer._pairs: no handling set '") + name + "' (the track type names one)");
+  }
+  if (!s.surfaces) return;
+  auto list = [&](const char* field, const std::vector<RoadPMaterialPair>& pairs, const char* required) {
+    if (pairs.empty()) r.add(std::string("PhysicsMaterialContainer.") + field + ": empty");
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const auto& p = pairs[i];
+      const std::string where = std::string("PhysicsMaterialContainer.") + at(field, i);
+      if (p.PhysicMaterial.empty()) r.add(where + ".PhysicMaterial: empty");
+      if (required && p.CarConfig != required)
+        r.add(where + ".CarConfig: '" + p.CarConfig + "' (every drift surface carries the '" + required + "' set)");
+      else if (!p.CarConfig.empty() && s.handling && !s.handling->GetCarConfig(p.CarConfig))
+        r.add(where + ".CarConfig: no handling set '" + p.CarConfig + "' in CarConfigsContainer");
+    }
+  };
+  list("RacePhysicMaterial", s.surfaces->RacePhysicMaterial, nullptr);
+  list("DriftPhysicMaterial", s.surfaces->DriftPhysicMaterial, "Drift");
+}
+
+bool parseInt(const std::string& text, int& out) { return engine::text::tryParse(text, out); }
+
+void checkReward(Report& r, const ConfigSet& s, const std::string& where, const RewardMedalsPair& reward) {
+  int n = 0;
+  switch (reward.RewardType) {
+    case RewardType::Bucks:
+    case RewardType::Gold:
+    case RewardType::Nuts:
+      if (!parseInt(reward.Info, n) || n <= 0) r.add(where + ".Info: '" + reward.Info + "' is no amount");
+      break;
+    case RewardType::Car:
+      if (!parseInt(reward.Info, n)) r.add(where + ".Info: '" + reward.Info + "' is no car position");
+      else if (s.cars && (n < 0 || n >= static_cast<int>(s.cars->Cars.size())))
+        r.add(where + ".Info: car " + reward.Info + " past the end of CarsContainer.Cars");
+      break;
+    case RewardType::Wheels:
+      if (!parseInt(reward.Info, n)) r.add(where + ".Info: '" + reward.Info + "' is no wheel position");
+      else if (s.wheels && (n < 0 || n >= static_cast<int>(s.wheels->Wheels.size())))
+        r.add(where + ".Info: wheel " + reward.Info + " past the end of WheelsContainer.Wheels");
+      break;
+    case RewardType::Sign:
+      if (!parseInt(reward.Info, n)) r.add(where + ".Info: '" + reward.Info + "' is no sign position");
+      else if (s.signs && (n < 0 || n >= static_cast<int>(s.signs->CarSigns.size())))
+        r.add(where + ".Info: sign " + reward.Info + " past the end of SignsContainer.CarSigns");
+      break;
+    case RewardType::Paint: {
+      auto cut = reward.Info.find('_');
+      int car = 0, paint = 0;
+      if (cut == std::string::npos || !parseInt(reward.Info.substr(0, cut), car) ||
+          !parseInt(reward.Info.substr(cut + 1), paint)) {
+        r.add(where + ".Info: '" + reward.Info + "' is not car_paint");
+      } else if (s.cars) {
+        if (car < 0 || car >= static_cast<int>(s.cars->Cars.size()))
+          r.add(where + ".Info: car " + std::to_string(car) + " past the end of CarsContainer.Cars");
+        else if (paint < 0 || paint >= static_cast<int>(s.cars->Cars[static_cast<std::size_t>(car)].Paints.size()))
+          r.add(where + ".Info: paint " + std::to_string(paint) + " past the end of the Paints of car " + std::to_string(car));
+      }
+      break;
+    }
+    default:  // the cells grant nothing for the other types
+      break;
+  }
+}
+
+void checkLevels(Report& r, const ConfigSet& s) {
+  if (!s.levels) return;
+  const auto& c = *s.levels;
+  std::set<int> tracks;
+  for (std::size_t i = 0; i < c._localTracks.size(); ++i) {
+    const auto& t = c._localTracks[i];
+    const std::string where = "LocalLevelsContainer." + at("_localTracks", i);
+    if (!tracks.insert(t.TrackID).second) r.add(where + ".TrackID: " + std::to_string(t.TrackID) + " already listed");
+    if (!t.File) r.add(where + ".File: names no level file");
+    if (!t.Medals) r.add(where + ".Medals: names no medal-run file");
+  }
+  if (c.LevelsLists.empty() || c.LevelsLists.front().Levels.empty())
+    r.add("LocalLevelsContainer.LevelsLists: no first level of a first cup (the fallback of an unknown track)");
+  if (c.GetLevelListIndexByName("TUTORIAL") < 0)
+    r.add("LocalLevelsContainer.LevelsLists: no cup 'TUTORIAL'");
+  for (std::size_t i = 0; i < c.LevelsLists.size(); ++i) {
+    const auto& cup = c.LevelsLists[i];
+    const std::string where = "LocalLevelsContainer." + at("LevelsLists", i);
+    if (cup.Levels.empty()) r.add(where + ".Levels: empty");
+    for (std::size_t l = 0; l < cup.Levels.size(); ++l)
+      if (!tracks.count(cup.Levels[l].TrackID))
+        r.add(where + "." + at("Levels", l) + ".TrackID: " + std::to_string(cup.Levels[l].TrackID) +
+              " has no entry in _localTracks");
+    for (std::size_t k = 0; k < cup.Rewards.size(); ++k) checkReward(r, s, where + "." + at("Rewards", k), cup.Rewards[k]);
+  }
+  auto pools = [&](const char* field, const std::vector<TrackIDsClassPair>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string where = std::string("LocalLevelsContainer.") + at(field, i);
+      if (list[i].IDS.empty()) r.add(where + ".IDS: empty pool");
+      for (std::size_t k = 0; k < list[i].IDS.size(); ++k)
+        if (!tracks.count(list[i].IDS[k]))
+          r.add(where + "." + at("IDS", k) + ": " + std::to_string(list[i].IDS[k]) + " has no entry in _localTracks");
+    }
+  };
+  pools("DailyTracksIDs", c.DailyTracksIDs);
+  pools("DailyDriftTracksIDs", c.DailyDriftTracksIDs);
+  // Lists read by cup number.
+  const std::size_t cups = c.LevelsLists.size();
+  if (s.cupKeys && s.cupKeys->CupKeys.size() < cups) r.add("LocalizeKeysContainer.CupKeys: fewer keys than cups");
+  if (s.interface && s.interface->CupImages.size() < cups) r.add("InterfaceConfig.CupImages: fewer pictures than cups");
+  if (s.interface && s.interface->CupColors.size() < cups) r.add("InterfaceConfig.CupColors: fewer colours than cups");
+}
+
+void checkRewardsAndSounds(Report& r, const ConfigSet& s) {
+  if (s.rewards) {
+    const auto& cards = s.rewards->_randomCardRewards;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      const std::string where = "RewardsContainer." + at("_randomCardRewards", i);
+      if (cards[i].MinAmount >= cards[i].MaxAmount)
+        r.add(where + ": MinAmount " + std::to_string(cards[i].MinAmount) + " is not below MaxAmount " +
+              std::to_string(cards[i].MaxAmount));
+      if (cards[i].Probe < 0) r.add(where + ".Probe: negative");
+    }
+  }
+  if (s.sounds) {
+    if (s.sounds->MusicClips.empty()) r.add("SoundsContainer.MusicClips: empty (the radio draws from it)");
+    for (std::size_t i = 0; i < s.sounds->SoundsPair.size(); ++i)
+      if (s.sounds->SoundsPair[i].Clips.empty())
+        r.add("SoundsContainer." + at("SoundsPair", i) + ".Clips: empty set '" + s.sounds->SoundsPair[i].Name + "'");
+    for (const auto& name : kRequiredSoundSets)
+      if (!s.sounds->FindSet(name)) r.add("SoundsContainer.SoundsPair: no set '" + name + "'");
+  }
+  if (s.bots) {
+    if (s.bots->NeonPickProbability < 0 || s.bots->NeonPickProbability > 1)
+      r.add("BotCustomizationConfig.NeonPickProbability: outside 0..1");
+    for (std::size_t i = 0; i < s.bots->Customizations.size(); ++i) {
+      std::set<ObjectRarity> seen;
+      const auto& list = s.bots->Customizations[i].Probabilities;
+      for (std::size_t k = 0; k < list.size(); ++k) {
+        const std::string where = "BotCustomizationConfig." + at("Customizations", i) + "." + at("Probabilities", k);
+        if (!seen.insert(list[k].Rarity).second) r.add(where + ".Rarity: " + ToString(list[k].Rarity) + " listed twice");
+        if (list[k].Probability < 0) r.add(where + ".Probability: negative");
+      }
+    }
+  }
+  if (s.graphics)
+    for (std::size_t i = 0; i < s.graphics->_perLayerCullingSettings.size(); ++i)
+      if (s.graphics->_perLayerCullingSettings[i].LayerCullInfoArray.size() != PerLayerCullingSettings::kLayers)
+        r.add("GraphicsSettingsContainer." + at("_perLayerCullingSettings", i) + ".LayerCullInfoArray: not 32 layers");
+}
+
+}  // namespace
+
+std::vector<std::string> Run(const ConfigSet& set) {
+  Report r;
+  checkParts(r, set);
+  checkCars(r, set);
+  checkSurfaces(r, set);
+  checkLevels(r, set);
+  checkRewardsAndSounds(r, set);
+  for (const auto& p : r.problems) engine::Log::error("Config data: " + p);
+  return r.problems;
+}
+
+}  // namespace ConfigCheck

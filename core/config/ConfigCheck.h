@@ -1,0 +1,57 @@
+#pragma once
+// The load-time check of the designer data: every rule the game's lookups rely on (no empty pool, a
+// card's minimum below its maximum, the required handling and sound sets, every index and name one
+// asset gives into another's list). Each problem names the asset and the field, and is logged as an
+// error; the data is used as it stands, each lookup keeping its own fallback.
+#include <string>
+#include <vector>
+
+class BotCustomizationConfig;
+class CarConfigsContainer;
+class CarsContainer;
+class ColorsContainer;
+class GraphicsSettingsContainer;
+class InterfaceConfig;
+class LightsContainer;
+class LocalLevelsContainer;
+class LocalizeKeysContainer;
+class PaintsContainer;
+class PhysicsMaterialContainer;
+class RewardsContainer;
+class SignsContainer;
+class SoundsContainer;
+class UpgradesContainer;
+class WheelsContainer;
+
+// The assets to check; an asset left out is skipped, and so are the checks that need it.
+struct ConfigSet {
+  const CarsContainer* cars = nullptr;
+  const PaintsContainer* paints = nullptr;
+  const ColorsContainer* decals = nullptr;
+  const LightsContainer* lights = nullptr;
+  const SignsContainer* signs = nullptr;
+  const WheelsContainer* wheels = nullptr;
+  const CarConfigsContainer* handling = nullptr;
+  const PhysicsMaterialContainer* surfaces = nullptr;
+  const LocalLevelsContainer* levels = nullptr;
+  const InterfaceConfig* interface = nullptr;
+  const RewardsContainer* rewards = nullptr;
+  const SoundsContainer* sounds = nullptr;
+  const UpgradesContainer* upgrades = nullptr;
+  const BotCustomizationConfig* bots = nullptr;
+  const LocalizeKeysContainer* cupKeys = nullptr;
+  const GraphicsSettingsContainer* graphics = nullptr;
+};
+
+namespace ConfigCheck {
+
+// The car ids the start-up and the tutorial take without looking.
+inline constexpr int kDefaultCarID = 24;
+inline constexpr int kTutorialCarID = 1;
+// The sound sets the car, the skid marks, the drift gates and the upgrade page ask for by name.
+extern const std::vector<std::string> kRequiredSoundSets;
+
+// Every problem found, as "Asset.field: what is wrong"; each one is also logged as an error.
+std::vector<std::string> Run(const ConfigSet& set);
+
+}  // namespace ConfigCheck

@@ -1,0 +1,356 @@
+// The shipped designer data: every asset file reads without a warning or an unknown key, passes the
+// load-time check, and every reference from one asset into another resolves.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "core/config/BotCustomizationConfig.h"
+#include "core/config/CarConfig.h"
+#include "core/config/CarsContainer.h"
+#include "core/config/ConfigCheck.h"
+#include "core/config/InterfaceConfig.h"
+#include "core/config/LocalLevelsContainer.h"
+#include "core/config/MiscConfig.h"
+#include "core/config/RewardsContainer.h"
+#include "core/config/SoundsContainer.h"
+#include "core/config/UpgradesContainer.h"
+#include "engine/base/Log.h"
+#include "engine/codecs/Fields.h"
+#include "engine/storage/Files.h"
+
+namespace {
+
+// Keys of the file that the record does not have: a misspelt field would silently keep its default.
+void unknownKeys(const engine::Json& file, const engine::Json& record, const std::string& path,
+                 std::vector<std::string>& out) {
+  if (file.is_object() && record.is_object()) {
+    for (auto it = file.begin(); it != file.end(); ++it) {
+      auto r = record.find(it.key());
+      if (r == record.end()) out.push_back(path + "." + it.key());
+      else unknownKeys(it.value(), *r, path + "." + it.key(), out);
+    }
+  } else if (file.is_array() && record.is_array() && file.size() == record.size()) {
+    for (std::size_t i = 0; i < file.size(); ++i) unknownKeys(file[i], record[i], path + "[" + std::to_string(i) + "]", out);
+  }
+}
+
+class ShippedConfig : public ::testing::Test {
+ public:
+  template <class T>
+  void load(const char* type, T& asset) {
+    const std::string path = std::string(GAME_SOURCE_DIR) + "/assets/config/" + type + ".json";
+    auto text = engine::readTextFile(path);
+    ASSERT_TRUE(text) << path;
+    auto json = engine::parseJson(*text, type);
+    ASSERT_TRUE(json) << path;
+    std::vector<std::string> warnings;
+    int id = engine::Log::addReceiver([&](const std::string& m, const std::string&, engine::LogLevel l) {
+      if (l != engine::LogLevel::Log) warnings.push_back(m);
+    });
+    bool read = engine::readJson(*json, asset, type);
+    engine::Log::removeReceiver(id);
+    EXPECT_TRUE(read) << type;
+    EXPECT_TRUE(warnings.empty()) << type << ": " << (warnings.empty() ? "" : warnings[0]);
+    std::vector<std::string> unknown;
+    unknownKeys(*json, engine::toJson(asset), type, unknown);
+    EXPECT_TRUE(unknown.empty()) << "unknown key " << (unknown.empty() ? "" : unknown[0]);
+  }
+
+  void SetUp() override { loadAll(); }
+  void loadAll() {
+    cars = {};
+    paints = {};
+    decals = {};
+    lights = {};
+    signs = {};
+    wheels = {};
+    movers = {};
+    handling = {};
+    effects = {};
+    drift = {};
+    surfaces = {};
+    special = {};
+    levels = {};
+    ui = {};
+    rewards = {};
+    sounds = {};
+    upgrades = {};
+    bots = {};
+    cupKeys = {};
+    nets = {};
+    graphics = {};
+    resources = {};
+    editor = {};
+    load("CarsContainer", cars);
+    load("PaintsContainer", paints);
+    load("ColorsContainer", decals);
+    load("LightsContainer", lights);
+    load("SignsContainer", signs);
+    load("WheelsContainer", wheels);
+    load("PaintMoverSettingsContainer", movers);
+    load("CarConfigsContainer", handling);
+    load("CarEffectsConfig", effects);
+    load("DriftSettings", drift);
+    load("PhysicsMaterialContainer", surfaces);
+    load("CarSpecialContainer", special);
+    load("LocalLevelsContainer", levels);
+    load("InterfaceConfig", ui);
+    load("RewardsContainer", rewards);
+    load("SoundsContainer", sounds);
+    load("UpgradesContainer", upgrades);
+    load("BotCustomizationConfig", bots);
+    load("LocalizeKeysContainer", cupKeys);
+    load("SocialNetsContainer", nets);
+    load("GraphicsSettingsContainer", graphics);
+    load("RecourcesReferencesContainer", resources);
+    load("EditorControlsSettings", editor);
+    cars.CallAwakeLogic();
+  }
+
+  ConfigSet set() const {
+    return {&cars, &paints, &decals, &lights, &signs, &wheels, &handling, &surfaces, &levels,
+            &ui,   &rewards, &sounds, &upgrades, &bots, &cupKeys, &graphics};
+  }
+
+  CarsContainer cars;
+  PaintsContainer paints;
+  ColorsContainer decals;
+  LightsContainer lights;
+  SignsContainer signs;
+  WheelsContainer wheels;
+  PaintMoverSettingsContainer movers;
+  CarConfigsContainer handling;
+  CarEffectsConfig effects;
+  DriftSettings drift;
+  PhysicsMaterialContainer surfaces;
+  CarSpecialContainer special;
+  LocalLevelsContainer levels;
+  InterfaceConfig ui;
+  RewardsContainer rewards;
+  SoundsContainer sounds;
+  UpgradesContainer upgrades;
+  BotCustomizationConfig bots;
+  LocalizeKeysContainer cupKeys;
+  SocialNetsContainer nets;
+  GraphicsSettingsContainer graphics;
+  RecourcesReferencesContainer resources;
+  EditorControlsSettings editor;
+};
+
+TEST_F(ShippedConfig, PassesTheLoadCheck) {
+  auto problems = ConfigCheck::Run(set());
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << (problems.empty() ? "" : problems[0]);
+}
+
+TEST_F(ShippedConfig, EveryCrossReferenceResolves) {
+  // Cars: their decals, default colours and the ids the game takes without looking.
+  ASSERT_GE(cars.Cars.size(), 25u);
+  for (const Car& car : cars.Cars) {
+    ASSERT_FALSE(car.Paints.empty()) << car.Name;
+    for (const auto& p : car.Paints) EXPECT_NE(decals.FindCommonPaint(p.name), nullptr) << car.Name << " " << p.name;
+    bool colour = false;
+    for (const auto& c : paints.ColorPaints) colour = colour || c.name == car.DefaultColor.name;
+    EXPECT_TRUE(colour) << car.Name << " default colour " << car.DefaultColor.name;
+    EXPECT_TRUE(car.PlayablePrefab && car.GaragePrefab && car.Icon) << car.Name;
+    EXPECT_EQ(cars.GetIndexByName(car.Name), car.ID) << "names are unique";
+  }
+  EXPECT_EQ(cars.Cars[ConfigCheck::kDefaultCarID].Price, 0);  // the default car is free
+  EXPECT_FALSE(cars.Cars[ConfigCheck::kDefaultCarID].Hidden);
+
+  // Every surface pair has a handling set; every drift pair the "Drift" set; road, grass and extreme road on both.
+  for (const auto* list : {&surfaces.RacePhysicMaterial, &surfaces.DriftPhysicMaterial}) {
+    std::set<std::string> materials;
+    for (const auto& pair : *list) {
+      ASSERT_NE(handling.GetCarConfig(pair.CarConfig), nullptr) << pair.PhysicMaterial;
+      materials.insert(pair.PhysicMaterial);
+    }
+    EXPECT_EQ(materials, (std::set<std::string>{"Road", "Grass", "ExtremeRoad"}));
+  }
+  for (const auto& pair : surfaces.DriftPhysicMaterial) EXPECT_EQ(pair.CarConfig, "Drift");
+  EXPECT_EQ(handling.GetCarConfig("Drift")->CarType, CarType::Drift);
+  EXPECT_EQ(handling.GetCarConfig("Race")->CarType, CarType::Race);
+
+  // Every named sound set the game asks for, and the tutorial's music.
+  for (const auto& name : ConfigCheck::kRequiredSoundSets) {
+    const auto* set = sounds.FindSet(name);
+    ASSERT_NE(set, nullptr) << name;
+    EXPECT_FALSE(set->Clips.empty()) << name;
+  }
+  bool apex = false;
+  for (const auto& m : sounds.MusicClips) apex = apex || m.Name == "Apex";
+  EXPECT_TRUE(apex);
+
+  // Tracks: the tutorial cup, every level's files, every pool id, every letter has a pool of each kind.
+  int tutorial = levels.GetLevelListIndexByName("TUTORIAL");
+  ASSERT_GE(tutorial, 0);
+  ASSERT_FALSE(levels.LevelsLists[static_cast<std::size_t>(tutorial)].Levels.empty());
+  ASSERT_GE(levels.LevelsLists.size(), 2u);  // the tutorial and a first career cup
+  for (const auto& cup : levels.LevelsLists)
+    for (const auto& level : cup.Levels) {
+      auto files = levels.GetTrackFiles(level.TrackID);
+      ASSERT_NE(files[0], nullptr) << level.TrackID;
+      EXPECT_TRUE(*files[0] && *files[1]) << level.TrackID;
+      EXPECT_TRUE(levels.GetTrajectory(level.TrackID)) << level.TrackID;
+    }
+  for (auto letter : {CarRatingLetter::C, CarRatingLetter::B, CarRatingLetter::A, CarRatingLetter::S, CarRatingLetter::X}) {
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_NE(levels.GetTrackFiles(levels.RandomRaceTrackID(letter))[0], nullptr);
+      EXPECT_NE(levels.GetTrackFiles(levels.RandomDriftTrackID(letter))[0], nullptr);
+    }
+  }
+  // The tutorial car fits the tutorial level.
+  const auto& tutorialLevel = levels.LevelsLists[static_cast<std::size_t>(tutorial)].Levels[0];
+  const Car& tutorialCar = cars.Cars[ConfigCheck::kTutorialCarID];
+  EXPECT_EQ(RatingLetterOf(tutorialCar.MaxSpeedSteps[0].Rating + tutorialCar.ControlSteps[0].Rating +
+                           tutorialCar.AccelerationSteps[0].Rating),
+            tutorialLevel.CarRating);
+
+  // Interface colours and icons for every letter, rarity, track type, currency and medal.
+  for (int l = 0; l <= 5; ++l) {
+    bool found = false;
+    for (const auto& p : ui.ClassColorPairs) found = found || p.Class == static_cast<CarRatingLetter>(l);
+    EXPECT_TRUE(found) << l;
+  }
+  for (int r = 0; r <= 6; ++r) EXPECT_EQ(ui.GetColorsByRarity(static_cast<ObjectRarity>(r)).size(), 2u);
+  for (int r = 0; r <= 6; ++r) EXPECT_NE(ui.GetColorsByRarity(static_cast<ObjectRarity>(r))[0], engine::Color::clear());
+  for (auto t : {TrackType::Race, TrackType::Drift, TrackType::All}) EXPECT_NE(ui.GetTrackTypeIcon(t), nullptr);
+  for (auto c : {Currency::Gold, Currency::Bucks, Currency::Nuts}) EXPECT_NE(ui.GetCurrencyIcon(c), nullptr);
+  for (auto m : {RecordMedal::Bronze, RecordMedal::Silver, RecordMedal::Gold}) {
+    EXPECT_NE(ui.GetRewardCardBackImage(m)[0], nullptr);
+    EXPECT_NE(rewards.GetRewardRandomCardAmount(m), 0);
+  }
+  EXPECT_NE(ui.GetRootMapIcon(resources.RootMap), nullptr);
+  // Every reward type a cup hands out has a cell.
+  for (const auto& cup : levels.LevelsLists)
+    for (const auto& reward : cup.Rewards) EXPECT_NE(rewards.GetRewardByType(reward.RewardType), nullptr);
+
+  // Animated decals have mover settings; every bot draw has weights.
+  for (const auto& d : decals.CommonPaints)
+    if (d.Animated) EXPECT_NE(movers.GetSettings(d.PaintMoverType), nullptr) << d.name;
+  for (auto c : {CommonCustomizationType::Decal, CommonCustomizationType::Wheels, CommonCustomizationType::Sign})
+    EXPECT_FALSE(bots.GetProbabilities(c).empty());
+}
+
+TEST_F(ShippedConfig, AGarageWorthPlaying) {
+  std::set<CarClass> classes;
+  std::set<ObjectRarity> rarities;
+  std::set<CarRatingLetter> letters;
+  std::set<CarSpecial> specials;
+  std::set<Currency> currencies;
+  for (const Car& car : cars.Cars) {
+    classes.insert(car.Class);
+    rarities.insert(car.Rarity);
+    letters.insert(RatingLetterOf(car.MaxSpeedSteps[0].Rating + car.ControlSteps[0].Rating +
+                                  car.AccelerationSteps[0].Rating));
+    specials.insert(car.Special);
+    currencies.insert(car.Currency);
+  }
+  EXPECT_EQ(classes.size(), 8u);   // every class but ALL
+  EXPECT_EQ(rarities.size(), 7u);  // every rarity
+  EXPECT_EQ(letters.size(), 5u);   // C to X
+  EXPECT_TRUE(specials.count(CarSpecial::Police));
+  EXPECT_TRUE(currencies.count(Currency::Gold) && currencies.count(Currency::Bucks));
+  // Part containers hold more than their "none" entries, with prices.
+  EXPECT_GT(lights.Lights.size(), 4u);
+  EXPECT_GT(signs.CarSigns.size(), 4u);
+  EXPECT_GT(wheels.Wheels.size(), 4u);
+  EXPECT_GT(paints.ColorPaints.size(), 4u);
+  EXPECT_GT(decals.CommonPaints.size(), cars.Cars.size());
+  int priced = 0;
+  for (const auto& w : wheels.Wheels) priced += w.Price > 0;
+  EXPECT_GT(priced, 3);
+}
+
+TEST_F(ShippedConfig, CurvesEvaluateAtTheirKeys) {
+  // Keys written in the data: rating 100 → 38 m/s and 999 → 95 m/s, straight between them.
+  const CarConfig& race = *handling.GetCarConfig("Race");
+  EXPECT_NEAR(race.MaxSpeedInitial.evaluate(100), 38, 1e-4);
+  EXPECT_NEAR(race.MaxSpeedInitial.evaluate(999), 95, 1e-4);
+  EXPECT_NEAR(race.MaxSpeedInitial.evaluate(549.5f), 66.5, 1e-3);  // halfway
+  EXPECT_NEAR(race.MaxSpeedInitial.evaluate(50), 38, 1e-4);        // held outside the keys
+  EXPECT_NEAR(race.AccelerationCurve.evaluate(0.7f), 0.7, 1e-5);
+  EXPECT_NEAR(race.AccelerationCurve.evaluate(0.85f), 0.4, 1e-4);  // on the second straight piece
+  EXPECT_NEAR(drift.ScorePerAngle.evaluate(30), 5, 1e-5);
+  EXPECT_NEAR(drift.ScorePerAngle.evaluate(60), 12.5, 1e-4);
+  EXPECT_EQ(upgrades.GetBucksPrice(333), 4000);
+  // A curve survives writing and reading back.
+  CarConfig back;
+  ASSERT_TRUE(engine::readJson(engine::toJson(race), back));
+  EXPECT_EQ(back.AccelerationCurve, race.AccelerationCurve);
+}
+
+// Data that breaks a rule is reported with the asset and the field, and logged as an error.
+TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
+  struct Case {
+    const char* expected;  // the start of the first report
+    std::function<void(ShippedConfig&)> breakIt;
+    std::size_t reports = 1;
+  } cases[] = {
+      {"LocalLevelsContainer.DailyTracksIDs[1].IDS: empty pool", [](auto& d) { d.levels.DailyTracksIDs[1].IDS.clear(); }},
+      {"LocalLevelsContainer.DailyDriftTracksIDs[0].IDS[0]: 999 has no entry",
+       [](auto& d) { d.levels.DailyDriftTracksIDs[0].IDS[0] = 999; }},
+      {"RewardsContainer._randomCardRewards[2]: MinAmount 6 is not below MaxAmount 6",
+       [](auto& d) { d.rewards._randomCardRewards[2].MinAmount = 6; }},
+      {"CarConfigsContainer._pairs: no handling set 'Drift'",
+       [](auto& d) {
+         d.handling._pairs.pop_back();  // and the three drift surfaces naming it
+       },
+       4},
+      {"PhysicsMaterialContainer.DriftPhysicMaterial[1].CarConfig: 'Race'",
+       [](auto& d) { d.surfaces.DriftPhysicMaterial[1].CarConfig = "Race"; }},
+      {"PhysicsMaterialContainer.RacePhysicMaterial[2].CarConfig: no handling set 'Rally'",
+       [](auto& d) { d.surfaces.RacePhysicMaterial[2].CarConfig = "Rally"; }},
+      {"SoundsContainer.SoundsPair: no set 'Driftpoints'",
+       [](auto& d) {
+         for (auto& set : d.sounds.SoundsPair)
+           if (set.Name == "Driftpoints") set.Name = "DriftPoints";
+       }},
+      {"SoundsContainer.MusicClips: empty", [](auto& d) { d.sounds.MusicClips.clear(); }},
+      {"LocalLevelsContainer.LevelsLists[1].Rewards[6].Info: car 26 past the end of CarsContainer.Cars",
+       [](auto& d) { d.levels.LevelsLists[1].Rewards[6].Info = "26"; }},
+      {"LocalLevelsContainer.LevelsLists[1].Rewards[4].Info: paint 5 past the end of the Paints of car 1",
+       [](auto& d) { d.levels.LevelsLists[1].Rewards[4].Info = "1_5"; }},
+      {"LocalLevelsContainer.LevelsLists[1].Rewards[2].Info: wheel 8 past the end",
+       [](auto& d) { d.levels.LevelsLists[1].Rewards[2].Info = "8"; }},
+      {"LocalLevelsContainer.LevelsLists[1].Levels[0].TrackID: 555 has no entry",
+       [](auto& d) { d.levels.LevelsLists[1].Levels[0].TrackID = 555; }},
+      {"LocalLevelsContainer.LevelsLists: no cup 'TUTORIAL'", [](auto& d) { d.levels.LevelsLists[0].Name = "Tutorial"; }},
+      {"CarsContainer.Cars[3].Paints[1]: no decal 'decal_nothing'",
+       [](auto& d) { d.cars.Cars[3].Paints[1].name = "decal_nothing"; }},
+      {"CarsContainer.Cars[3].Paints: empty", [](auto& d) { d.cars.Cars[3].Paints.clear(); }},
+      {"CarsContainer.Cars[4].DefaultColor: no body colour 'color_pink'",
+       [](auto& d) { d.cars.Cars[4].DefaultColor.name = "color_pink"; }},
+      {"CarsContainer.Cars[5].ControlSteps: the last step", [](auto& d) { d.cars.Cars[5].ControlSteps.pop_back(); }},
+      {"CarsContainer.Cars: no car 24", [](auto& d) { d.cars.Cars.resize(24); }, 2},  // and the cup's car 25
+      {"CarsContainer.Cars[2]: total rating 99", [](auto& d) { d.cars.Cars[2].MaxSpeedSteps[0].Rating = 27; }},
+      {"LightsContainer.Lights[0].LightMaterial: not opaque black",
+       [](auto& d) { d.lights.Lights[0].LightMaterial = engine::Color::clear(); }},
+      {"PaintsContainer.ColorPaints[0].Color: not white", [](auto& d) { std::swap(d.paints.ColorPaints[0], d.paints.ColorPaints[1]); }},
+      {"BotCustomizationConfig.Customizations[2].Probabilities[3].Rarity: Common listed twice",
+       [](auto& d) { d.bots.Customizations[2].Probabilities[3].Rarity = ObjectRarity::Common; }},
+      {"GraphicsSettingsContainer._perLayerCullingSettings[1].LayerCullInfoArray: not 32 layers",
+       [](auto& d) { d.graphics._perLayerCullingSettings[1].LayerCullInfoArray.pop_back(); }},
+      {"InterfaceConfig.CupColors: fewer colours than cups", [](auto& d) { d.ui.CupColors.pop_back(); }},
+  };
+  for (const auto& c : cases) {
+    ShippedConfig& d = *this;
+    loadAll();  // fresh data for each case
+    c.breakIt(d);
+    std::vector<std::string> logged;
+    int id = engine::Log::addReceiver([&](const std::string& m, const std::string&, engine::LogLevel l) {
+      if (l == engine::LogLevel::Error) logged.push_back(m);
+    });
+    engine::Log::setEcho(false);
+    auto problems = ConfigCheck::Run(set());
+    engine::Log::setEcho(true);
+    engine::Log::removeReceiver(id);
+    ASSERT_EQ(problems.size(), c.reports) << c.expected << (problems.empty() ? "" : "; first: " + problems[0]);
+    EXPECT_EQ(problems[0].rfind(c.expected, 0), 0u) << problems[0];
+    ASSERT_EQ(logged.size(), c.reports);
+    EXPECT_EQ(logged[0], "Config data: " + problems[0]);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "engine/ui/EventSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiDriver.h"
+
+using namespace engine;
+
+namespace {
+class HoldButton : public Component, public PointerDownHandler, public PointerUpHandler {
+ public:
+  void onPointerDown(PointerEventData&) override { held = true; }
+  void onPointerUp(PointerEventData&) override { held = false; }
+  bool held = false;
+};
+
+class Draggable : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+ public:
+  void onBeginDrag(PointerEventData&) override { log += "begin;"; }
+  void onDrag(PointerEventData& e) override { moved += e.delta; }
+  void onEndDrag(PointerEventData&) override { log += "end;"; }
+  std::string log;
+  Vector2 moved;
+};
+
+struct EventSystemTest : ::testing::Test {
+  void SetUp() override {
+    Log::setEcho(false);
+    canvasObject.addComponent<Canvas>();
+    canvasObject.addComponent<GraphicRaycaster>();
+    canvasObject.addComponent<RectTransform>();
+  }
+  void TearDown() override { Log::setEcho(true); }
+  // A 200 x 100 element centred at (cx, cy) of the 1920 x 1080 screen, with an image to hit.
+  GameObject& element(const char* name, float cx, float cy) {
+    GameObject& o = GameObject::create(name);
+    o.transform().setParent(&canvasObject.transform());
+    RectTransform& r = o.addComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.sizeDelta = {200, 100};
+    r.anchoredPosition = {cx, cy};
+    o.addComponent<Image>();
+    return o;
+  }
+  Engine engine;
+  GameObject& canvasObject = GameObject::create("Canvas");
+};
+}  // namespace
+
+TEST_F(EventSystemTest, PressReleaseAndClickGoToTheElementUnderThePointer) {
+  HoldButton& gas = element("Gas", 1700, 200).addComponent<HoldButton>();
+  Button& pause = element("Pause", 100, 1000).addComponent<Button>();
+  int clicks = 0;
+  pause.onClick().subscribe([&] { ++clicks; });
+  EventSystem& es = EventSystem::current();
+  es.pointerDown(1, {1700, 200});
+  EXPECT_TRUE(gas.held);
+  es.pointerUp(1, {0, 0});  // released elsewhere: the press still ends
+  EXPECT_FALSE(gas.held);
+  EXPECT_TRUE(ui::tap("Canvas/Pause"));
+  EXPECT_EQ(clicks, 1);
+  es.pointerDown(2, {100, 1000});
+  es.pointerUp(2, {1000, 500});  // released off the button: no click
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(EventSystem::isPointerOverUi({100, 1000}));
+  EXPECT_FALSE(EventSystem::isPointerOverUi({960, 540}));
+}
+
+TEST_F(EventSystemTest, DragsStartPastTheThresholdAndCancelTheClick) {
+  GameObject& icon = element("Icon", 500, 500);
+  Draggable& d = icon.addComponent<Draggable>();
+  Button& b = icon.addComponent<Button>();
+  int clicks = 0;
+  b.onClick().subscribe([&] { ++clicks; });
+  EventSystem& es = EventSystem::current();
+  es.pointerDown(0, {500, 500});
+  es.pointerMove(0, {505, 500});  // under the threshold: not a drag yet
+  EXPECT_EQ(d.log, "");
+  es.pointerMove(0, {520, 500});
+  es.pointerUp(0, {520, 500});
+  EXPECT_EQ(d.log, "begin;end;");
+  EXPECT_EQ(d.moved, Vector2(15, 0));  // the moves while dragging
+  EXPECT_EQ(clicks, 0);
+
+  Slider& volume = element("Volume", 960, 300).addComponent<Slider>();
+  EXPECT_TRUE(ui::drag("Canvas/Volume", {1010, 300}));  // 860..1060 wide: three quarters
+  EXPECT_NEAR(volume.value(), 0.75f, 1e-4f);
+  EXPECT_FALSE(ui::tap("Nothing"));
+}
