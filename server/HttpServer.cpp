@@ -25,6 +25,7 @@ HttpServer::HttpServer(GameServer& game, HttpOptions options)
   impl_->options.base = normalizeBase(impl_->options.base);
   auto& http = impl_->http;
   http.set_payload_max_length(game.limits().maxBodyBytes);
+  http.set_tcp_nodelay(true);  // replies are small: no waiting for the peer's delayed ACK
   http.set_read_timeout(10, 0);
   http.set_write_timeout(10, 0);
   http.Post(impl_->options.base + "mainScript.php", [this](const httplib::Request& req, httplib::Response& res) {

@@ -190,3 +190,17 @@ TEST_F(WidgetsTest, HitTestsFindTheTopmostElementsAtAScreenPosition) {
   group.blocksRaycasts = false;
   EXPECT_TRUE(ui::raycastAll({960, 400}).empty());
 }
+
+#include "engine/ui/TouchKeyboard.h"
+
+TEST(TouchKeyboardTest, StaysVisibleUntilClosed) {
+  auto k = TouchScreenKeyboard::open("");
+  EXPECT_EQ(TouchScreenKeyboard::current(), k);
+  TouchScreenKeyboard::current()->text = "hud_1";
+  EXPECT_TRUE(k->visible());
+  k->done();
+  EXPECT_FALSE(k->visible());
+  EXPECT_EQ(k->text, "hud_1");
+  k.reset();
+  EXPECT_EQ(TouchScreenKeyboard::current(), nullptr);  // nobody holds it any more
+}
