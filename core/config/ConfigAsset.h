@@ -7,7 +7,7 @@ class ConfigAsset {
   virtual ~ConfigAsset() = default;
 };
 
-// `CallAwakeLogic` runs once when the holder starts, `CallLogic` at every fetch.
+// `CallLogic` runs at every fetch of the asset, `CallAwakeLogic` once when the holder starts.
 class IConfigLogicAttacher {
  public:
   virtual ~IConfigLogicAttacher() = default;
