@@ -113,6 +113,14 @@ TEST(MaterialTest, RendererInstancesItsMaterialsOnceAndLeavesTheSharedOnes) {
   own[0]->setColor(Color::green());
   EXPECT_EQ(shared->color(), Color::clear());
   EXPECT_EQ(r.sharedMaterialAt(5), nullptr);
+  // A list given back as the renderer's own is kept as it is (the rear lights swap slot 1 so).
+  auto lit = Material::create("Standard", "Lit");
+  auto list = r.materials();
+  list[1] = lit;
+  r.setMaterials(list);
+  EXPECT_EQ(r.materials()[1], lit);
+  r.setSharedMaterials({shared});
+  EXPECT_NE(r.materials()[0], shared);
 }
 
 TEST(MeshTest, BoundsFollowVertexWrites) {
