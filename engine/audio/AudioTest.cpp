@@ -61,7 +61,7 @@ TEST(AudioClipTest, LoadsWavOggAndMp3) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    auto clip = AudioClip::load(writeSound(c.file, c.format, 44100, 2, data));
+    auto clip = AudioClip::load("file://" + writeSound(c.file, c.format, 44100, 2, data));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "tone");
     EXPECT_EQ(clip->sourceType(), c.type);

@@ -221,6 +221,17 @@ TEST(TubeTest, TubeFollowsACurveAtItsRadius) {
   EXPECT_EQ(spline.evaluate(1.0f), Vector3(30, 0, 10));  // passes through its knots
 }
 
+TEST(TubeTest, RepeatedPointsOfAStandingCarGiveNoNaN) {
+  // A recorded line repeats its point while the car stands still.
+  Mesh mesh;
+  buildTube(Spline::through({{0, 0, 0}, {0, 0, 0}, {0, 0, 5}, {0, 0, 5}, {0, 0, 10}}), TubeSettings{}, mesh);
+  EXPECT_EQ(mesh.triangleCount(), 10 * 3 * 2);
+  for (const Vector3& v : mesh.vertices()) {
+    ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    EXPECT_NEAR(std::hypot(v.x, v.y), 0.5f, 1e-3f);  // still round the straight line
+  }
+}
+
 TEST(TubeTest, GeneratorBuildsIntoItsOwnMeshAndRenderer) {
   Engine engine;
   auto& go = GameObject::create("Spline");
