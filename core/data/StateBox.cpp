@@ -29,29 +29,32 @@ struct OwnedRoutine {
   }
 };
 
-// Gives the running routine its own scheduler entry without suspending.
-struct OwnEntry {
-  std::weak_ptr<RoutineEntry> entry;
+// The awaiters hold plain pointers only: awaiter temporaries that own resources are not safe with
+// every compiler's coroutines.
+
+// Hands the running routine's scheduler entry to the wrapped routine, without suspending.
+struct ShareEntry {
+  Routine::Handle wrapped;
   bool await_ready() const noexcept { return false; }
   bool await_suspend(Routine::Handle h) {
-    entry = h.promise().entry;
+    wrapped.promise().entry = h.promise().entry;
     return false;
   }
-  std::weak_ptr<RoutineEntry> await_resume() const { return entry; }
+  void await_resume() const noexcept {}
 };
 
-// Suspends with a wait the wrapped routine chose (its times already made absolute).
+// Suspends with the wait the wrapped routine chose (its times already made absolute).
 struct TakeWait {
-  RoutineWait wait;
+  Routine::Handle wrapped;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) { h.promise().wait = std::move(wait); }
+  void await_suspend(Routine::Handle h) { h.promise().wait = wrapped.promise().wait; }
   void await_resume() const noexcept {}
 };
 
 Routine driveBox(std::shared_ptr<StateBox::State> s, Routine::Handle wrapped) {
   OwnedRoutine inner(wrapped);
   // Child routines the wrapped one awaits hang off this entry, so they stop with the box.
-  inner.h.promise().entry = co_await OwnEntry{};
+  co_await ShareEntry{inner.h};
   for (;;) {
     s->time = engine::Time::time();
     inner.h.resume();
@@ -61,7 +64,7 @@ Routine driveBox(std::shared_ptr<StateBox::State> s, Routine::Handle wrapped) {
       co_return;
     }
     s->moveNext = true;
-    co_await TakeWait{inner.h.promise().wait};
+    co_await TakeWait{inner.h};
   }
 }
 
