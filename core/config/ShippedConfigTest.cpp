@@ -10,6 +10,7 @@
 #include "core/config/CarConfig.h"
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigCheck.h"
+#include "core/config/ConfigContainer.h"
 #include "core/config/InterfaceConfig.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
@@ -18,6 +19,8 @@
 #include "core/config/UpgradesContainer.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Fields.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/storage/Files.h"
 
 namespace {
@@ -279,6 +282,35 @@ TEST_F(ShippedConfig, CurvesEvaluateAtTheirKeys) {
   CarConfig back;
   ASSERT_TRUE(engine::readJson(engine::toJson(race), back));
   EXPECT_EQ(back.AccelerationCurve, race.AccelerationCurve);
+}
+
+// The holder reads the shipped manifest: every asset, in order, without a warning or a data problem.
+TEST(ShippedManifest, TheHolderLoadsEveryAssetAndNumbersTheCars) {
+  engine::Engine engine;
+  const std::string savedRoot = engine::TextResources::root();
+  engine::TextResources::setRoot(std::string(GAME_SOURCE_DIR) + "/assets");
+  std::vector<std::string> complaints;
+  engine::Log::setEcho(false);
+  int id = engine::Log::addReceiver([&](const std::string& m, const std::string&, engine::LogLevel l) {
+    if (l == engine::LogLevel::Warning || l == engine::LogLevel::Error) complaints.push_back(m);
+  });
+  auto& holder = engine::GameObject::create("config").addComponent<ConfigContainer>();
+  engine.runFrame();  // the start hooks
+  EXPECT_EQ(holder._configFiles.size(), 23u);
+  EXPECT_TRUE(complaints.empty()) << complaints.size() << ", first: " << (complaints.empty() ? "" : complaints[0]);
+
+  auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+  ASSERT_NE(cars, nullptr);
+  for (std::size_t i = 0; i < cars->Cars.size(); ++i) EXPECT_EQ(cars->Cars[i].ID, static_cast<int>(i));
+  EXPECT_NE(ConfigContainer::GetConfigFile<LocalLevelsContainer>(), nullptr);
+  EXPECT_NE(ConfigContainer::GetConfigFile<SoundsContainer>(), nullptr);
+  EXPECT_NE(ConfigContainer::GetConfigFile<EditorControlsSettings>(), nullptr);
+  EXPECT_EQ(ConfigContainer::GetConfigFile<PerLayerCullingSettings>(), nullptr);  // only inside the graphics presets
+  engine::Log::removeReceiver(id);
+  engine::Log::setEcho(true);
+  engine::GameObject::destroy(holder.gameObject());
+  engine.runFrame();
+  engine::TextResources::setRoot(savedRoot);
 }
 
 // Data that breaks a rule is reported with the asset and the field, and logged as an error.

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/codecs/Hash.h"
 #include "engine/bundle/Bundle.h"
+#include "engine/runtime/Settings.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -556,4 +557,22 @@ TEST_F(DownloaderTest, DownloadGameDataRunsOncePerRun) {
   engine.runUntil([&] { return done > 0; }, 300);
   frames(200);
   EXPECT_EQ(done, 1);
+}
+
+TEST_F(ServerScriptTest, SettingsAndLoginReplyCheck) {
+  Settings s;
+  ASSERT_TRUE(s.loadText(R"({"phpServer":"http://h/","mainPhpScript":"m.php","workWithoutInternet":true,
+                             "maxRetransmitCount":5,"signingPhraseFile":"p.txt"})"));
+  client->configure(s);
+  EXPECT_EQ(client->phpServer, "http://h/");
+  EXPECT_EQ(client->mainPhpScript, "m.php");
+  EXPECT_TRUE(client->workWithoutInternet);
+  EXPECT_EQ(client->maxRetransmitCount, 5);
+  EXPECT_EQ(client->signingPhraseFile, "p.txt");
+  client->onLogin(R"({"ok":false})");
+  client->onLogin(R"({"ok":true})");
+  client->onLogin("not json");
+  EXPECT_EQ(count("Bad login!"), 1);
+  // The phrase itself is never logged.
+  for (const auto& l : logs) EXPECT_EQ(l.find("the signing phrase"), std::string::npos) << l;
 }

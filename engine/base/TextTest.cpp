@@ -99,6 +99,12 @@ TEST(TextTest, NumericFormats) {
            C{text::formatNumber(123.456, "G4"), "123.5"},
            C{text::formatNumber(12345.0, "E2"), "1.23E+004"},
            C{text::formatNumber(12, "F1"), "12.0"},
+           C{text::formatNumber(9.96, "0.0"), "10.0"},  // the carry reaches a new digit
+           C{text::formatNumber(123.456, "00.00"), "123.46"},
+           C{text::formatNumber(1234567, "#,##0"), "1,234,567"},
+           C{text::formatNumber(12.4f, "0' km/h'"), "12 km/h"},
+           C{text::formatNumber(0.0, "#"), ""},
+           C{text::formatNumber(-1.25, "0.0"), "-1.3"},
        }) {
     EXPECT_EQ(c.got, c.want);
   }

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -100,11 +101,14 @@ Bytes makeZip(const std::vector<std::pair<std::string, Bytes>>& files) {
   zip_t* z = zip_open_from_source(out, ZIP_TRUNCATE, &zerr);
   zip_source_keep(out);
   for (const auto& [name, bytes] : files) {
-    // libzip frees the copy when the archive is closed.
-    void* copy = std::malloc(bytes.size() ? bytes.size() : 1);
-    if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
-    zip_source_t* s = zip_source_buffer(z, copy, bytes.size(), 1);
-    zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    // libzip frees the copy when the archive is closed (an empty file needs none).
+    void* copy = nullptr;
+    if (!bytes.empty()) {
+      copy = std::malloc(bytes.size());
+      std::memcpy(copy, bytes.data(), bytes.size());
+    }
+    zip_source_t* s = zip_source_buffer(z, copy, bytes.size(), copy ? 1 : 0);
+    if (s && zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) zip_source_free(s);
   }
   zip_close(z);
   Bytes result;

@@ -470,8 +470,9 @@ void PhysicsWorld::syncTransforms() {
     std::uint64_t stamp = c->transform().worldStamp();
     if (stamp == s.stamp) continue;
     s.stamp = stamp;
-    if (absVec(c->transform().lossyScale()) != s.bakedScale) {
-      detach(*c);  // a new scale needs a new shape
+    // A new scale needs a new shape; a new parent may put the collider on a body.
+    if (absVec(c->transform().lossyScale()) != s.bakedScale || nearestLiveBody(*c)) {
+      detach(*c);
       attach(*c);
       return syncTransforms();  // the owner list changed under us
     }

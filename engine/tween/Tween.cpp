@@ -110,6 +110,12 @@ class SequenceCore : public TweenCore {
   float lastStart = 0;  // start of the item appended last
   int lastLoop = 0;
 
+  // Its tweens end with it, silently.
+  void onEnded() override {
+    for (auto& it : items)
+      if (it.tween) it.tween->end(false);
+  }
+
   void add(float at, std::shared_ptr<TweenCore> t, std::function<void()> cb) {
     float len = 0;
     if (t) {
@@ -127,7 +133,10 @@ class SequenceCore : public TweenCore {
   void render(float loopTime) override {
     if (loopIndex != lastLoop) {
       lastLoop = loopIndex;
-      for (auto& it : items) it.done = false;
+      for (auto& it : items) {
+        it.done = false;
+        if (it.tween && it.tween->completed) it.tween->completed = it.tween->ended = false;
+      }
     }
     for (auto& it : items) {
       if (loopTime < it.at || (it.done && it.callback)) continue;
@@ -137,7 +146,7 @@ class SequenceCore : public TweenCore {
         continue;
       }
       TweenCore& t = *it.tween;
-      if (t.ownerGone() || (t.ended && !t.completed)) continue;
+      if (t.ownerGone() || t.ended) continue;
       float local = loopTime - it.at - t.delay;
       if (local < 0) continue;
       float total = t.totalDuration();
@@ -147,6 +156,7 @@ class SequenceCore : public TweenCore {
       if (local >= total && !it.done) {
         it.done = true;
         t.completed = true;
+        t.ended = true;
         if (t.onComplete) t.onComplete();
         if (t.onKill) t.onKill();
       }
@@ -228,6 +238,7 @@ void TweenCore::finish(bool runComplete) {
 void TweenCore::end(bool runKill) {
   if (ended) return;
   ended = true;
+  onEnded();
   if (runKill && onKill) onKill();
 }
 

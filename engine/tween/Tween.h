@@ -141,6 +141,7 @@ class TweenCore {
  protected:
   friend class SequenceCore;
   virtual void begin() {}
+  virtual void onEnded() {}
   // Time within one loop, in [0, duration].
   virtual void render(float loopTime) = 0;
 

@@ -110,10 +110,11 @@ TEST_F(TweenTest, DelayYoyoLoopsAndSequences) {
   std::string log;
   float scale = 1;
   Sequence s = Tweens::sequence();
+  Tween shrink = Tweens::floatTo([&] { return scale; }, [&](float v) { scale = v; }, 0, 1)
+                     .setEase(Ease::Linear)
+                     .onComplete([&] { log += "shrunk;"; });
   s.appendInterval(1)
-      .append(Tweens::floatTo([&] { return scale; }, [&](float v) { scale = v; }, 0, 1)
-                  .setEase(Ease::Linear)
-                  .onComplete([&] { log += "shrunk;"; }))
+      .append(shrink)
       .appendCallback([&] { log += "hidden;"; })
       .onComplete([&] { log += "done;"; });
   Tweens::update(0.5f, 0.5f);
@@ -124,6 +125,14 @@ TEST_F(TweenTest, DelayYoyoLoopsAndSequences) {
   Tweens::update(1.0f, 1.0f);
   EXPECT_FLOAT_EQ(scale, 0);
   EXPECT_EQ(log, "shrunk;hidden;done;");
+  EXPECT_FALSE(shrink.isActive());
+
+  Sequence killed = Tweens::sequence();
+  Tween inner = floatTween(5, 1);
+  killed.append(inner);
+  Tweens::update(0.5f, 0.5f);
+  killed.kill();
+  EXPECT_FALSE(inner.isActive());  // a sequence's tweens end with it
 }
 
 #include "engine/runtime/Engine.h"

@@ -1,0 +1,98 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+std::string AudioMixerGroup::path() const { return parent_ ? parent_->path() + "/" + name() : name(); }
+
+AudioMixer::AudioMixer(std::string name) : Object(std::move(name)) {
+  groups_.push_back(std::make_shared<AudioMixerGroup>("Master", nullptr));
+}
+
+std::shared_ptr<AudioMixerGroup> AudioMixer::addGroup(std::string name, const std::shared_ptr<AudioMixerGroup>& parent) {
+  auto g = std::make_shared<AudioMixerGroup>(std::move(name), parent ? parent.get() : groups_.front().get());
+  groups_.push_back(g);
+  return g;
+}
+
+std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::findMatchingGroups(std::string_view subPath) const {
+  std::vector<std::shared_ptr<AudioMixerGroup>> out;
+  for (auto& g : groups_)
+    if (g->path().find(subPath) != std::string::npos) out.push_back(g);
+  return out;
+}
+
+void AudioMixer::exposeParameter(std::string name, float defaultValue) {
+  parameters_[std::move(name)] = Parameter{defaultValue, defaultValue};
+}
+
+bool AudioMixer::isExposed(std::string_view name) const { return parameters_.find(name) != parameters_.end(); }
+
+bool AudioMixer::setFloat(std::string_view name, float value) {
+  auto it = parameters_.find(name);
+  if (it == parameters_.end()) return false;
+  it->second.value = value;
+  return true;
+}
+
+bool AudioMixer::getFloat(std::string_view name, float& value) const {
+  auto it = parameters_.find(name);
+  if (it == parameters_.end()) return false;
+  value = it->second.value;
+  return true;
+}
+
+bool AudioMixer::clearFloat(std::string_view name) {
+  auto it = parameters_.find(name);
+  if (it == parameters_.end()) return false;
+  it->second.value = it->second.defaultValue;
+  return true;
+}
+
+Tween AudioMixer::tweenFloat(std::string_view name, float target, float duration, bool unscaled) {
+  if (!isExposed(name)) {
+    Log::warning("AudioMixer " + this->name() + ": no exposed parameter \"" + std::string(name) + "\" to tween");
+    return Tween();
+  }
+  // The mixer owns the tween, which ends untouched once the mixer is gone, so the raw pointer is safe.
+  AudioMixer* self = this;
+  std::string key(name);
+  auto tween = Tweens::floatTo(
+      [self, key] {
+        float v = 0;
+        self->getFloat(key, v);
+        return v;
+      },
+      [self, key](float v) { self->setFloat(key, v); }, target, duration);
+  tween.setOwner(*this).setUnscaled(unscaled);
+  return tween;
+}
+
+namespace {
+std::shared_ptr<AudioMixer>& mainMixer() {
+  static std::shared_ptr<AudioMixer> m;
+  return m;
+}
+}  // namespace
+
+const std::shared_ptr<AudioMixer>& AudioMixer::main() {
+  if (!mainMixer()) mainMixer() = AudioMixer::create("MainMixer");
+  return mainMixer();
+}
+
+void AudioMixer::setMain(std::shared_ptr<AudioMixer> mixer) { mainMixer() = std::move(mixer); }
+
+float AudioMixer::dbToLinear(float db) {
+  if (!(db > -80.0f)) return 0.0f;
+  return std::pow(10.0f, db / 20.0f);
+}
+
+float AudioMixer::linearToDb(float linear) {
+  if (!(linear > 0.0001f)) return -80.0f;
+  return 20.0f * std::log10(linear);
+}
+
+}  // namespace engine

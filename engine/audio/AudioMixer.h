@@ -1,0 +1,72 @@
+#pragma once
+// The audio mixer: groups (Master and those under it) and exposed parameters (group levels in decibels,
+// filter cut-offs in hertz...) that code gets, sets and tweens by name. Headless the values are kept
+// and reported, nothing is processed. A name the mixer does not expose is refused with false.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class AudioMixer;
+
+class AudioMixerGroup : public Object {
+ public:
+  AudioMixerGroup(std::string name, AudioMixerGroup* parent) : Object(std::move(name)), parent_(parent) {}
+  AudioMixerGroup* parent() const { return parent_; }
+  // "Master/Effects" style path.
+  std::string path() const;
+
+ private:
+  AudioMixerGroup* parent_;
+};
+
+class AudioMixer : public Object {
+ public:
+  explicit AudioMixer(std::string name = "AudioMixer");
+  static std::shared_ptr<AudioMixer> create(std::string name = "AudioMixer") {
+    return std::make_shared<AudioMixer>(std::move(name));
+  }
+
+  // Groups: "Master" exists from the start.
+  std::shared_ptr<AudioMixerGroup> master() const { return groups_.front(); }
+  std::shared_ptr<AudioMixerGroup> addGroup(std::string name, const std::shared_ptr<AudioMixerGroup>& parent = nullptr);
+  // Groups whose path contains the text ("" gives every group).
+  std::vector<std::shared_ptr<AudioMixerGroup>> findMatchingGroups(std::string_view subPath) const;
+
+  void exposeParameter(std::string name, float defaultValue);
+  bool isExposed(std::string_view name) const;
+  // False for a name that is not exposed (value untouched).
+  bool setFloat(std::string_view name, float value);
+  bool getFloat(std::string_view name, float& value) const;
+  // Back to the default value.
+  bool clearFloat(std::string_view name);
+
+  // Tweens an exposed parameter from its value to the target; on unscaled time when asked, so it runs
+  // while the time scale is 0. The tween is owned by the mixer. A name not exposed gives an invalid
+  // (do-nothing) tween with a warning.
+  Tween tweenFloat(std::string_view name, float target, float duration, bool unscaled = true);
+
+  // The mixer the game's scenes route their sources to (made on first use with no parameters).
+  static const std::shared_ptr<AudioMixer>& main();
+  static void setMain(std::shared_ptr<AudioMixer> mixer);
+
+  // Decibels to a linear gain and back; -80 dB or less is silence.
+  static float dbToLinear(float db);
+  static float linearToDb(float linear);
+
+ private:
+  struct Parameter {
+    float value;
+    float defaultValue;
+  };
+  std::vector<std::shared_ptr<AudioMixerGroup>> groups_;
+  std::map<std::string, Parameter, std::less<>> parameters_;
+};
+
+}  // namespace engine

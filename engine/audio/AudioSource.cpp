@@ -1,0 +1,206 @@
+#include "engine/audio/AudioSource.h"
+
+#include <kiss_fftr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/runtime/Time.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<AudioSource*>& sources() {
+  static std::vector<AudioSource*> s;
+  return s;
+}
+
+bool powerOfTwo(std::size_t n) { return n && !(n & (n - 1)); }
+
+float windowValue(FftWindow w, std::size_t i, std::size_t n) {
+  const double x = static_cast<double>(i) / static_cast<double>(n - 1);
+  const double tau = 2.0 * 3.14159265358979323846;
+  switch (w) {
+    case FftWindow::Rectangular: return 1.0f;
+    case FftWindow::Triangle: return static_cast<float>(1.0 - std::fabs(2.0 * x - 1.0));
+    case FftWindow::Hamming: return static_cast<float>(0.54 - 0.46 * std::cos(tau * x));
+    case FftWindow::Hanning: return static_cast<float>(0.5 - 0.5 * std::cos(tau * x));
+    case FftWindow::Blackman: return static_cast<float>(0.42 - 0.5 * std::cos(tau * x) + 0.08 * std::cos(2 * tau * x));
+    case FftWindow::BlackmanHarris:
+      return static_cast<float>(0.35875 - 0.48829 * std::cos(tau * x) + 0.14128 * std::cos(2 * tau * x) -
+                                0.01168 * std::cos(3 * tau * x));
+  }
+  return 1.0f;
+}
+
+// One plan per size, made once; main thread only.
+kiss_fftr_cfg plan(int nfft) {
+  struct Plans {
+    std::map<int, kiss_fftr_cfg> bySize;
+    ~Plans() {
+      for (auto& [n, cfg] : bySize) kiss_fftr_free(cfg);
+    }
+  };
+  static Plans plans;
+  auto it = plans.bySize.find(nfft);
+  if (it != plans.bySize.end()) return it->second;
+  kiss_fftr_cfg cfg = kiss_fftr_alloc(nfft, 0, nullptr, nullptr);
+  plans.bySize.emplace(nfft, cfg);
+  return cfg;
+}
+
+}  // namespace
+
+void computeSpectrum(const std::vector<float>& samples, FftWindow window, std::vector<float>& spectrum) {
+  const std::size_t n = samples.size();
+  std::fill(spectrum.begin(), spectrum.end(), 0.0f);
+  if (n < 4 || !powerOfTwo(n)) return;
+  std::vector<kiss_fft_scalar> in(n);
+  double wsum = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float w = windowValue(window, i, n);
+    wsum += w;
+    in[i] = samples[i] * w;
+  }
+  std::vector<kiss_fft_cpx> out(n / 2 + 1);
+  kiss_fftr(plan(static_cast<int>(n)), in.data(), out.data());
+  const double scale = wsum > 0 ? 1.0 / wsum : 0.0;
+  const std::size_t bins = std::min(spectrum.size(), n / 2);
+  for (std::size_t k = 0; k < bins; ++k)
+    spectrum[k] = static_cast<float>(std::hypot(out[k].r, out[k].i) * scale);
+}
+
+AudioSource::AudioSource() {
+  sources().push_back(this);
+  if (auto* e = Engine::tryCurrent()) e->module<AudioModule>();
+}
+AudioSource::~AudioSource() { std::erase(sources(), this); }
+
+
+void AudioSource::onEnable() {
+  if (playOnAwake && clip) play();
+}
+
+void AudioSource::onDisable() {
+  playing_ = false;
+  paused_ = false;
+  position_ = 0;
+  delay_ = 0;
+}
+
+void AudioSource::play() {
+  if (!clip || !isActiveAndEnabled()) return;
+  if (playing_ || paused_) position_ = 0;
+  playing_ = true;
+  paused_ = false;
+  delay_ = 0;
+}
+
+void AudioSource::playDelayed(float seconds) {
+  play();
+  if (playing_) delay_ = std::max(0.0f, seconds);
+}
+
+void AudioSource::stop() {
+  playing_ = false;
+  paused_ = false;
+  position_ = 0;
+  delay_ = 0;
+}
+
+void AudioSource::pause() {
+  if (!playing_) return;
+  playing_ = false;
+  paused_ = true;
+}
+
+void AudioSource::unPause() {
+  if (!paused_) return;
+  paused_ = false;
+  playing_ = true;
+}
+
+void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& shot, float) {
+  if (shot && isActiveAndEnabled()) ++oneShots_;
+}
+
+float AudioSource::time() const {
+  return clip && clip->frequency() > 0 ? static_cast<float>(position_ / clip->frequency()) : 0.0f;
+}
+
+void AudioSource::setTime(float seconds) {
+  if (!clip) return;
+  setTimeSamples(static_cast<int>(std::max(0.0f, seconds) * clip->frequency()));
+}
+
+int AudioSource::timeSamples() const { return static_cast<int>(position_); }
+
+void AudioSource::setTimeSamples(int frames) {
+  if (!clip) return;
+  position_ = std::clamp(frames, 0, std::max(0, clip->samples() - 1));
+}
+
+void AudioSource::advance(float dt) {
+  if (!playing_ || !clip || dt <= 0) return;
+  if (delay_ > 0) {
+    const float used = std::min(delay_, dt);
+    delay_ -= used;
+    dt -= used;
+    if (dt <= 0) return;
+  }
+  const double frames = clip->samples();
+  if (frames <= 0) {
+    stop();
+    return;
+  }
+  // Headless playback does not run backwards: a negative pitch holds the position.
+  position_ += static_cast<double>(dt) * clip->frequency() * std::max(0.0f, pitch_);
+  if (position_ >= frames) {
+    if (loop) {
+      position_ = std::fmod(position_, frames);
+    } else {
+      stop();
+    }
+  }
+}
+
+void AudioSource::getOutputData(std::vector<float>& samples, int channel) const {
+  std::fill(samples.begin(), samples.end(), 0.0f);
+  if (!playing_ || !clip || samples.empty() || clip->samples() == 0 || mute) return;
+  const int ch = std::clamp(channel, 0, clip->channels() - 1);
+  const long end = static_cast<long>(position_);
+  const long n = static_cast<long>(samples.size());
+  for (long i = 0; i < n; ++i) {
+    long f = end - n + 1 + i;
+    if (f < 0) {
+      if (!loop) continue;  // before the start of a clip that does not loop: silence
+      f = (f % clip->samples() + clip->samples()) % clip->samples();
+    }
+    samples[static_cast<std::size_t>(i)] = clip->sample(static_cast<int>(f), ch) * volume_;
+  }
+}
+
+void AudioSource::getSpectrumData(std::vector<float>& spectrum, int channel, FftWindow window) const {
+  std::fill(spectrum.begin(), spectrum.end(), 0.0f);
+  if (spectrum.size() < 64 || spectrum.size() > 8192 || !powerOfTwo(spectrum.size())) {
+    Log::warning("AudioSource: spectrum size " + std::to_string(spectrum.size()) + " is not a power of two in 64..8192");
+    return;
+  }
+  if (!playing_) return;
+  std::vector<float> block(spectrum.size() * 2);
+  getOutputData(block, channel);
+  computeSpectrum(block, window, spectrum);
+}
+
+void AudioModule::onInput() {
+  const float dt = Time::unscaledDeltaTime();
+  auto list = sources();
+  for (AudioSource* s : list)
+    if (std::find(sources().begin(), sources().end(), s) != sources().end()) s->advance(dt);
+}
+
+}  // namespace engine
