@@ -56,3 +56,10 @@ TEST(GameServerProcess, RefusesToStartWithoutAPhrase) {
   std::ofstream(gs.phrasePath, std::ios::trunc) << "\n";
   EXPECT_FALSE(gs.start());
 }
+
+TEST(GameServerProcess, CreatesItsDatabaseWhereNoneWas) {
+  server::testing::GameServerProcess gs(GAMESERVER_PATH);
+  gs.dbPath = (gs.folder() / "new" / "folder" / "server.db").string();
+  ASSERT_TRUE(gs.start());
+  EXPECT_TRUE(std::filesystem::exists(gs.dbPath));
+}

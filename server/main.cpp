@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
+    std::error_code ec;
+    auto parent = std::filesystem::path(db).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     server::Store store(db);
     server::GameServer game(store, engine::phraseDigest(phrase));
     phrase.assign(phrase.size(), '\0');

@@ -1,6 +1,7 @@
 #include "core/config/ConfigCheck.h"
 
 #include <set>
+#include <typeinfo>
 
 #include "core/config/BotCustomizationConfig.h"
 #include "core/config/CarConfig.h"
@@ -13,6 +14,38 @@
 #include "core/config/UpgradesContainer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+
+namespace {
+template <class T>
+void take(const std::vector<std::shared_ptr<ConfigAsset>>& assets, const T*& out) {
+  for (const auto& a : assets)
+    if (a && typeid(*a) == typeid(T)) {
+      out = static_cast<const T*>(a.get());
+      return;
+    }
+}
+}  // namespace
+
+ConfigSet ConfigSet::Of(const std::vector<std::shared_ptr<ConfigAsset>>& assets) {
+  ConfigSet s;
+  take(assets, s.cars);
+  take(assets, s.paints);
+  take(assets, s.decals);
+  take(assets, s.lights);
+  take(assets, s.signs);
+  take(assets, s.wheels);
+  take(assets, s.handling);
+  take(assets, s.surfaces);
+  take(assets, s.levels);
+  take(assets, s.interface);
+  take(assets, s.rewards);
+  take(assets, s.sounds);
+  take(assets, s.upgrades);
+  take(assets, s.bots);
+  take(assets, s.cupKeys);
+  take(assets, s.graphics);
+  return s;
+}
 
 namespace ConfigCheck {
 

@@ -3,8 +3,11 @@
 // card's minimum below its maximum, the required handling and sound sets, every index and name one
 // asset gives into another's list). Each problem names the asset and the field, and is logged as an
 // error; the data is used as it stands, each lookup keeping its own fallback.
+#include <memory>
 #include <string>
 #include <vector>
+
+class ConfigAsset;
 
 class BotCustomizationConfig;
 class CarConfigsContainer;
@@ -41,6 +44,9 @@ struct ConfigSet {
   const BotCustomizationConfig* bots = nullptr;
   const LocalizeKeysContainer* cupKeys = nullptr;
   const GraphicsSettingsContainer* graphics = nullptr;
+
+  // The first asset of each exact type in a holder's list, as a fetch would find it.
+  static ConfigSet Of(const std::vector<std::shared_ptr<ConfigAsset>>& assets);
 };
 
 namespace ConfigCheck {

@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "core/config/ConfigCheck.h"
+#include "core/config/ConfigTypes.h"
+
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -73,7 +76,11 @@ void ConfigContainer::awake() {
   }
   _instance = this;
   engine::Engine::current().scenes().dontDestroyOnLoad(gameObject());
-  if (_configFiles.empty()) _configFiles = LoadAssets();
+  if (_configFiles.empty()) {
+    RegisterConfigAssetTypes();
+    _configFiles = LoadAssets();
+    ConfigCheck::Run(ConfigSet::Of(_configFiles));  // designer data that breaks a rule is reported here
+  }
 }
 
 void ConfigContainer::start() {

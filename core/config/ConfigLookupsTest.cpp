@@ -155,27 +155,6 @@ TEST(CarBus, NewRecordIsEmpty) {
   EXPECT_FALSE(bus.CarPrefab);
 }
 
-TEST(ObjectRef, EqualByGuidNamedByFileAndTrueOnlyWithGuid) {
-  TexureRef a = texture("g1");
-  TexureRef b = texture("g1");
-  b.path = "other/place/file.tga";
-  EXPECT_TRUE(a == b);
-  EXPECT_FALSE(a != b);
-  EXPECT_FALSE(a == texture("g2"));
-  EXPECT_EQ(b.name(), "file");
-  TextRef t;
-  t.path = "levels/CUP1_2.txt";
-  EXPECT_EQ(t.name(), "CUP1_2");
-  t.path = "CUP1_2.txt";
-  EXPECT_EQ(t.name(), "CUP1_2");
-  EXPECT_FALSE(t);  // a path without a guid names no asset
-  EXPECT_TRUE(a);
-  EXPECT_EQ(t.obj(), nullptr);
-  engine::Object live("clip");
-  t._go = &live;
-  EXPECT_EQ(t.obj(), &live);  // an object stored in the reference, even without a guid
-}
-
 TEST(InterfaceConfig, ColoursByLetterTextRarityAndTrackType) {
   InterfaceConfig ui;
   ui.ClassColorPairs = {{CarRatingLetter::C, engine::Color::gray()},

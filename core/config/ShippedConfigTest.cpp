@@ -10,6 +10,7 @@
 #include "core/config/CarConfig.h"
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigCheck.h"
+#include "core/config/ConfigContainer.h"
 #include "core/config/InterfaceConfig.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
@@ -18,6 +19,8 @@
 #include "core/config/UpgradesContainer.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Fields.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/storage/Files.h"
 
 namespace {
@@ -34,6 +37,41 @@ void unknownKeys(const engine::Json& file, const engine::Json& record, const std
   } else if (file.is_array() && record.is_array() && file.size() == record.size()) {
     for (std::size_t i = 0; i < file.size(); ++i) unknownKeys(file[i], record[i], path + "[" + std::to_string(i) + "]", out);
   }
+}
+
+template <class T>
+struct IsList : std::false_type {};
+template <class E>
+struct IsList<std::vector<E>> : std::true_type {};
+
+// Every curve field of a record, nested records and lists included, that holds no key.
+struct EmptyCurves {
+  std::string path;
+  std::vector<std::string>* found;
+  template <class X>
+  void operator()(const char* name, X& value) {
+    const std::string here = path + name;
+    if constexpr (std::is_same_v<X, engine::Curve>) {
+      if (value.length() == 0) found->push_back(here);
+    } else if constexpr (IsList<X>::value) {
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if constexpr (engine::Record<typename X::value_type>) {
+          EmptyCurves inner{here + "[" + std::to_string(i) + "].", found};
+          engine::visitFields(value[i], inner);
+        }
+      }
+    } else if constexpr (engine::Record<X>) {
+      EmptyCurves inner{here + ".", found};
+      engine::visitFields(value, inner);
+    }
+  }
+};
+template <class T>
+std::vector<std::string> emptyCurves(T& record) {
+  std::vector<std::string> found;
+  EmptyCurves v{"", &found};
+  engine::visitFields(record, v);
+  return found;
 }
 
 class ShippedConfig : public ::testing::Test {
@@ -263,6 +301,14 @@ TEST_F(ShippedConfig, AGarageWorthPlaying) {
   EXPECT_GT(priced, 3);
 }
 
+TEST_F(ShippedConfig, EveryCurveHasKeys) {
+  std::vector<std::vector<std::string>> all{emptyCurves(handling), emptyCurves(effects), emptyCurves(drift),
+                                            emptyCurves(surfaces), emptyCurves(upgrades)};
+  for (const auto& list : all) EXPECT_TRUE(list.empty()) << list.size() << ", first: " << (list.empty() ? "" : list[0]);
+  CarConfig fresh;  // the check itself sees a set without curves
+  EXPECT_EQ(emptyCurves(fresh).size(), 18u);
+}
+
 TEST_F(ShippedConfig, CurvesEvaluateAtTheirKeys) {
   // Keys written in the data: rating 100 → 38 m/s and 999 → 95 m/s, straight between them.
   const CarConfig& race = *handling.GetCarConfig("Race");
@@ -279,6 +325,35 @@ TEST_F(ShippedConfig, CurvesEvaluateAtTheirKeys) {
   CarConfig back;
   ASSERT_TRUE(engine::readJson(engine::toJson(race), back));
   EXPECT_EQ(back.AccelerationCurve, race.AccelerationCurve);
+}
+
+// The holder reads the shipped manifest: every asset, in order, without a warning or a data problem.
+TEST(ShippedManifest, TheHolderLoadsEveryAssetAndNumbersTheCars) {
+  engine::Engine engine;
+  const std::string savedRoot = engine::TextResources::root();
+  engine::TextResources::setRoot(std::string(GAME_SOURCE_DIR) + "/assets");
+  std::vector<std::string> complaints;
+  engine::Log::setEcho(false);
+  int id = engine::Log::addReceiver([&](const std::string& m, const std::string&, engine::LogLevel l) {
+    if (l == engine::LogLevel::Warning || l == engine::LogLevel::Error) complaints.push_back(m);
+  });
+  auto& holder = engine::GameObject::create("config").addComponent<ConfigContainer>();
+  engine.runFrame();  // the start hooks
+  EXPECT_EQ(holder._configFiles.size(), 23u);
+  EXPECT_TRUE(complaints.empty()) << complaints.size() << ", first: " << (complaints.empty() ? "" : complaints[0]);
+
+  auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+  ASSERT_NE(cars, nullptr);
+  for (std::size_t i = 0; i < cars->Cars.size(); ++i) EXPECT_EQ(cars->Cars[i].ID, static_cast<int>(i));
+  EXPECT_NE(ConfigContainer::GetConfigFile<LocalLevelsContainer>(), nullptr);
+  EXPECT_NE(ConfigContainer::GetConfigFile<SoundsContainer>(), nullptr);
+  EXPECT_NE(ConfigContainer::GetConfigFile<EditorControlsSettings>(), nullptr);
+  EXPECT_EQ(ConfigContainer::GetConfigFile<PerLayerCullingSettings>(), nullptr);  // only inside the graphics presets
+  engine::Log::removeReceiver(id);
+  engine::Log::setEcho(true);
+  engine::GameObject::destroy(holder.gameObject());
+  engine.runFrame();
+  engine::TextResources::setRoot(savedRoot);
 }
 
 // Data that breaks a rule is reported with the asset and the field, and logged as an error.
