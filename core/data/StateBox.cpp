@@ -16,54 +16,7 @@ struct StateBox::State {
 
 namespace {
 using engine::Routine;
-using engine::RoutineEntry;
 using engine::RoutineWait;
-
-// Owns the wrapped routine's frame, so stopping the box frees it.
-struct OwnedRoutine {
-  Routine::Handle h;
-  explicit OwnedRoutine(Routine::Handle handle) : h(handle) {}
-  OwnedRoutine(const OwnedRoutine&) = delete;
-  ~OwnedRoutine() {
-    if (h) h.destroy();
-  }
-};
-
-// Gives the running routine its own scheduler entry without suspending.
-struct OwnEntry {
-  std::weak_ptr<RoutineEntry> entry;
-  bool await_ready() const noexcept { return false; }
-  bool await_suspend(Routine::Handle h) {
-    entry = h.promise().entry;
-    return false;
-  }
-  std::weak_ptr<RoutineEntry> await_resume() const { return entry; }
-};
-
-// Suspends with a wait the wrapped routine chose (its times already made absolute).
-struct TakeWait {
-  RoutineWait wait;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) { h.promise().wait = std::move(wait); }
-  void await_resume() const noexcept {}
-};
-
-Routine driveBox(std::shared_ptr<StateBox::State> s, Routine::Handle wrapped) {
-  OwnedRoutine inner(wrapped);
-  // Child routines the wrapped one awaits hang off this entry, so they stop with the box.
-  inner.h.promise().entry = co_await OwnEntry{};
-  for (;;) {
-    s->time = engine::Time::time();
-    inner.h.resume();
-    if (inner.h.done()) {
-      s->moveNext = false;
-      if (auto error = inner.h.promise().error) std::rethrow_exception(error);
-      co_return;
-    }
-    s->moveNext = true;
-    co_await TakeWait{inner.h.promise().wait};
-  }
-}
 
 Routine afterDelay(std::function<void()> method, float delay) {
   co_await engine::waitSeconds(delay);
@@ -99,7 +52,16 @@ void StateBox::Run() {
   }
   Routine fresh = state_->method.make();
   if (!fresh.valid()) return;
-  state_->handle = target->startRoutine(driveBox(state_, fresh.release()), state_->method.name);
+  // The box's steps are the routine's own: the scheduler reports each one.
+  state_->time = engine::Time::time();
+  state_->moveNext = true;
+  std::weak_ptr<State> weak = state_;
+  state_->handle = target->startRoutine(std::move(fresh), state_->method.name, [weak](bool goesOn) {
+    if (auto s = weak.lock()) {
+      s->time = engine::Time::time();
+      s->moveNext = goesOn;
+    }
+  });
 }
 
 void StateBox::Stop() {

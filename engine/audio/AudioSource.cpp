@@ -53,19 +53,31 @@ kiss_fftr_cfg plan(int nfft) {
   return cfg;
 }
 
+// Window weights per (kind, size), made once; main thread only.
+const std::vector<float>& windowTable(FftWindow w, std::size_t n, double& sum) {
+  static std::map<std::pair<int, std::size_t>, std::pair<std::vector<float>, double>> tables;
+  auto key = std::make_pair(static_cast<int>(w), n);
+  auto it = tables.find(key);
+  if (it == tables.end()) {
+    std::vector<float> t(n);
+    double total = 0;
+    for (std::size_t i = 0; i < n; ++i) total += (t[i] = windowValue(w, i, n));
+    it = tables.emplace(key, std::make_pair(std::move(t), total)).first;
+  }
+  sum = it->second.second;
+  return it->second.first;
+}
+
 }  // namespace
 
 void computeSpectrum(const std::vector<float>& samples, FftWindow window, std::vector<float>& spectrum) {
   const std::size_t n = samples.size();
   std::fill(spectrum.begin(), spectrum.end(), 0.0f);
   if (n < 4 || !powerOfTwo(n)) return;
-  std::vector<kiss_fft_scalar> in(n);
   double wsum = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float w = windowValue(window, i, n);
-    wsum += w;
-    in[i] = samples[i] * w;
-  }
+  const std::vector<float>& w = windowTable(window, n, wsum);
+  std::vector<kiss_fft_scalar> in(n);
+  for (std::size_t i = 0; i < n; ++i) in[i] = samples[i] * w[i];
   std::vector<kiss_fft_cpx> out(n / 2 + 1);
   kiss_fftr(plan(static_cast<int>(n)), in.data(), out.data());
   const double scale = wsum > 0 ? 1.0 / wsum : 0.0;

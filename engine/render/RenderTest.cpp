@@ -142,6 +142,12 @@ TEST(MeshTest, SubMeshesKeepTheirTopologyAndRefuseBadIndices) {
   EXPECT_THROW(m->setTriangles({0, 1}), GameError);
   EXPECT_THROW(m->setTriangles({0, 1, 2}, -1), GameError);
   EXPECT_TRUE(m->indices(7).empty());
+  EXPECT_TRUE(m->validate());
+  m->setVertices({{0, 0, 0}, {1, 0, 0}});  // fewer vertices than the indices use
+  std::string why;
+  EXPECT_FALSE(m->validate(&why));
+  EXPECT_NE(why.find("index 2"), std::string::npos);
+  m->setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
   m->recalculateNormals();
   EXPECT_NEAR(std::fabs(m->normals()[0].z), 1.0f, 1e-5f);
 }

@@ -111,14 +111,16 @@ WaitAwaiter waitWhile(std::function<bool()> condition) {
 
 RoutineScheduler::~RoutineScheduler() { stopEverything(); }
 
-RoutineHandle RoutineScheduler::start(Component& host, Routine routine, std::string name) {
-  auto e = startEntry(host, routine.release(), std::move(name));
+RoutineHandle RoutineScheduler::start(Component& host, Routine routine, std::string name, RoutineStepObserver onStep) {
+  auto e = startEntry(host, routine.release(), std::move(name), std::move(onStep));
   return RoutineHandle(e);
 }
 
-std::shared_ptr<RoutineEntry> RoutineScheduler::startEntry(Component& host, Routine::Handle h, std::string name) {
+std::shared_ptr<RoutineEntry> RoutineScheduler::startEntry(Component& host, Routine::Handle h, std::string name,
+                                                           RoutineStepObserver onStep) {
   auto e = std::make_shared<RoutineEntry>();
   e->host = &host;
+  e->onStep = std::move(onStep);
   e->hostLife = host.lifeToken();
   e->name = std::move(name);
   e->handle = h;
@@ -133,6 +135,14 @@ void RoutineScheduler::step(const std::shared_ptr<RoutineEntry>& e) {
   e->running = true;
   e->handle.resume();
   e->running = false;
+  if (e->onStep) {
+    bool goesOn = !e->handle.done() && !e->destroyAfterRun;
+    try {
+      e->onStep(goesOn);
+    } catch (const std::exception& ex) {
+      Log::exception("routine \"" + e->name + "\" step observer: " + ex.what());
+    }
+  }
   if (e->destroyAfterRun) {
     e->handle.destroy();
     e->handle = nullptr;

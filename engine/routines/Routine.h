@@ -108,8 +108,12 @@ WaitAwaiter endOfFrame();
 WaitAwaiter waitUntil(std::function<bool()> condition);
 WaitAwaiter waitWhile(std::function<bool()> condition);
 
+// Told after every step of a routine whether it goes on (false once it has ended).
+using RoutineStepObserver = std::function<void(bool goesOn)>;
+
 struct RoutineEntry {
   Component* host = nullptr;
+  RoutineStepObserver onStep;
   std::weak_ptr<const void> hostLife;
   std::string name;
   Routine::Handle handle;
@@ -122,8 +126,9 @@ struct RoutineEntry {
 class RoutineScheduler {
  public:
   ~RoutineScheduler();
-  RoutineHandle start(Component& host, Routine routine, std::string name = {});
-  std::shared_ptr<RoutineEntry> startEntry(Component& host, Routine::Handle h, std::string name);
+  RoutineHandle start(Component& host, Routine routine, std::string name = {}, RoutineStepObserver onStep = {});
+  std::shared_ptr<RoutineEntry> startEntry(Component& host, Routine::Handle h, std::string name,
+                                           RoutineStepObserver onStep = {});
   void stop(RoutineEntry& e);
   void stopAll(Component& host);
   void stopNamed(Component& host, const std::string& name);

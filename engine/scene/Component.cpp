@@ -116,13 +116,13 @@ bool Component::receiveMessage(std::string_view name, const MessageArgs& args) {
   return false;
 }
 
-RoutineHandle Component::startRoutine(Routine routine, std::string name) {
+RoutineHandle Component::startRoutine(Routine routine, std::string name, RoutineStepObserver onStep) {
   if (!routine.valid()) return {};
   if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyCallbacksDone_) {
     Log::warning("Routine \"" + name + "\" not started: its object is inactive");
     return {};
   }
-  return Engine::current().routines().start(*this, std::move(routine), std::move(name));
+  return Engine::current().routines().start(*this, std::move(routine), std::move(name), std::move(onStep));
 }
 
 void Component::stopRoutine(const RoutineHandle& handle) {

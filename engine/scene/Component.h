@@ -64,7 +64,7 @@ class Component : public Object {
   bool receiveMessage(std::string_view name, const MessageArgs& args);
 
   // Routines hosted by this component; they end when it is destroyed or its object deactivated.
-  RoutineHandle startRoutine(Routine routine, std::string name = {});
+  RoutineHandle startRoutine(Routine routine, std::string name = {}, RoutineStepObserver onStep = {});
   void stopRoutine(const RoutineHandle& handle);
   void stopRoutine(std::string_view name);
   void stopAllRoutines();
