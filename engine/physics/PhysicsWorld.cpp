@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -8,7 +10,6 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
 

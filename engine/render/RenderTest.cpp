@@ -113,6 +113,14 @@ TEST(MaterialTest, RendererInstancesItsMaterialsOnceAndLeavesTheSharedOnes) {
   own[0]->setColor(Color::green());
   EXPECT_EQ(shared->color(), Color::clear());
   EXPECT_EQ(r.sharedMaterialAt(5), nullptr);
+  // A list given back as the renderer's own is kept as it is (the rear lights swap slot 1 so).
+  auto lit = Material::create("Standard", "Lit");
+  auto list = r.materials();
+  list[1] = lit;
+  r.setMaterials(list);
+  EXPECT_EQ(r.materials()[1], lit);
+  r.setSharedMaterials({shared});
+  EXPECT_NE(r.materials()[0], shared);
 }
 
 TEST(MeshTest, BoundsFollowVertexWrites) {
@@ -211,6 +219,17 @@ TEST(TubeTest, TubeFollowsACurveAtItsRadius) {
     EXPECT_NEAR(Vector3::distance(mesh.vertices()[s * 4], centre), 0.5f, 1e-3f);
   }
   EXPECT_EQ(spline.evaluate(1.0f), Vector3(30, 0, 10));  // passes through its knots
+}
+
+TEST(TubeTest, RepeatedPointsOfAStandingCarGiveNoNaN) {
+  // A recorded line repeats its point while the car stands still.
+  Mesh mesh;
+  buildTube(Spline::through({{0, 0, 0}, {0, 0, 0}, {0, 0, 5}, {0, 0, 5}, {0, 0, 10}}), TubeSettings{}, mesh);
+  EXPECT_EQ(mesh.triangleCount(), 10 * 3 * 2);
+  for (const Vector3& v : mesh.vertices()) {
+    ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    EXPECT_NEAR(std::hypot(v.x, v.y), 0.5f, 1e-3f);  // still round the straight line
+  }
 }
 
 TEST(TubeTest, GeneratorBuildsIntoItsOwnMeshAndRenderer) {
