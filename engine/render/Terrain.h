@@ -11,6 +11,15 @@
 
 namespace engine {
 
+class Texture2D;
+
+// One splat layer of a terrain: its texture and how it tiles (metres).
+struct TerrainLayer {
+  std::shared_ptr<Texture2D> diffuseTexture;
+  Vector2 tileSize{15, 15};
+  Vector2 tileOffset;
+};
+
 class TerrainData : public Object {
  public:
   static constexpr int kMaxResolution = 4097;
@@ -38,6 +47,8 @@ class TerrainData : public Object {
   // Block of cells row by row (y outer, then x, then layer).
   std::vector<float> getAlphamaps(int x, int y, int width, int height) const;
   void setAlphamaps(int x, int y, int width, int height, const std::vector<float>& weights);
+
+  std::vector<TerrainLayer> terrainLayers;  // one per splat layer
 
  private:
   void checkBlock(int x, int y, int w, int h, int mapW, int mapH, const char* what) const;
