@@ -69,7 +69,7 @@ TerrainRecord terrainRecordOf(const engine::Terrain& terrain, const TerrainTextu
   t.alphamapLayers = d.alphamapLayers();
   for (int i = 0; i < d.alphamapLayers(); ++i) {
     const engine::TerrainLayer* layer = engine::checkedAt(d.terrainLayers, i);
-    auto tex = layer ? layer->diffuseTexture : nullptr;
+    auto tex = layer ? layer->texture : nullptr;
     auto it = std::find(textures.begin(), textures.end(), tex);
     if (!tex || it == textures.end()) {
       Log::error("LE_SaveLoad: SaveCurrentLevelDataToByteArray: the terrain texture '" +
@@ -117,7 +117,7 @@ std::shared_ptr<engine::TerrainData> terrainDataOf(const TerrainRecord& t, const
     auto* size = engine::checkedAt(sizes, index);
     auto* offset = engine::checkedAt(offsets, index);
     if (tex && size && offset) {
-      layer.diffuseTexture = *tex;
+      layer.texture = *tex;
       layer.tileSize = *size;
       layer.tileOffset = *offset;
     } else {

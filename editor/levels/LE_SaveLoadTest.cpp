@@ -318,7 +318,7 @@ TEST_F(LE_SaveLoadTest, TerrainIsBuiltAsHeightfieldAndWrittenBack) {
   EXPECT_EQ(terrain->layer(), 8);
   ASSERT_NE(terrain->getComponent<engine::TerrainCollider>(), nullptr);
   EXPECT_EQ(terrain->getComponent<engine::TerrainCollider>()->resolutionX(), 3);
-  EXPECT_EQ(terrain->getComponent<engine::Terrain>()->terrainData->terrainLayers[0].diffuseTexture, grass);
+  EXPECT_EQ(terrain->getComponent<engine::Terrain>()->terrainData->terrainLayers[0].texture, grass);
   EXPECT_EQ(LE_SaveLoad::SaveCurrentLevelDataToByteArray(textures, true), bytes);
 
   auto peek = LE_SaveLoad::PeekLevelDataFromByteArray(&bytes, &textures, &sizes, &offsets);

@@ -181,7 +181,9 @@ std::shared_ptr<AudioClip> AudioClip::fromBytes(const std::vector<std::uint8_t>&
   return nullptr;
 }
 
-std::shared_ptr<AudioClip> AudioClip::load(const std::string& path, AudioType type) {
+std::shared_ptr<AudioClip> AudioClip::load(const std::string& address, AudioType type) {
+  // Local file requests name files as "file://" addresses.
+  const std::string path = address.rfind("file://", 0) == 0 ? address.substr(7) : address;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::warning("AudioClip: cannot open " + path);

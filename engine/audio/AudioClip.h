@@ -25,7 +25,8 @@ class AudioClip : public Object {
   // Decodes bytes; Unknown tells the type from the bytes' signature.
   static std::shared_ptr<AudioClip> fromBytes(const std::vector<std::uint8_t>& bytes, std::string name,
                                               AudioType type = AudioType::Unknown);
-  // Reads and decodes a file; Unknown tells the type from the bytes (then the extension).
+  // Reads and decodes a file (a path or a "file://" address); Unknown tells the type from the bytes
+  // (then the extension).
   static std::shared_ptr<AudioClip> load(const std::string& path, AudioType type = AudioType::Unknown);
   static AudioType detect(const std::vector<std::uint8_t>& bytes);
 

@@ -61,7 +61,7 @@ TEST(AudioClipTest, LoadsWavOggAndMp3) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    auto clip = AudioClip::load(writeSound(c.file, c.format, 44100, 2, data));
+    auto clip = AudioClip::load("file://" + writeSound(c.file, c.format, 44100, 2, data));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "tone");
     EXPECT_EQ(clip->sourceType(), c.type);
@@ -90,7 +90,7 @@ TEST(AudioClipTest, DamagedOrUnknownBytesGiveNoClip) {
 TEST(AudioSourceTest, PlaysOnUnscaledTimeEndsStopsAndLoops) {
   Engine engine;
   auto& src = GameObject::create("music").addComponent<AudioSource>();
-  src.clip = AudioClip::create("c", 44100 / 2, 1, 44100);  // 0.5 s
+  src.setClip(AudioClip::create("c", 44100 / 2, 1, 44100));  // 0.5 s
   EXPECT_FALSE(src.isPlaying());
   src.play();
   Time::setTimeScale(0);  // sound keeps going while the game is paused
@@ -118,13 +118,20 @@ TEST(AudioSourceTest, PlaysOnUnscaledTimeEndsStopsAndLoops) {
   src.setEnabled(true);
   EXPECT_TRUE(src.isPlaying());
   EXPECT_EQ(src.time(), 0);
+  // Another clip stops the source; the same one leaves it playing.
+  engine.runFrames(5);
+  src.setClip(src.clip());
+  EXPECT_TRUE(src.isPlaying());
+  src.setClip(AudioClip::create("other", 100, 1, 44100));
+  EXPECT_FALSE(src.isPlaying());
+  EXPECT_EQ(src.timeSamples(), 0);
   Time::setTimeScale(1);
 }
 
 TEST(AudioSourceTest, SpectrumOfA440HzSinePeaksInItsBand) {
   Engine engine;
   auto& src = GameObject::create("radio").addComponent<AudioSource>();
-  src.clip = std::make_shared<AudioClip>("sine", 1, 44100, sine(440, 44100, 2.0f, 1, 0.8f), AudioType::Unknown);
+  src.setClip(std::make_shared<AudioClip>("sine", 1, 44100, sine(440, 44100, 2.0f, 1, 0.8f), AudioType::Unknown));
   std::vector<float> spectrum(512);
   src.getSpectrumData(spectrum, 0, FftWindow::BlackmanHarris);
   EXPECT_EQ(*std::max_element(spectrum.begin(), spectrum.end()), 0.0f);  // nothing plays yet

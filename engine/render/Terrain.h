@@ -7,16 +7,15 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-class Texture2D;
-
-// One splat layer of a terrain: its texture and how it tiles (metres).
+// One paint layer of the splat maps: its texture tiled over the terrain.
 struct TerrainLayer {
-  std::shared_ptr<Texture2D> diffuseTexture;
-  Vector2 tileSize{15, 15};
+  std::shared_ptr<Texture2D> texture;
+  Vector2 tileSize{15, 15};  // metres per texture repeat
   Vector2 tileOffset;
 };
 
@@ -44,11 +43,12 @@ class TerrainData : public Object {
   int alphamapWidth() const { return alphaW_; }
   int alphamapHeight() const { return alphaH_; }
   int alphamapLayers() const { return layers_; }
+  int alphamapResolution() const { return alphaW_; }
+  // The paint layers, one per splat layer (the game keeps the two counts equal).
+  std::vector<TerrainLayer> terrainLayers;
   // Block of cells row by row (y outer, then x, then layer).
   std::vector<float> getAlphamaps(int x, int y, int width, int height) const;
   void setAlphamaps(int x, int y, int width, int height, const std::vector<float>& weights);
-
-  std::vector<TerrainLayer> terrainLayers;  // one per splat layer
 
  private:
   void checkBlock(int x, int y, int w, int h, int mapW, int mapH, const char* what) const;
