@@ -1,5 +1,7 @@
 #include "core/diagnostics/GUIConsole.h"
 
+#include <exception>
+
 #include "core/data/Zelm.h"
 #include "core/diagnostics/ZUI.h"
 #include "core/input/CommonNewInput.h"
@@ -52,6 +54,7 @@ void GUIConsole::onDisable() {
 }
 
 void GUIConsole::onDestroy() {
+  if (receiver_) onDisable();
   if (Zelm::console == this) Zelm::console = nullptr;
 }
 
@@ -64,13 +67,18 @@ void GUIConsole::Execute(const std::string& args) {
   Words words = SplitWords(args);
   Append({"> " + args, "", LogLevel::Log});
   std::string method = "CMD_" + words[0];
-  // The console's own commands first; any other goes to every scene object that takes it.
-  if (method == "CMD_hud_0")
-    CMD_hud_0(words);
-  else if (method == "CMD_hud_1")
-    CMD_hud_1(words);
-  else
-    Zelm::SendMonoMessage(method, {std::any(words)});
+  // The console's own commands first; any other goes to every scene object that takes it. A command
+  // that throws only leaves its exception in the log.
+  try {
+    if (method == "CMD_hud_0")
+      CMD_hud_0(words);
+    else if (method == "CMD_hud_1")
+      CMD_hud_1(words);
+    else
+      Zelm::SendMonoMessage(method, {std::any(words)});
+  } catch (const std::exception& e) {
+    engine::Log::exception(method + ": " + e.what());
+  }
   ScrollToEnd();
 }
 

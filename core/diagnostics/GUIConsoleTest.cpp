@@ -4,6 +4,7 @@
 #include "core/diagnostics/GUIConsole.h"
 #include "core/diagnostics/ZUI.h"
 #include "core/input/CommonNewInput.h"
+#include "engine/base/Error.h"
 #include "engine/device/Device.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +22,7 @@ class Commands : public Component {
     handleMessage("CMD_hello", [this](const MessageArgs& a) {
       calls.push_back(std::any_cast<GUIConsole::Words>(a.at(0)));
     });
+    handleMessage("CMD_fail", [](const MessageArgs&) { throw GameError("no such level"); });
   }
 };
 
@@ -63,6 +65,14 @@ TEST_F(ConsoleTest, CommandsDispatchByNameToSceneComponents) {
   console->Execute(" hello");  // empty first word
   EXPECT_EQ(cmds.calls.size(), 1u);
   EXPECT_EQ(shown(), (std::vector<std::string>{"> hello a  b", "> HELLO", "> nobody", ">  hello"}));
+}
+
+TEST_F(ConsoleTest, ACommandThatThrowsLeavesItsExceptionInTheLog) {
+  GameObject::create("cmds").addComponent<Commands>();
+  console->Execute("fail now");
+  ASSERT_EQ(console->entries.size(), 2u);
+  EXPECT_EQ(console->entries[1].type, LogLevel::Exception);
+  EXPECT_NE(console->entries[1].message.find("no such level"), std::string::npos);
 }
 
 TEST_F(ConsoleTest, HudCommandsSetTheFirstCanvasGroupsAlpha) {
