@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -8,7 +11,6 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
 
@@ -95,8 +97,17 @@ Collider* colliderOfWrapper(const btCollisionObjectWrapper* w, int index) {
 }
 
 // Physic materials: Bullet asks for the friction and bounce of each new or refreshed contact point.
-bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                  const btCollisionObjectWrapper* w1, int, int index1) {
+bool isMeshObject(const btCollisionObjectWrapper* w) {
+  int type = w->getCollisionObject()->getCollisionShape()->getShapeType();
+  return type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TERRAIN_SHAPE_PROXYTYPE;
+}
+
+bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                  const btCollisionObjectWrapper* w1, int part1, int index1) {
+  if (isMeshObject(w1))
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+  else if (isMeshObject(w0))
+    btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
   Collider* c0 = colliderOfWrapper(w0, index0);
   Collider* c1 = colliderOfWrapper(w1, index1);
   const PhysicMaterial& m0 = c0 && c0->sharedMaterial() ? *c0->sharedMaterial() : PhysicMaterial::defaults();
