@@ -36,7 +36,9 @@ class ConfigContainer : public engine::Component {
   static T* GetConfigFile() {
     if (_instance) {
       for (const auto& asset : _instance->_configFiles) {
-        if (!asset || typeid(*asset) != typeid(T)) continue;
+        if (!asset) continue;
+        const ConfigAsset& held = *asset;
+        if (typeid(held) != typeid(T)) continue;
         T* found = static_cast<T*>(asset.get());
         if (auto* logic = dynamic_cast<IConfigLogicAttacher*>(asset.get())) InvokeConfigLogicAttachment(*logic);
         return found;

@@ -131,10 +131,11 @@ TEST_F(ConfigContainerTest, HooksRunOnceAtStartAndAtEveryFetchAndASecondHolderGo
   EXPECT_EQ(counting->fetches, 2);
 
   auto& secondObject = engine::GameObject::create("config again");
+  engine::Ptr<engine::GameObject> second(secondObject);
   secondObject.addComponent<ConfigContainer>();
   engine.runFrames(2);
   EXPECT_EQ(ConfigContainer::_instance, &first);
-  EXPECT_FALSE(secondObject.alive());
+  EXPECT_FALSE(second);  // destroyed itself
   EXPECT_EQ(counting->awakes, 1);  // the second holder ran no hooks
   EXPECT_EQ(ConfigContainer::GetConfigFile<CountingConfig>(), counting);
   engine::GameObject::destroy(first.gameObject());

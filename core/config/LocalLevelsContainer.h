@@ -47,6 +47,7 @@ struct LevelsList {
   int NeededMedals = 0;
   std::vector<RewardMedalsPair> Rewards;
   std::vector<LocalLevel> Levels;
+  bool operator==(const LevelsList&) const = default;  // all fields equal
   template <class V> void fields(V& v) {
     v("Name", Name); v("ListID", ListID); v("Icon", Icon); v("NeededMedals", NeededMedals);
     v("Rewards", Rewards); v("Levels", Levels);

@@ -39,6 +39,41 @@ void unknownKeys(const engine::Json& file, const engine::Json& record, const std
   }
 }
 
+template <class T>
+struct IsList : std::false_type {};
+template <class E>
+struct IsList<std::vector<E>> : std::true_type {};
+
+// Every curve field of a record, nested records and lists included, that holds no key.
+struct EmptyCurves {
+  std::string path;
+  std::vector<std::string>* found;
+  template <class X>
+  void operator()(const char* name, X& value) {
+    const std::string here = path + name;
+    if constexpr (std::is_same_v<X, engine::Curve>) {
+      if (value.length() == 0) found->push_back(here);
+    } else if constexpr (IsList<X>::value) {
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if constexpr (engine::Record<typename X::value_type>) {
+          EmptyCurves inner{here + "[" + std::to_string(i) + "].", found};
+          engine::visitFields(value[i], inner);
+        }
+      }
+    } else if constexpr (engine::Record<X>) {
+      EmptyCurves inner{here + ".", found};
+      engine::visitFields(value, inner);
+    }
+  }
+};
+template <class T>
+std::vector<std::string> emptyCurves(T& record) {
+  std::vector<std::string> found;
+  EmptyCurves v{"", &found};
+  engine::visitFields(record, v);
+  return found;
+}
+
 class ShippedConfig : public ::testing::Test {
  public:
   template <class T>
@@ -264,6 +299,14 @@ TEST_F(ShippedConfig, AGarageWorthPlaying) {
   int priced = 0;
   for (const auto& w : wheels.Wheels) priced += w.Price > 0;
   EXPECT_GT(priced, 3);
+}
+
+TEST_F(ShippedConfig, EveryCurveHasKeys) {
+  std::vector<std::vector<std::string>> all{emptyCurves(handling), emptyCurves(effects), emptyCurves(drift),
+                                            emptyCurves(surfaces), emptyCurves(upgrades)};
+  for (const auto& list : all) EXPECT_TRUE(list.empty()) << list.size() << ", first: " << (list.empty() ? "" : list[0]);
+  CarConfig fresh;  // the check itself sees a set without curves
+  EXPECT_EQ(emptyCurves(fresh).size(), 18u);
 }
 
 TEST_F(ShippedConfig, CurvesEvaluateAtTheirKeys) {

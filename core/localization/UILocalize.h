@@ -18,3 +18,11 @@ class UILocalize : public engine::Component {
   void setValue(const std::string& text);
   void OnLocalize();
 };
+
+class Pox2UI;  // core/diagnostics
+
+// Holds the GUI scaler for the localization screens; it does nothing by itself.
+class LocHlp : public engine::Component {
+ public:
+  engine::Ptr<Pox2UI> ui;
+};

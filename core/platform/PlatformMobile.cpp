@@ -9,6 +9,9 @@
 #include "engine/codecs/Json.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/Files.h"
 #include "engine/runtime/Settings.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
@@ -91,11 +94,12 @@ engine::Routine PlatformMobile::StartRoutine() {
   _startConfigLoaded = true;
 
   // On a first run this lasts until the player has answered the consent form or accepted the terms.
-  gdprShown = true;
-  co_await engine::waitUntil([] { return AdsManager::Ready(); });
-
-  if (AnalyticsManager* analytics = AnalyticsManager::Instance(); analytics && !analytics->m_useAutoInit)
-    analytics->Init();
+  if (usesPublisherServices_) {
+    gdprShown = true;
+    co_await engine::waitUntil([] { return AdsManager::Ready(); });
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance(); analytics && !analytics->m_useAutoInit)
+      analytics->Init();
+  }
 
   _connect = true;
   co_await engine::waitSeconds(2.0f);
@@ -379,3 +383,28 @@ engine::Routine PlatformMobile::LogoutRoutine() {
 }
 
 engine::Routine PlatformMobile::RestartRoutine() { co_return; }
+
+bool PlatformMobile::tryLoadTexture(engine::Texture2D& texture, const std::vector<std::uint8_t>& bytes) {
+  if (texture.loadImage(bytes)) return true;
+  engine::Log::info("Bad texture");
+  return false;
+}
+
+void PlatformMobile::DetectQuality() {
+  if (store().getInt("s_fps", -1) != -1) return;
+  std::string list = engine::TextResources::load("fps").value_or(std::string());
+  std::string model = engine::Device::info().model.substr(0, 32);
+  int current = engine::QualitySettings::level();
+  int level = current;
+  size_t at = model.empty() ? std::string::npos : list.find(model);
+  if (at != std::string::npos) {
+    size_t digit = at + model.size() + 1;  // one separator, then the digit
+    if (digit < list.size() && list[digit] >= '0' && list[digit] <= '9') level = list[digit] - '0';
+  } else {
+    int tier = static_cast<int>(engine::Settings::global().getInt("device.graphicsTier", 1));
+    if (tier == 0) level = 0;
+    if (tier == 2) level = 2;
+  }
+  if (level != current) engine::QualitySettings::setLevel(level);
+  store().setInt("s_fps", current);
+}

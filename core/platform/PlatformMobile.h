@@ -15,6 +15,10 @@
 #include "engine/base/Event.h"
 #include "engine/scene/Component.h"
 
+namespace engine {
+class Texture2D;
+}
+
 class PlatformMobile : public engine::Component, public IPlatform {
  public:
   PlatformMobile();
@@ -123,6 +127,11 @@ class PlatformMobile : public engine::Component, public IPlatform {
   void StartConfigLoaded(std::string_view) { _startConfigLoaded = true; }
   // GameError for a text that is no JSON object.
   void missionsFromServer(std::string_view json);
+  // Decodes PNG or JPEG bytes into the texture; "Bad texture" on failure.
+  bool tryLoadTexture(engine::Texture2D& texture, const std::vector<std::uint8_t>& bytes);
+  // Once per install: the quality level for this device model from the resource "fps", else by the
+  // graphics tier (setting "device.graphicsTier"); the level before is stored under "s_fps".
+  void DetectQuality();
   // Stores the empty text under "login", then waits a frame.
   engine::Routine LogoutRoutine();
   engine::Routine RestartRoutine();
@@ -131,6 +140,10 @@ class PlatformMobile : public engine::Component, public IPlatform {
   static SystemLanguage ChooseLanguage(SystemLanguage device);
   // The device login id: "mob@" + lowercase hex MD5 of model followed by the unique id.
   static std::string DeviceLoginId(const std::string& model, const std::string& uniqueId);
+
+ protected:
+  // False for the variant without the publisher's services: no ads-manager wait, no analytics start.
+  bool usesPublisherServices_ = true;
 
  private:
   engine::Routine StartRoutine();
@@ -141,3 +154,10 @@ class PlatformMobile : public engine::Component, public IPlatform {
   MobileBase* adapterFor(snType kind);
   bool _initialized = false;
 };
+
+// The same platform for games without the publisher's services.
+class PlatformMobilePure : public PlatformMobile {
+ public:
+  PlatformMobilePure() { usesPublisherServices_ = false; }
+};
+

@@ -18,6 +18,8 @@
 #include "engine/codecs/Hash.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -307,4 +309,46 @@ TEST_F(PlatformTest, RegistryBeforeAndAfterThePlatform) {
   engine::GameObject::destroy(go);
   engine_->runFrame();
   EXPECT_EQ(PlatformGlobals::SN, nullptr);
+}
+
+TEST_F(PlatformTest, PureVariantLogsInWithoutThePublisherServices) {
+  engine_ = std::make_unique<engine::Engine>();
+  auto& p = engine::GameObject::create("Platform").addComponent<PlatformMobilePure>();
+  int logins = 0;
+  p.afterLogin.subscribe([&] { ++logins; });
+  ASSERT_TRUE(loggedIn(p, 200));
+  EXPECT_EQ(logins, 1);
+  EXPECT_FALSE(AdsManager::Exist());
+}
+
+TEST_F(PlatformTest, QualityChosenOnceByModelOrTier) {
+  engine_ = std::make_unique<engine::Engine>();
+  engine::QualitySettings::resetToDefaults();
+  auto& p = engine::GameObject::create("Platform").addComponent<PlatformMobile>();
+  p.DetectQuality();  // "Pixel 7" is listed with level 2, the default level
+  EXPECT_EQ(engine::QualitySettings::level(), 2);
+  EXPECT_EQ(store().getInt("s_fps", -1), 2);
+
+  store().deleteKey("s_fps");
+  engine::DeviceInfo info = engine::Device::info();
+  info.model = "SM-A105F";
+  engine::Device::setInfo(info);
+  p.DetectQuality();
+  EXPECT_EQ(engine::QualitySettings::level(), 0);
+  EXPECT_EQ(store().getInt("s_fps", -1), 2) << "the level before the switch";
+  engine::QualitySettings::setLevel(3);
+  p.DetectQuality();
+  EXPECT_EQ(engine::QualitySettings::level(), 3) << "only once";
+
+  store().deleteKey("s_fps");
+  info.model = "Unlisted";
+  engine::Device::setInfo(info);
+  engine::Settings::global().loadText(R"({"device": {"graphicsTier": 0}})");
+  p.DetectQuality();
+  EXPECT_EQ(engine::QualitySettings::level(), 0);
+  engine::QualitySettings::resetToDefaults();
+
+  engine::Texture2D tex;
+  EXPECT_FALSE(p.tryLoadTexture(tex, {1, 2, 3}));
+  EXPECT_EQ(count("Bad texture"), 1);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/server/ServerScript.h"
 #include "core/services/AnalyticsManager.h"
 #include "core/services/MetricsSender.h"
 #include "core/services/TermsAndPrivacyPolicyFlow.h"
@@ -264,4 +265,13 @@ TEST_F(PublisherTest, SecondManagersAreRemoved) {
   EXPECT_EQ(count("Already have Analytics on scene!"), 1);
   AnalyticsManager::Instance()->Init();
   EXPECT_EQ(count("[Brisklow] Analytics is trying to initialize for the second time. Check if there is a logic error!"), 1);
+}
+
+TEST_F(PublisherTest, DownloaderEventsReachTheAppMetrics) {
+  bootReady();
+  ServerScript::OnStat.invoke("PrecacheEnd", {{"url", "https://cdn.example/"}, {"t", "3"}});
+  auto& reports = engine::AppMetrics::get().reports;
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().name, "PrecacheEnd");
+  EXPECT_EQ(reports.back().parameters, R"({"url":"https://cdn.example/","t":"3"})");
 }

@@ -3,6 +3,7 @@
 #include "core/services/AdsManager.h"
 #include "core/services/BrisklowCustomSettings.h"
 #include "core/services/MetricsSender.h"
+#include "core/server/ServerScript.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -45,7 +46,14 @@ void reportAd(const char* event, const AdsManager::AdInfo& info) {
 }  // namespace
 
 void AnalyticsManager::start() {
-  if (s_instance.get() != this || !m_subscribeToAdsOnStart || !AdsManager::Exist()) return;
+  if (s_instance.get() != this) return;
+  // The server client's downloader reports its own events here.
+  ServerScript::OnStat.subscribe(*this, [](const std::string& name, const StatFields& fields) {
+    engine::Json p = engine::Json::object();
+    for (const auto& [k, v] : fields) p[k] = v;
+    MetricsSender::Instance::ReportEvent(name, p);
+  });
+  if (!m_subscribeToAdsOnStart || !AdsManager::Exist()) return;
   AdsManager* ads = AdsManager::Instance();
   ads->OnAdAvailable.subscribe(*this, [](const AdsManager::AdInfo& i) { reportAd("ad_available", i); });
   ads->OnAdStarted.subscribe(*this, [](const AdsManager::AdInfo& i) { reportAd("ad_started", i); });

@@ -53,19 +53,31 @@ kiss_fftr_cfg plan(int nfft) {
   return cfg;
 }
 
+// Window weights per (kind, size), made once; main thread only.
+const std::vector<float>& windowTable(FftWindow w, std::size_t n, double& sum) {
+  static std::map<std::pair<int, std::size_t>, std::pair<std::vector<float>, double>> tables;
+  auto key = std::make_pair(static_cast<int>(w), n);
+  auto it = tables.find(key);
+  if (it == tables.end()) {
+    std::vector<float> t(n);
+    double total = 0;
+    for (std::size_t i = 0; i < n; ++i) total += (t[i] = windowValue(w, i, n));
+    it = tables.emplace(key, std::make_pair(std::move(t), total)).first;
+  }
+  sum = it->second.second;
+  return it->second.first;
+}
+
 }  // namespace
 
 void computeSpectrum(const std::vector<float>& samples, FftWindow window, std::vector<float>& spectrum) {
   const std::size_t n = samples.size();
   std::fill(spectrum.begin(), spectrum.end(), 0.0f);
   if (n < 4 || !powerOfTwo(n)) return;
-  std::vector<kiss_fft_scalar> in(n);
   double wsum = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float w = windowValue(window, i, n);
-    wsum += w;
-    in[i] = samples[i] * w;
-  }
+  const std::vector<float>& w = windowTable(window, n, wsum);
+  std::vector<kiss_fft_scalar> in(n);
+  for (std::size_t i = 0; i < n; ++i) in[i] = samples[i] * w[i];
   std::vector<kiss_fft_cpx> out(n / 2 + 1);
   kiss_fftr(plan(static_cast<int>(n)), in.data(), out.data());
   const double scale = wsum > 0 ? 1.0 / wsum : 0.0;
@@ -82,7 +94,7 @@ AudioSource::~AudioSource() { std::erase(sources(), this); }
 
 
 void AudioSource::onEnable() {
-  if (playOnAwake && clip) play();
+  if (playOnAwake && clip_) play();
 }
 
 void AudioSource::onDisable() {
@@ -92,8 +104,14 @@ void AudioSource::onDisable() {
   delay_ = 0;
 }
 
+void AudioSource::setClip(std::shared_ptr<AudioClip> c) {
+  if (c == clip_) return;
+  stop();
+  clip_ = std::move(c);
+}
+
 void AudioSource::play() {
-  if (!clip || !isActiveAndEnabled()) return;
+  if (!clip_ || !isActiveAndEnabled()) return;
   if (playing_ || paused_) position_ = 0;
   playing_ = true;
   paused_ = false;
@@ -129,36 +147,36 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& shot, float) {
 }
 
 float AudioSource::time() const {
-  return clip && clip->frequency() > 0 ? static_cast<float>(position_ / clip->frequency()) : 0.0f;
+  return clip_ && clip_->frequency() > 0 ? static_cast<float>(position_ / clip_->frequency()) : 0.0f;
 }
 
 void AudioSource::setTime(float seconds) {
-  if (!clip) return;
-  setTimeSamples(static_cast<int>(std::max(0.0f, seconds) * clip->frequency()));
+  if (!clip_) return;
+  setTimeSamples(static_cast<int>(std::max(0.0f, seconds) * clip_->frequency()));
 }
 
 int AudioSource::timeSamples() const { return static_cast<int>(position_); }
 
 void AudioSource::setTimeSamples(int frames) {
-  if (!clip) return;
-  position_ = std::clamp(frames, 0, std::max(0, clip->samples() - 1));
+  if (!clip_) return;
+  position_ = std::clamp(frames, 0, std::max(0, clip_->samples() - 1));
 }
 
 void AudioSource::advance(float dt) {
-  if (!playing_ || !clip || dt <= 0) return;
+  if (!playing_ || !clip_ || dt <= 0) return;
   if (delay_ > 0) {
     const float used = std::min(delay_, dt);
     delay_ -= used;
     dt -= used;
     if (dt <= 0) return;
   }
-  const double frames = clip->samples();
+  const double frames = clip_->samples();
   if (frames <= 0) {
     stop();
     return;
   }
   // Headless playback does not run backwards: a negative pitch holds the position.
-  position_ += static_cast<double>(dt) * clip->frequency() * std::max(0.0f, pitch_);
+  position_ += static_cast<double>(dt) * clip_->frequency() * std::max(0.0f, pitch_);
   if (position_ >= frames) {
     if (loop) {
       position_ = std::fmod(position_, frames);
@@ -170,17 +188,17 @@ void AudioSource::advance(float dt) {
 
 void AudioSource::getOutputData(std::vector<float>& samples, int channel) const {
   std::fill(samples.begin(), samples.end(), 0.0f);
-  if (!playing_ || !clip || samples.empty() || clip->samples() == 0 || mute) return;
-  const int ch = std::clamp(channel, 0, clip->channels() - 1);
+  if (!playing_ || !clip_ || samples.empty() || clip_->samples() == 0 || mute) return;
+  const int ch = std::clamp(channel, 0, clip_->channels() - 1);
   const long end = static_cast<long>(position_);
   const long n = static_cast<long>(samples.size());
   for (long i = 0; i < n; ++i) {
     long f = end - n + 1 + i;
     if (f < 0) {
       if (!loop) continue;  // before the start of a clip that does not loop: silence
-      f = (f % clip->samples() + clip->samples()) % clip->samples();
+      f = (f % clip_->samples() + clip_->samples()) % clip_->samples();
     }
-    samples[static_cast<std::size_t>(i)] = clip->sample(static_cast<int>(f), ch) * volume_;
+    samples[static_cast<std::size_t>(i)] = clip_->sample(static_cast<int>(f), ch) * volume_;
   }
 }
 

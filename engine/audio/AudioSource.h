@@ -22,7 +22,9 @@ class AudioSource : public Component {
   AudioSource();
   ~AudioSource() override;
 
-  std::shared_ptr<AudioClip> clip;
+  const std::shared_ptr<AudioClip>& clip() const { return clip_; }
+  // A different clip stops the source and puts it at the start.
+  void setClip(std::shared_ptr<AudioClip> c);
   bool loop = false;
   bool playOnAwake = true;
   bool mute = false;
@@ -65,6 +67,7 @@ class AudioSource : public Component {
   void advance(float unscaledSeconds);
 
  private:
+  std::shared_ptr<AudioClip> clip_;
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
   bool playing_ = false;

@@ -61,7 +61,7 @@ TEST(AudioClipTest, LoadsWavOggAndMp3) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    auto clip = AudioClip::load(writeSound(c.file, c.format, 44100, 2, data));
+    auto clip = AudioClip::load("file://" + writeSound(c.file, c.format, 44100, 2, data));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "tone");
     EXPECT_EQ(clip->sourceType(), c.type);
@@ -85,12 +85,23 @@ TEST(AudioClipTest, DamagedOrUnknownBytesGiveNoClip) {
   EXPECT_FALSE(AudioClip::fromBytes(std::vector<std::uint8_t>(4000, 0xAB), "noise", AudioType::Mpeg));
   EXPECT_FALSE(AudioClip::load("/nonexistent/song.mp3"));
   EXPECT_TRUE(AudioClip::fromBytes(bytes, "whole"));
+  // A header that claims two gigabytes of samples: memory follows what is really there.
+  auto lying = bytes;
+  for (std::size_t i = 12; i + 8 <= lying.size(); ++i)
+    if (std::equal(lying.begin() + static_cast<long>(i), lying.begin() + static_cast<long>(i) + 4, "data")) {
+      lying[i + 4] = lying[i + 5] = lying[i + 6] = 0xFF;
+      lying[i + 7] = 0x7F;
+      break;
+    }
+  auto clip = AudioClip::fromBytes(lying, "lying");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->samples(), static_cast<int>(22050 * 0.2f));
 }
 
 TEST(AudioSourceTest, PlaysOnUnscaledTimeEndsStopsAndLoops) {
   Engine engine;
   auto& src = GameObject::create("music").addComponent<AudioSource>();
-  src.clip = AudioClip::create("c", 44100 / 2, 1, 44100);  // 0.5 s
+  src.setClip(AudioClip::create("c", 44100 / 2, 1, 44100));  // 0.5 s
   EXPECT_FALSE(src.isPlaying());
   src.play();
   Time::setTimeScale(0);  // sound keeps going while the game is paused
@@ -118,13 +129,20 @@ TEST(AudioSourceTest, PlaysOnUnscaledTimeEndsStopsAndLoops) {
   src.setEnabled(true);
   EXPECT_TRUE(src.isPlaying());
   EXPECT_EQ(src.time(), 0);
+  // Another clip stops the source; the same one leaves it playing.
+  engine.runFrames(5);
+  src.setClip(src.clip());
+  EXPECT_TRUE(src.isPlaying());
+  src.setClip(AudioClip::create("other", 100, 1, 44100));
+  EXPECT_FALSE(src.isPlaying());
+  EXPECT_EQ(src.timeSamples(), 0);
   Time::setTimeScale(1);
 }
 
 TEST(AudioSourceTest, SpectrumOfA440HzSinePeaksInItsBand) {
   Engine engine;
   auto& src = GameObject::create("radio").addComponent<AudioSource>();
-  src.clip = std::make_shared<AudioClip>("sine", 1, 44100, sine(440, 44100, 2.0f, 1, 0.8f), AudioType::Unknown);
+  src.setClip(std::make_shared<AudioClip>("sine", 1, 44100, sine(440, 44100, 2.0f, 1, 0.8f), AudioType::Unknown));
   std::vector<float> spectrum(512);
   src.getSpectrumData(spectrum, 0, FftWindow::BlackmanHarris);
   EXPECT_EQ(*std::max_element(spectrum.begin(), spectrum.end()), 0.0f);  // nothing plays yet

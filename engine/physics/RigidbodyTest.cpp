@@ -228,3 +228,33 @@ TEST_F(RigidbodyTest, MovedStaticCollidersAreFoundWhereTheyAre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RigidbodyTest, CollidersFollowTheirBodyInAndOutOfTheWorld) {
+  GameObject& go = box({0, 0, 0}, {1, 1, 1}, "crate");
+  BoxCollider& col = *go.getComponent<BoxCollider>();
+  EXPECT_EQ(col.attachedRigidbody(), nullptr);  // static until a body comes
+  Rigidbody& rb = body(go, 1, false);
+  EXPECT_EQ(col.attachedRigidbody(), &rb);
+  RaycastHit hit;
+  ASSERT_TRUE(world().raycast({0, 5, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.rigidbody.get(), &rb);
+
+  col.setEnabled(false);
+  EXPECT_FALSE(world().raycast({0, 5, 0}, Vector3::down(), hit));
+  col.setEnabled(true);
+  EXPECT_TRUE(world().raycast({0, 5, 0}, Vector3::down(), hit));
+
+  rb.setVelocity({1, 0, 0});
+  step(50);
+  EXPECT_NEAR(go.transform().position().x, 1.0f, 1e-3f);
+  GameObject::destroyImmediate(&rb);  // the collider stays, now static where the body left it
+  EXPECT_EQ(col.attachedRigidbody(), nullptr);
+  ASSERT_TRUE(world().raycast({1, 5, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.rigidbody.get(), nullptr);
+  go.setActive(false);
+  EXPECT_FALSE(world().raycast({1, 5, 0}, Vector3::down(), hit));
+}
+
+}  // namespace

@@ -175,6 +175,13 @@ bool Mesh::validate(std::string* reason) const {
   if (!colors_.empty() && colors_.size() != n) return bad("colors", colors_.size());
   for (auto& u : uv_)
     if (!u.empty() && u.size() != n) return bad("uv", u.size());
+  // Fewer vertices written after the indices leave indices pointing past the end.
+  for (auto& s : subMeshes_)
+    for (int i : s.indices)
+      if (i < 0 || static_cast<std::size_t>(i) >= n) {
+        if (reason) *reason = "index " + std::to_string(i) + " outside " + std::to_string(n) + " vertices";
+        return false;
+      }
   return true;
 }
 

@@ -67,7 +67,8 @@ class Mesh : public Object {
   bool isDynamic() const { return dynamic_; }
   // Grows at every write; lets a renderer notice changes.
   std::uint64_t version() const { return version_; }
-  // False, with the reason, when a per-vertex list does not match the vertex count.
+  // False, with the reason, when a per-vertex list does not match the vertex count or an index lies
+  // outside the vertices.
   bool validate(std::string* reason = nullptr) const;
 
  private:

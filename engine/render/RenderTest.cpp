@@ -113,6 +113,14 @@ TEST(MaterialTest, RendererInstancesItsMaterialsOnceAndLeavesTheSharedOnes) {
   own[0]->setColor(Color::green());
   EXPECT_EQ(shared->color(), Color::clear());
   EXPECT_EQ(r.sharedMaterialAt(5), nullptr);
+  // A list given back as the renderer's own is kept as it is (the rear lights swap slot 1 so).
+  auto lit = Material::create("Standard", "Lit");
+  auto list = r.materials();
+  list[1] = lit;
+  r.setMaterials(list);
+  EXPECT_EQ(r.materials()[1], lit);
+  r.setSharedMaterials({shared});
+  EXPECT_NE(r.materials()[0], shared);
 }
 
 TEST(MeshTest, BoundsFollowVertexWrites) {
@@ -142,6 +150,12 @@ TEST(MeshTest, SubMeshesKeepTheirTopologyAndRefuseBadIndices) {
   EXPECT_THROW(m->setTriangles({0, 1}), GameError);
   EXPECT_THROW(m->setTriangles({0, 1, 2}, -1), GameError);
   EXPECT_TRUE(m->indices(7).empty());
+  EXPECT_TRUE(m->validate());
+  m->setVertices({{0, 0, 0}, {1, 0, 0}});  // fewer vertices than the indices use
+  std::string why;
+  EXPECT_FALSE(m->validate(&why));
+  EXPECT_NE(why.find("index 2"), std::string::npos);
+  m->setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
   m->recalculateNormals();
   EXPECT_NEAR(std::fabs(m->normals()[0].z), 1.0f, 1e-5f);
 }
@@ -205,6 +219,17 @@ TEST(TubeTest, TubeFollowsACurveAtItsRadius) {
     EXPECT_NEAR(Vector3::distance(mesh.vertices()[s * 4], centre), 0.5f, 1e-3f);
   }
   EXPECT_EQ(spline.evaluate(1.0f), Vector3(30, 0, 10));  // passes through its knots
+}
+
+TEST(TubeTest, RepeatedPointsOfAStandingCarGiveNoNaN) {
+  // A recorded line repeats its point while the car stands still.
+  Mesh mesh;
+  buildTube(Spline::through({{0, 0, 0}, {0, 0, 0}, {0, 0, 5}, {0, 0, 5}, {0, 0, 10}}), TubeSettings{}, mesh);
+  EXPECT_EQ(mesh.triangleCount(), 10 * 3 * 2);
+  for (const Vector3& v : mesh.vertices()) {
+    ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    EXPECT_NEAR(std::hypot(v.x, v.y), 0.5f, 1e-3f);  // still round the straight line
+  }
 }
 
 TEST(TubeTest, GeneratorBuildsIntoItsOwnMeshAndRenderer) {

@@ -29,6 +29,16 @@ void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
   }
 }
 
+void Renderer::setMaterials(std::vector<std::shared_ptr<Material>> m) {
+  materials_ = std::move(m);
+  instanced_.assign(materials_.size(), true);
+}
+
+void Renderer::setMaterial(std::shared_ptr<Material> m) {
+  setSharedMaterial(std::move(m));
+  instanced_[0] = true;
+}
+
 const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
   for (std::size_t i = 0; i < materials_.size(); ++i) {
     if (instanced_[i] || !materials_[i]) continue;

@@ -44,8 +44,9 @@ class Renderer : public Component {
   // "<name> (Instance)", once; later calls return those copies.
   const std::vector<std::shared_ptr<Material>>& materials();
   std::shared_ptr<Material> material();  // slot 0 of materials(); nullptr without slots
-  void setMaterials(std::vector<std::shared_ptr<Material>> m) { setSharedMaterials(std::move(m)); }
-  void setMaterial(std::shared_ptr<Material> m) { setSharedMaterial(std::move(m)); }
+  // Takes the list as this renderer's own: materials() returns these very materials, uncopied.
+  void setMaterials(std::vector<std::shared_ptr<Material>> m);
+  void setMaterial(std::shared_ptr<Material> m);
   // The slot or nullptr outside the range.
   std::shared_ptr<Material> sharedMaterialAt(int slot) const;
 

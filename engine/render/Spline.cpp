@@ -8,7 +8,11 @@
 namespace engine {
 
 Spline Spline::through(const std::vector<Vector3>& points, bool closed) {
-  std::vector<SplineKnot> k(points.begin(), points.end());
+  // A repeated point (a recorded car standing still) would make the curve loop back on itself.
+  std::vector<SplineKnot> k;
+  k.reserve(points.size());
+  for (const Vector3& p : points)
+    if (k.empty() || (p - k.back().position).sqrMagnitude() > kMinKnotGap * kMinKnotGap) k.emplace_back(p);
   return Spline(std::move(k), closed);
 }
 

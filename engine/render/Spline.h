@@ -27,7 +27,9 @@ class Spline {
   explicit Spline(std::vector<SplineKnot> knots, bool closed = false) : knots_(std::move(knots)), closed_(closed) {
     rebuildLengths();
   }
+  // Knots at the points, skipping any closer than kMinKnotGap to the one before.
   static Spline through(const std::vector<Vector3>& points, bool closed = false);
+  static constexpr float kMinKnotGap = 1e-3f;  // metres
 
   const std::vector<SplineKnot>& knots() const { return knots_; }
   void setKnots(std::vector<SplineKnot> knots) {

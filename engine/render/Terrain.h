@@ -7,9 +7,17 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+// One paint layer of the splat maps: its texture tiled over the terrain.
+struct TerrainLayer {
+  std::shared_ptr<Texture2D> texture;
+  Vector2 tileSize{15, 15};  // metres per texture repeat
+  Vector2 tileOffset;
+};
 
 class TerrainData : public Object {
  public:
@@ -35,6 +43,9 @@ class TerrainData : public Object {
   int alphamapWidth() const { return alphaW_; }
   int alphamapHeight() const { return alphaH_; }
   int alphamapLayers() const { return layers_; }
+  int alphamapResolution() const { return alphaW_; }
+  // The paint layers, one per splat layer (the game keeps the two counts equal).
+  std::vector<TerrainLayer> terrainLayers;
   // Block of cells row by row (y outer, then x, then layer).
   std::vector<float> getAlphamaps(int x, int y, int width, int height) const;
   void setAlphamaps(int x, int y, int width, int height, const std::vector<float>& weights);

@@ -94,3 +94,22 @@ TEST_F(EventSystemTest, DragsStartPastTheThresholdAndCancelTheClick) {
   EXPECT_NEAR(volume.value(), 0.75f, 1e-4f);
   EXPECT_FALSE(ui::tap("Nothing"));
 }
+
+#include "engine/ui/ScrollRect.h"
+
+TEST_F(EventSystemTest, DraggingAScrollViewMovesItsPosition) {
+  GameObject& view = element("List", 960, 540);  // 200 x 100 on screen
+  ScrollRect& scroll = view.addComponent<ScrollRect>();
+  scroll.horizontal = false;
+  GameObject& content = GameObject::create("Content");
+  content.transform().setParent(&view.transform());
+  RectTransform& c = content.addComponent<RectTransform>();
+  c.anchorMin = {0, 1};
+  c.anchorMax = {1, 1};
+  c.pivot = {0.5f, 1};
+  c.sizeDelta = {0, 500};  // 400 beyond the view
+  scroll.setContent(&c);
+  EXPECT_TRUE(ui::drag("Canvas/List", {960, 640}, 4));  // 100 px up: a quarter of the room
+  EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.75f, 1e-4f);
+  EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition(), 0);
+}

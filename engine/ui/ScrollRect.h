@@ -4,13 +4,15 @@
 #include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 
 
-class ScrollRect : public Component {
+// A pointer drag scrolls by the distance dragged over the room the content has beyond the view.
+class ScrollRect : public Component, public DragHandler {
  public:
   RectTransform* content() const { return content_.get(); }
   void setContent(RectTransform* c) { content_ = Ptr<RectTransform>(c); }
@@ -29,6 +31,7 @@ class ScrollRect : public Component {
   float horizontalNormalizedPosition() const { return pos_.x; }
   void setHorizontalNormalizedPosition(float x) { setNormalizedPosition({x, pos_.y}); }
   Event<Vector2>& onValueChanged() { return changed_; }
+  void onDrag(PointerEventData& e) override;
 
  private:
   Ptr<RectTransform> content_;
