@@ -131,8 +131,9 @@ BuiltShape CapsuleCollider::buildShape(Vector3 scale) const {
 }
 
 void MeshCollider::setMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
-  if (vertices.size() > kMaxVertices) {
-    Log::error("MeshCollider: " + std::to_string(vertices.size()) + " vertices is over the limit; mesh ignored");
+  if (vertices.size() > kMaxVertices || triangles.size() > kMaxTriangleIndices) {
+    Log::error("MeshCollider: " + std::to_string(vertices.size()) + " vertices and " +
+               std::to_string(triangles.size() / 3) + " triangles is over the limit; mesh ignored");
     vertices.clear();
     triangles.clear();
   }

@@ -783,7 +783,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   bool all;
   btVector3 from, to;
   float length;
-  std::vector<RaycastHit> hits;
+  std::vector<RaycastHit> hits;  // every hit (raycastAll)
+  RaycastHit* closest = nullptr;   // else the nearest goes here, without allocating
+  bool found = false;
 
   RayCallback(btVector3 f, btVector3 t, float len, std::uint32_t m, bool trig, bool everyHit)
       : mask(m), hitTriggers(trig), all(everyHit), from(f), to(t), length(len) {
@@ -797,15 +799,17 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     Collider* c = colliderOf(r.m_collisionObject, part);
     if (!acceptsCollider(c, mask, hitTriggers) || pointInside(*c, from)) return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    RaycastHit h;
-    fill(h, *c, fromBt(from.lerp(to, r.m_hitFraction)), fromBt(n.safeNormalize()), r.m_hitFraction * length, part);
     m_collisionObject = r.m_collisionObject;
+    Vector3 point = fromBt(from.lerp(to, r.m_hitFraction));
+    Vector3 normal = fromBt(n.safeNormalize());
     if (all) {
-      hits.push_back(std::move(h));
+      hits.emplace_back();
+      fill(hits.back(), *c, point, normal, r.m_hitFraction * length, part);
       return m_closestHitFraction;
     }
     m_closestHitFraction = r.m_hitFraction;
-    hits.assign(1, std::move(h));
+    fill(*closest, *c, point, normal, r.m_hitFraction * length, part);
+    found = true;
     return r.m_hitFraction;
   }
 };
@@ -828,7 +832,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   bool hitTriggers;
   btVector3 from, to;
   float radius, length;
-  RaycastHit best;
+  RaycastHit* best = nullptr;
   bool found = false;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -846,8 +850,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     m_closestHitFraction = r.m_hitFraction;
-    best = RaycastHit{};
-    fill(best, *c, fromBt(r.m_hitPointLocal), fromBt(n.safeNormalize()), r.m_hitFraction * length, part);
+    fill(*best, *c, fromBt(r.m_hitPointLocal), fromBt(n.safeNormalize()), r.m_hitFraction * length, part);
     found = true;
     return r.m_hitFraction;
   }
@@ -878,10 +881,10 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
                                                                     : triggers == QueryTriggerInteraction::Collide;
   btVector3 from = toBt(origin), to = toBt(origin + dir * len);
   RayCallback cb(from, to, len, layerMask, hitTriggers, false);
+  cb.closest = &hit;
   impl_->world.rayTest(from, to, cb);
-  if (cb.hits.empty()) return false;
-  hit = std::move(cb.hits.front());
-  return true;
+  if (!cb.found) hit = RaycastHit{};
+  return cb.found;
 }
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
@@ -904,12 +907,12 @@ bool PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, R
   cb.to = toBt(origin + dir * len);
   cb.radius = radius;
   cb.length = len;
+  cb.best = &hit;
   btSphereShape sphere(radius);
   impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), cb.from),
                                btTransform(btQuaternion::getIdentity(), cb.to), cb, 0.0f);
-  if (!cb.found) return false;
-  hit = std::move(cb.best);
-  return true;
+  if (!cb.found) hit = RaycastHit{};
+  return cb.found;
 }
 
 }  // namespace engine
