@@ -109,6 +109,7 @@ struct Dispatcher : btCollisionDispatcher {
 constexpr float kStickSpeed = 0.05f;
 
 Collider* colliderOfWrapper(const btCollisionObjectWrapper* w, int index) {
+  if (w->getCollisionObject()->getUserIndex() <= 0) return nullptr;  // not ours: its pointers mean nothing here
   if (auto* c = static_cast<Collider*>(w->getCollisionShape()->getUserPointer())) return c;
   return colliderOf(w->getCollisionObject(), index);
 }
