@@ -332,6 +332,11 @@ TEST(SoundsContainer, SetsAndTheTutorialTrack) {
   ASSERT_NE(s.IndexClip("Driftpoints", 1), nullptr);
   EXPECT_EQ(s.IndexClip("Driftpoints", 1)->guid, "d1");
   EXPECT_EQ(s.IndexClip("Nitro", 0), nullptr);
+#ifdef NDEBUG
+  EXPECT_EQ(s.IndexClip("Driftpoints", 2), nullptr);  // past the set: nothing in a release build
+#else
+  EXPECT_DEATH(s.IndexClip("Driftpoints", 2), "IndexClip");  // the caller's slip shows in a debug build
+#endif
   engine::Random random(5);
   std::set<std::string> drawn;
   for (int i = 0; i < 100; ++i) drawn.insert(s.RandomClip("Driftpoints", random)->guid);
