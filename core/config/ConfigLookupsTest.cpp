@@ -145,6 +145,11 @@ TEST(RoadPMaterialPair, EqualByMaterialSetAndTypeOnly) {
   b.CarConfig = "Drift";
   EXPECT_FALSE(a == b);
   EXPECT_EQ(RoadPMaterialPair().Hash(), RoadPMaterialPair().Hash());
+  ShakeSettings shake, same;
+  shake.ShakeStrength = same.ShakeStrength = engine::Curve::linear(0, 0, 30, 1);
+  EXPECT_EQ(shake.Hash(), same.Hash());
+  same.Shaking = true;
+  EXPECT_NE(shake.Hash(), same.Hash());
 }
 
 TEST(CarBus, NewRecordIsEmpty) {
@@ -332,6 +337,11 @@ TEST(SoundsContainer, SetsAndTheTutorialTrack) {
   ASSERT_NE(s.IndexClip("Driftpoints", 1), nullptr);
   EXPECT_EQ(s.IndexClip("Driftpoints", 1)->guid, "d1");
   EXPECT_EQ(s.IndexClip("Nitro", 0), nullptr);
+#ifdef NDEBUG
+  EXPECT_EQ(s.IndexClip("Driftpoints", 2), nullptr);  // past the set: nothing in a release build
+#else
+  EXPECT_DEATH(s.IndexClip("Driftpoints", 2), "IndexClip");  // the caller's slip shows in a debug build
+#endif
   engine::Random random(5);
   std::set<std::string> drawn;
   for (int i = 0; i < 100; ++i) drawn.insert(s.RandomClip("Driftpoints", random)->guid);

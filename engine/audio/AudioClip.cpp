@@ -49,16 +49,30 @@ std::shared_ptr<AudioClip> decodeSndfile(const std::vector<std::uint8_t>& bytes,
     return nullptr;
   }
   if (info.channels < 1 || info.channels > AudioClip::kMaxChannels || info.samplerate < 1000 ||
-      info.samplerate > 384000 || info.frames < 0 || info.frames > AudioClip::kMaxFrames) {
+      info.samplerate > 384000) {
     Log::warning("AudioClip " + name + ": refused (" + std::to_string(info.channels) + " channels, " +
-                 std::to_string(info.samplerate) + " Hz, " + std::to_string(info.frames) + " frames)");
+                 std::to_string(info.samplerate) + " Hz)");
     sf_close(snd);
     return nullptr;
   }
-  std::vector<float> data(static_cast<std::size_t>(info.frames) * info.channels);
-  const sf_count_t got = sf_readf_float(snd, data.data(), info.frames);
+  // Read in blocks: a header may claim any length, so memory follows what really decodes.
+  std::vector<float> data;
+  std::vector<float> block(static_cast<std::size_t>(8192) * info.channels);
+  bool tooLong = false;
+  for (;;) {
+    const sf_count_t got = sf_readf_float(snd, block.data(), 8192);
+    if (got <= 0) break;
+    data.insert(data.end(), block.begin(), block.begin() + static_cast<long>(got * info.channels));
+    if (static_cast<std::int64_t>(data.size()) > AudioClip::kMaxSamples) {
+      tooLong = true;
+      break;
+    }
+  }
   sf_close(snd);
-  data.resize(static_cast<std::size_t>(std::max<sf_count_t>(0, got)) * info.channels);
+  if (tooLong) {
+    Log::warning("AudioClip " + name + ": longer than the limit, refused");
+    return nullptr;
+  }
   if (data.empty()) {
     Log::warning("AudioClip " + name + ": no samples");
     return nullptr;
@@ -109,7 +123,7 @@ std::shared_ptr<AudioClip> decodeMpeg(const std::vector<std::uint8_t>& bytes, st
     }
     const std::size_t n = done / sizeof(short);
     for (std::size_t i = 0; i < n; ++i) data.push_back(buffer[i] / 32768.0f);
-    if (channels > 0 && static_cast<std::int64_t>(data.size() / channels) > AudioClip::kMaxFrames) {
+    if (static_cast<std::int64_t>(data.size()) > AudioClip::kMaxSamples) {
       Log::warning("AudioClip " + name + ": longer than the limit, refused");
       ok = false;
       break;
@@ -142,7 +156,7 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
 
 std::shared_ptr<AudioClip> AudioClip::create(std::string name, int frames, int channels, int frequency) {
   channels = std::clamp(channels, 1, kMaxChannels);
-  frames = static_cast<int>(std::clamp<std::int64_t>(frames, 0, kMaxFrames));
+  frames = static_cast<int>(std::clamp<std::int64_t>(frames, 0, kMaxSamples / channels));
   return std::make_shared<AudioClip>(std::move(name), channels, frequency,
                                      std::vector<float>(static_cast<std::size_t>(frames) * channels, 0.0f),
                                      AudioType::Unknown);

@@ -17,7 +17,8 @@ enum class AudioType { Unknown, Wav, Ogg, Mpeg };
 class AudioClip : public Object {
  public:
   static constexpr int kMaxChannels = 8;
-  static constexpr std::int64_t kMaxFrames = 48000LL * 60 * 15;  // 15 minutes at 48 kHz
+  // Samples over all channels: 15 minutes of stereo at 48 kHz.
+  static constexpr std::int64_t kMaxSamples = 48000LL * 60 * 15 * 2;
   static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
   // A silent clip of that many frames (samples per channel).

@@ -85,6 +85,17 @@ TEST(AudioClipTest, DamagedOrUnknownBytesGiveNoClip) {
   EXPECT_FALSE(AudioClip::fromBytes(std::vector<std::uint8_t>(4000, 0xAB), "noise", AudioType::Mpeg));
   EXPECT_FALSE(AudioClip::load("/nonexistent/song.mp3"));
   EXPECT_TRUE(AudioClip::fromBytes(bytes, "whole"));
+  // A header that claims two gigabytes of samples: memory follows what is really there.
+  auto lying = bytes;
+  for (std::size_t i = 12; i + 8 <= lying.size(); ++i)
+    if (std::equal(lying.begin() + static_cast<long>(i), lying.begin() + static_cast<long>(i) + 4, "data")) {
+      lying[i + 4] = lying[i + 5] = lying[i + 6] = 0xFF;
+      lying[i + 7] = 0x7F;
+      break;
+    }
+  auto clip = AudioClip::fromBytes(lying, "lying");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->samples(), static_cast<int>(22050 * 0.2f));
 }
 
 TEST(AudioSourceTest, PlaysOnUnscaledTimeEndsStopsAndLoops) {

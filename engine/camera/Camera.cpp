@@ -20,14 +20,14 @@ Camera::~Camera() { std::erase(registry(), this); }
 
 Camera* Camera::main() {
   for (Camera* c : registry())
-    if (c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera")) return c;
+    if (c->alive() && c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera")) return c;
   return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   for (Camera* c : registry())
-    if (c->isActiveAndEnabled()) out.push_back(c);
+    if (c->alive() && c->isActiveAndEnabled()) out.push_back(c);
   return out;
 }
 

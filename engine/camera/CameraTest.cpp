@@ -151,6 +151,25 @@ TEST_F(RigFixture, BrainPicksTheHighestPriorityAndBlends) {
   expectNear(camObject->transform().position(), {0, 3, -8});
 }
 
+TEST_F(RigFixture, DestroyedTargetsAndCamerasAreLetGo) {
+  auto& low = vcam("low", 5, {0, 1, -2});
+  auto& high = vcam("high", 50, {0, 4, -4});
+  brain->defaultBlend = {BlendStyle::EaseInOut, 0.5f};
+  engine.runFrames(1);
+  EXPECT_EQ(brain->activeVirtualCamera(), &high);
+  GameObject::destroy(high.gameObject());  // gone at the end of the next frame
+  engine.runFrames(2);
+  EXPECT_EQ(brain->activeVirtualCamera(), &low);
+  EXPECT_TRUE(brain->isBlending());  // from where the view was
+  engine.runFrames(40);
+  expectNear(camObject->transform().position(), {0, 1, -2});
+  // The car goes: the camera stays where its rig stands instead of following a dangling target.
+  GameObject::destroy(*car);
+  engine.runFrames(2);
+  EXPECT_EQ(low.follow(), nullptr);
+  expectNear(camObject->transform().position(), {0, 1, -2});
+}
+
 TEST_F(RigFixture, LensDutchAndCameraOffsetReachTheCamera) {
   auto& v = vcam("cam", 10, {0, 0, -10});
   v.setLookAt(nullptr);

@@ -52,7 +52,7 @@ VirtualCamera::~VirtualCamera() { std::erase(registry(), this); }
 std::vector<VirtualCamera*> VirtualCamera::all() {
   std::vector<VirtualCamera*> out;
   for (auto* c : registry())
-    if (c->isActiveAndEnabled()) out.push_back(c);
+    if (c->alive() && c->isActiveAndEnabled()) out.push_back(c);
   return out;
 }
 

@@ -1,7 +1,9 @@
 #include "engine/physics/Collider.h"
 
 #include <LinearMath/btGeometryUtil.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <algorithm>
 #include <cmath>
@@ -129,8 +131,9 @@ BuiltShape CapsuleCollider::buildShape(Vector3 scale) const {
 }
 
 void MeshCollider::setMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
-  if (vertices.size() > kMaxVertices) {
-    Log::error("MeshCollider: " + std::to_string(vertices.size()) + " vertices is over the limit; mesh ignored");
+  if (vertices.size() > kMaxVertices || triangles.size() > kMaxTriangleIndices) {
+    Log::error("MeshCollider: " + std::to_string(vertices.size()) + " vertices and " +
+               std::to_string(triangles.size() / 3) + " triangles is over the limit; mesh ignored");
     vertices.clear();
     triangles.clear();
   }
@@ -180,8 +183,12 @@ BuiltShape MeshCollider::buildShape(Vector3 scale) const {
     Log::error("MeshCollider: " + std::to_string(skipped) + " triangles with indices outside the " +
                std::to_string(n) + " vertices skipped");
   if (mesh->getNumTriangles() == 0) return b;
-  b.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
-  b.data = mesh;
+  auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+  // Edge facts let contacts slide over the seams between triangles instead of catching on them.
+  auto edges = std::make_shared<btTriangleInfoMap>();
+  btGenerateInternalEdgeInfo(shape.get(), edges.get());
+  b.shape = std::move(shape);
+  b.data = std::make_shared<std::pair<std::shared_ptr<btTriangleMesh>, std::shared_ptr<btTriangleInfoMap>>>(mesh, edges);
   b.concave = true;
   return b;
 }
@@ -223,8 +230,10 @@ BuiltShape TerrainCollider::buildShape(Vector3 scale) const {
   auto hf = std::make_unique<btHeightfieldTerrainShape>(resX_, resZ_, data->data(), minHeight_, maxHeight_, 1, false);
   hf->setLocalScaling(btVector3(size_.x / static_cast<float>(resX_ - 1) * scale.x, scale.y,
                                 size_.y / static_cast<float>(resZ_ - 1) * scale.z));
+  auto edges = std::make_shared<btTriangleInfoMap>();
+  btGenerateInternalEdgeInfo(hf.get(), edges.get());
   b.shape = std::move(hf);
-  b.data = data;
+  b.data = std::make_shared<std::pair<std::shared_ptr<std::vector<float>>, std::shared_ptr<btTriangleInfoMap>>>(data, edges);
   b.concave = true;
   return b;
 }

@@ -121,6 +121,7 @@ class MeshCollider : public Collider {
   void setConvex(bool on) { convex_ = on; shapeChanged(); }
 
   static constexpr std::size_t kMaxVertices = 1u << 20;
+  static constexpr std::size_t kMaxTriangleIndices = 3u << 21;
 
  protected:
   BuiltShape buildShape(Vector3 scale) const override;

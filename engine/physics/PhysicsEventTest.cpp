@@ -17,8 +17,11 @@ struct Listener : Component {
   int triggerEnters = 0, triggerStays = 0, triggerExits = 0;
   std::vector<Collision> collisions;  // enter events
   std::vector<Collider*> triggerOthers;
+  int fixedSteps = 0, fixedStepsAtEnter = -1;
+  void fixedUpdate() override { ++fixedSteps; }
   void onCollisionEnter(const Collision& c) override {
     ++enters;
+    fixedStepsAtEnter = fixedSteps;
     collisions.push_back(c);
   }
   void onCollisionStay(const Collision&) override { ++stays; }
@@ -63,6 +66,8 @@ TEST_F(PhysicsEventTest, AContactCarriesItsImpulseNormalAndPreStepVelocity) {
     EXPECT_NEAR(c.impulse.x, 0.0f, 1e-4f);
     EXPECT_NEAR(c.relativeVelocity.y, 3.0f, 1e-4f);  // the floor's velocity minus the ball's
   }
+  EXPECT_EQ(onBall.fixedStepsAtEnter, 1);  // after the step's own fixed-step callbacks
+  EXPECT_EQ(onBall.fixedSteps, 1);
   ASSERT_EQ(onFloor.enters, 1);
   const Collision& f = onFloor.collisions[0];
   EXPECT_EQ(f.rigidbody.get(), &rb);
@@ -215,6 +220,83 @@ TEST_F(PhysicsEventTest, ACallbackThatDestroysTheOtherSideIsSafe) {
   Ptr<GameObject> alive(&crate);
   step(3);
   EXPECT_FALSE(alive);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsEventTest, BodiesSlideOverInnerMeshEdgesWithoutBumps) {
+  // Flat floors of 1 m cells, two triangles each: a mesh and a height grid.
+  const int n = 40;
+  std::vector<Vector3> v;
+  std::vector<int> t;
+  for (int z = 0; z <= n; ++z)
+    for (int x = 0; x <= n; ++x) v.push_back({x - n / 2.0f, 0, z - 5.0f});
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) {
+      int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+      t.insert(t.end(), {a, c, d, a, d, b});
+    }
+  auto ice = PhysicMaterial::create("ice");
+  ice->staticFriction = ice->dynamicFriction = 0;
+  for (bool terrain : {false, true}) {
+    GameObject& floor = GameObject::create("floor");
+    Collider* c = nullptr;
+    if (terrain) {
+      floor.transform().setPosition({-n / 2.0f, 0, -5});
+      auto& tc = floor.addComponent<TerrainCollider>();
+      tc.setHeights(n + 1, n + 1, std::vector<float>((n + 1) * (n + 1), 0.0f), {float(n), float(n)});
+      c = &tc;
+    } else {
+      auto& mc = floor.addComponent<MeshCollider>();
+      mc.setMesh(v, t);
+      c = &mc;
+    }
+    c->setSharedMaterial(ice);
+    GameObject& crate = box({0.3f, 0.25f, 0}, {1, 0.5f, 1.5f}, "crate");
+    Rigidbody& rb = body(crate, 100);
+    step(5);
+    rb.setVelocity({0, 0, 20});
+    float maxUp = 0;
+    for (int i = 0; i < 60; ++i) {
+      step(1);
+      maxUp = std::max(maxUp, rb.velocity().y);
+    }
+    EXPECT_GT(rb.transform().position().z, 20.0f) << terrain;
+    EXPECT_LT(maxUp, 0.05f) << terrain;  // without edge facts the seams kick it up by metres per second
+    GameObject::destroyImmediate(&crate);
+    GameObject::destroyImmediate(&floor);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsEventTest, TheLayerMatrixActsPerColliderInsideABody) {
+  Layers::define(8, "Road");
+  Layers::define(9, "Skirt");
+  GameObject& floor = ground();
+  floor.setLayer(8);
+  world().ignoreLayerCollision(8, 9);
+  // A body on the default layer with a low skirt on "Skirt" and a higher box on the default layer.
+  GameObject& car = GameObject::create("car");
+  car.transform().setPosition({0, 2, 0});
+  GameObject& skirt = box({0, 1.25f, 0}, {2, 0.5f, 2}, "skirt");
+  skirt.setLayer(9);
+  skirt.transform().setParent(&car.transform());
+  GameObject& cabin = box({0, 2.25f, 0}, {1, 0.5f, 1}, "cabin");
+  cabin.transform().setParent(&car.transform());
+  Rigidbody& rb = body(car, 100);
+  ASSERT_EQ(skirt.getComponent<BoxCollider>()->attachedRigidbody(), &rb);
+  Listener& heard = car.addComponent<Listener>();
+  step(150);
+  // The skirt sinks into the road; the body rests on the cabin's bottom face.
+  EXPECT_NEAR(cabin.transform().position().y - 0.25f, 0.0f, 0.03f);
+  ASSERT_GE(heard.enters, 1);
+  for (const Collision& c : heard.collisions)
+    EXPECT_EQ(c.getContact(0).thisCollider.get(), cabin.getComponent<BoxCollider>());
 }
 
 }  // namespace

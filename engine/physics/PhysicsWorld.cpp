@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -64,26 +65,43 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
-// Runs the layer collision matrix every step, so layer and matrix changes act at once. A pair that stops
-// colliding loses its contact points, so no stale contact is solved or reported.
+// Runs the layer collision matrix every step, per collider pair, so layer and matrix changes act at once.
+// Pairs of single colliders are skipped before the narrow phase. A body is one compound object whose
+// children may sit on other layers: its pairs are run, then the contact points of every child pair whose
+// layers ignore each other are dropped (each child pair has its own manifold) before the solver sees them.
 struct Dispatcher : btCollisionDispatcher {
   std::function<bool(int, int)> layersCollide;
   explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) { setNearCallback(&nearCallback); }
 
+  static void clearAll(btBroadphasePair& pair, btManifoldArray& manifolds) {
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+  }
+
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    static thread_local btManifoldArray manifolds;
     auto& self = static_cast<Dispatcher&>(d);
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    int l0 = layerOf(o0), l1 = layerOf(o1);
-    if (l0 >= 0 && l1 >= 0 && !self.layersCollide(l0, l1)) {
-      if (pair.m_algorithm) {
-        btManifoldArray manifolds;
-        pair.m_algorithm->getAllContactManifolds(manifolds);
-        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
-      }
+    bool ours = o0->getUserIndex() > 0 && o1->getUserIndex() > 0;
+    bool compound = o0->getUserIndex() == kBodyObject || o1->getUserIndex() == kBodyObject;
+    if (ours && !compound && !self.layersCollide(layerOf(o0), layerOf(o1))) {
+      if (pair.m_algorithm) clearAll(pair, manifolds);
       return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (!ours || !compound || !pair.m_algorithm) return;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) {
+      btPersistentManifold* m = manifolds[i];
+      if (m->getNumContacts() == 0) continue;
+      const btManifoldPoint& pt = m->getContactPoint(0);
+      Collider* c0 = colliderOf(m->getBody0(), pt.m_index0);
+      Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
+      if (c0 && c1 && !self.layersCollide(c0->gameObject().layer(), c1->gameObject().layer())) m->clearManifold();
+    }
   }
 };
 
@@ -91,13 +109,23 @@ struct Dispatcher : btCollisionDispatcher {
 constexpr float kStickSpeed = 0.05f;
 
 Collider* colliderOfWrapper(const btCollisionObjectWrapper* w, int index) {
+  if (w->getCollisionObject()->getUserIndex() <= 0) return nullptr;  // not ours: its pointers mean nothing here
   if (auto* c = static_cast<Collider*>(w->getCollisionShape()->getUserPointer())) return c;
   return colliderOf(w->getCollisionObject(), index);
 }
 
 // Physic materials: Bullet asks for the friction and bounce of each new or refreshed contact point.
-bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                  const btCollisionObjectWrapper* w1, int, int index1) {
+bool isMeshObject(const btCollisionObjectWrapper* w) {
+  int type = w->getCollisionObject()->getCollisionShape()->getShapeType();
+  return type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TERRAIN_SHAPE_PROXYTYPE;
+}
+
+bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                  const btCollisionObjectWrapper* w1, int part1, int index1) {
+  if (isMeshObject(w1))
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+  else if (isMeshObject(w0))
+    btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
   Collider* c0 = colliderOfWrapper(w0, index0);
   Collider* c1 = colliderOfWrapper(w1, index1);
   const PhysicMaterial& m0 = c0 && c0->sharedMaterial() ? *c0->sharedMaterial() : PhysicMaterial::defaults();
@@ -773,7 +801,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   bool all;
   btVector3 from, to;
   float length;
-  std::vector<RaycastHit> hits;
+  std::vector<RaycastHit> hits;  // every hit (raycastAll)
+  RaycastHit* closest = nullptr;   // else the nearest goes here, without allocating
+  bool found = false;
 
   RayCallback(btVector3 f, btVector3 t, float len, std::uint32_t m, bool trig, bool everyHit)
       : mask(m), hitTriggers(trig), all(everyHit), from(f), to(t), length(len) {
@@ -787,15 +817,17 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     Collider* c = colliderOf(r.m_collisionObject, part);
     if (!acceptsCollider(c, mask, hitTriggers) || pointInside(*c, from)) return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    RaycastHit h;
-    fill(h, *c, fromBt(from.lerp(to, r.m_hitFraction)), fromBt(n.safeNormalize()), r.m_hitFraction * length, part);
     m_collisionObject = r.m_collisionObject;
+    Vector3 point = fromBt(from.lerp(to, r.m_hitFraction));
+    Vector3 normal = fromBt(n.safeNormalize());
     if (all) {
-      hits.push_back(std::move(h));
+      hits.emplace_back();
+      fill(hits.back(), *c, point, normal, r.m_hitFraction * length, part);
       return m_closestHitFraction;
     }
     m_closestHitFraction = r.m_hitFraction;
-    hits.assign(1, std::move(h));
+    fill(*closest, *c, point, normal, r.m_hitFraction * length, part);
+    found = true;
     return r.m_hitFraction;
   }
 };
@@ -818,7 +850,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   bool hitTriggers;
   btVector3 from, to;
   float radius, length;
-  RaycastHit best;
+  RaycastHit* best = nullptr;
   bool found = false;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -836,8 +868,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     m_closestHitFraction = r.m_hitFraction;
-    best = RaycastHit{};
-    fill(best, *c, fromBt(r.m_hitPointLocal), fromBt(n.safeNormalize()), r.m_hitFraction * length, part);
+    fill(*best, *c, fromBt(r.m_hitPointLocal), fromBt(n.safeNormalize()), r.m_hitFraction * length, part);
     found = true;
     return r.m_hitFraction;
   }
@@ -868,10 +899,10 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
                                                                     : triggers == QueryTriggerInteraction::Collide;
   btVector3 from = toBt(origin), to = toBt(origin + dir * len);
   RayCallback cb(from, to, len, layerMask, hitTriggers, false);
+  cb.closest = &hit;
   impl_->world.rayTest(from, to, cb);
-  if (cb.hits.empty()) return false;
-  hit = std::move(cb.hits.front());
-  return true;
+  if (!cb.found) hit = RaycastHit{};
+  return cb.found;
 }
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
@@ -894,12 +925,12 @@ bool PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, R
   cb.to = toBt(origin + dir * len);
   cb.radius = radius;
   cb.length = len;
+  cb.best = &hit;
   btSphereShape sphere(radius);
   impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), cb.from),
                                btTransform(btQuaternion::getIdentity(), cb.to), cb, 0.0f);
-  if (!cb.found) return false;
-  hit = std::move(cb.best);
-  return true;
+  if (!cb.found) hit = RaycastHit{};
+  return cb.found;
 }
 
 }  // namespace engine

@@ -235,4 +235,11 @@ void Rigidbody::wakeUp() {
   if (state_->inWorld) state_->body->activate(true);
 }
 
+void Rigidbody::sleep() {
+  if (!state_->inWorld || kinematic_) return;
+  state_->body->setLinearVelocity(btVector3(0, 0, 0));
+  state_->body->setAngularVelocity(btVector3(0, 0, 0));
+  state_->body->setActivationState(ISLAND_SLEEPING);
+}
+
 }  // namespace engine

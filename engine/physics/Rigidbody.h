@@ -74,6 +74,8 @@ class Rigidbody : public Component {
 
   bool isSleeping() const;
   void wakeUp();
+  // Puts a dynamic body to sleep, at rest, until a contact or a game force wakes it.
+  void sleep();
 
   void onEnable() override;
   void onDisable() override;

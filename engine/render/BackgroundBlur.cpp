@@ -17,7 +17,7 @@ BackgroundBlur::~BackgroundBlur() { std::erase(registry(), this); }
 std::vector<BackgroundBlur*> BackgroundBlur::active() {
   std::vector<BackgroundBlur*> out;
   for (auto* b : registry())
-    if (b->isActiveAndEnabled()) out.push_back(b);
+    if (b->alive() && b->isActiveAndEnabled()) out.push_back(b);
   return out;
 }
 

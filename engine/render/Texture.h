@@ -30,7 +30,7 @@ class Texture : public Object {
 class Texture2D : public Texture {
  public:
   // Sides beyond this are refused when decoding (and clamped when creating).
-  static constexpr int kMaxSide = 8192;
+  static constexpr int kMaxSide = 4096;  // 64 MiB of pixels at most
 
   Texture2D() : Texture2D(2, 2) {}
   Texture2D(int width, int height, std::string name = "Texture2D");

@@ -1,0 +1,73 @@
+#include "editor/levels/LE_ExtensionInterface.h"
+
+#include "editor/levels/ExampleGame_LoadSave.h"
+
+namespace {
+struct Slots {
+  LE_ExtensionDelegate<LoadDelegate> load{"LoadDelegate"};
+  LE_ExtensionDelegate<SaveDelegate> save{"SaveDelegate"};
+  FileSelectionExtensionLoader loader;
+  bool registered = false;
+};
+Slots& slots() {
+  static Slots s;
+  return s;
+}
+}  // namespace
+
+LE_ExtensionDelegate<LoadDelegate>& LE_ExtensionInterface::Load() {
+  FileSelectionInstance();
+  return slots().load;
+}
+
+LE_ExtensionDelegate<SaveDelegate>& LE_ExtensionInterface::Save() {
+  FileSelectionInstance();
+  return slots().save;
+}
+
+FileSelectionExtensionLoader& LE_ExtensionInterface::FileSelectionInstance() {
+  Slots& s = slots();
+  if (!s.registered) {
+    s.registered = true;
+    s.loader.Register();
+  }
+  return s.loader;
+}
+
+void LE_ExtensionInterface::Reset() {
+  Slots& s = slots();
+  s.load.Clear();
+  s.save.Clear();
+  s.loader = FileSelectionExtensionLoader{};
+  s.registered = false;
+}
+
+void FileSelectionExtensionLoader::Register() {
+  slots().load.SetDelegate(kPriority, [this](engine::Component* sender, LevelLoadedCallback cb, bool reload) {
+    SelectAndLoadFile(sender, std::move(cb), reload);
+  });
+}
+
+void FileSelectionExtensionLoader::SelectAndLoadFile(engine::Component* sender, LevelLoadedCallback callback,
+                                                     bool reload) {
+  if (!reload) {
+    engine::Log::error("FileSelectionExtensionLoader: SelectAndLoadFile: choosing a level comes with the track list");
+    return;
+  }
+  if (ReloadLevelName.empty()) {
+    engine::Log::error(
+        "FileSelectionExtensionLoader: SelectAndLoadFile: no level was loaded yet, but 'p_isReload' was 'true'!");
+    return;
+  }
+  LoadFile(sender, ReloadLevelName, std::move(callback));
+}
+
+void FileSelectionExtensionLoader::LoadFile(engine::Component* sender, const std::string& path,
+                                            LevelLoadedCallback callback) {
+  ReloadLevelName = path;
+  if (!sender) {
+    engine::Log::error("FileSelectionExtensionLoader: LoadFile: no component to run the load on");
+    return;
+  }
+  sender->startRoutine(ExampleGame_LoadSave::LoadRoutineByFilePath(path, std::move(callback)), "LoadFile");
+}
