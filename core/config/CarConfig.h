@@ -158,6 +158,9 @@ struct ShakeSettings {
   bool Shaking = false;
   engine::Curve ShakeStrength;  // over forward speed
   engine::Curve ShakeInterval;  // over forward speed
+  // Of Shaking and the two curves (a curve without keys counts 0); two settings are the same only when
+  // they are one object.
+  std::size_t Hash() const;
   template <class V> void fields(V& v) { v("Shaking", Shaking); v("ShakeStrength", ShakeStrength); v("ShakeInterval", ShakeInterval); }
 };
 

@@ -79,6 +79,12 @@ class CarsContainer : public ConfigAsset, public IConfigLogicAttacher {
   template <class V> void fields(V& v) { v("IconPrefab", IconPrefab); v("Cars", Cars); }
 };
 
+// A car's decal at `index` of its Paints, as the decal list holds it; nothing when the index is outside
+// the car's list or the name is in no list.
+const CarPaint* CarPaintOf(const Car& car, int index, const ColorsContainer& decals);
+// The car's default body colour; nothing when it names none (or a colour the list lacks).
+const CarColorPaint* DefaultColorOf(const Car& car, const PaintsContainer& paints);
+
 // The car of a run, filled by the garage and read by the run. A new record holds no references,
 // colours with all four channels 0 and rating 0.
 struct CarBus {

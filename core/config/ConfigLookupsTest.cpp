@@ -145,6 +145,11 @@ TEST(RoadPMaterialPair, EqualByMaterialSetAndTypeOnly) {
   b.CarConfig = "Drift";
   EXPECT_FALSE(a == b);
   EXPECT_EQ(RoadPMaterialPair().Hash(), RoadPMaterialPair().Hash());
+  ShakeSettings shake, same;
+  shake.ShakeStrength = same.ShakeStrength = engine::Curve::linear(0, 0, 30, 1);
+  EXPECT_EQ(shake.Hash(), same.Hash());
+  same.Shaking = true;
+  EXPECT_NE(shake.Hash(), same.Hash());
 }
 
 TEST(CarBus, NewRecordIsEmpty) {

@@ -187,10 +187,10 @@ TEST_F(ShippedConfig, EveryCrossReferenceResolves) {
   ASSERT_GE(cars.Cars.size(), 25u);
   for (const Car& car : cars.Cars) {
     ASSERT_FALSE(car.Paints.empty()) << car.Name;
-    for (const auto& p : car.Paints) EXPECT_NE(decals.FindCommonPaint(p.name), nullptr) << car.Name << " " << p.name;
-    bool colour = false;
-    for (const auto& c : paints.ColorPaints) colour = colour || c.name == car.DefaultColor.name;
-    EXPECT_TRUE(colour) << car.Name << " default colour " << car.DefaultColor.name;
+    for (std::size_t p = 0; p < car.Paints.size(); ++p)
+      EXPECT_NE(CarPaintOf(car, static_cast<int>(p), decals), nullptr) << car.Name << " " << car.Paints[p].name;
+    EXPECT_EQ(CarPaintOf(car, static_cast<int>(car.Paints.size()), decals), nullptr);
+    EXPECT_NE(DefaultColorOf(car, paints), nullptr) << car.Name << " default colour " << car.DefaultColor.name;
     EXPECT_TRUE(car.PlayablePrefab && car.GaragePrefab && car.Icon) << car.Name;
     EXPECT_EQ(cars.GetIndexByName(car.Name), car.ID) << "names are unique";
   }

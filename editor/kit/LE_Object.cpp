@@ -1,6 +1,7 @@
 #include "editor/kit/LE_Object.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 
 void LE_Object::ReportUsedUID(std::int32_t uid) {
@@ -9,6 +10,10 @@ void LE_Object::ReportUsedUID(std::int32_t uid) {
 
 void LE_Object::SetColorProperty(engine::Color c) {
   m_color = c;
+  // Each renderer gets its own material copies, so the template's shared materials keep their colour.
+  for (auto* r : gameObject().getComponentsInChildren<engine::Renderer>(true))
+    for (auto& m : r->materials())
+      if (m) m->setColor(c);
 }
 
 bool LE_Object::ApplyVariation(std::int32_t index) {

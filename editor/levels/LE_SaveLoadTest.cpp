@@ -39,6 +39,11 @@ void registerTemplates() {
       le.m_variationsActivateDeactivate.push_back({look, {&child}});
     }
   });
+  engine::Templates::registerTemplate("Props/Painted", [](GameObject& root) {
+    root.addComponent<LE_Object>().m_isWithColorProperty = true;
+    auto shared = engine::Material::create("Standard", "paint");
+    root.addComponent<engine::MeshRenderer>().setSharedMaterial(shared);
+  });
   engine::Templates::registerTemplate("Props/Crate", [](GameObject& root) {
     root.addComponent<LE_Object>().m_isRigidbodySleepingStart = false;
     root.addComponent<engine::BoxCollider>();
@@ -378,6 +383,14 @@ TEST_F(LE_SaveLoadTest, DisableLevelEditingStripsLoadedAndStreamedObjects) {
   engine.runFrames(2);  // no camera: the manager shows the lamp
   EXPECT_EQ(countNamed("Props/Lamp"), 1);
   EXPECT_EQ(engine::findObjectsOfType<LE_Object>().size(), 0u) << "the streamed instance is stripped too";
+}
+
+TEST_F(LE_SaveLoadTest, StoredColourRecoloursTheObjectNotTheTemplate) {
+  GameObject& a = place("Props/Painted", {0, 0, 0});
+  auto shared = a.getComponent<engine::MeshRenderer>()->sharedMaterial();
+  a.getComponent<LE_Object>()->SetColorProperty(engine::Color::red());
+  EXPECT_EQ(a.getComponent<engine::MeshRenderer>()->material()->color(), engine::Color::red());
+  EXPECT_NE(shared->color(), engine::Color::red()) << "the shared material is untouched";
 }
 
 TEST_F(LE_SaveLoadTest, EditorSceneNameFollowsTheBiome) {

@@ -1,6 +1,7 @@
 #include "editor/levels/LevelBlocks.h"
 
 #include "engine/codecs/Binary.h"
+#include "engine/runtime/Settings.h"
 
 namespace LevelBlocks {
 
@@ -140,7 +141,21 @@ std::string truncatedAt(const BinaryReader& r, const char* what) {
 }  // namespace
 
 Limits& Limits::settings() {
-  static Limits l;
+  // Read once from the game's settings ("levels.*"); the defaults stand for keys that are absent.
+  static Limits l = [] {
+    Limits d;
+    const engine::Settings& s = engine::Settings::global();
+    auto cap = [&](const char* key, auto fallback) {
+      long long v = s.getInt(key, static_cast<long long>(fallback));
+      return static_cast<decltype(fallback)>(v > 0 ? v : static_cast<long long>(fallback));
+    };
+    d.maxObjects = cap("levels.maxObjects", d.maxObjects);
+    d.maxTerrainResolution = cap("levels.maxTerrainResolution", d.maxTerrainResolution);
+    d.maxTerrainSamples = cap("levels.maxTerrainSamples", d.maxTerrainSamples);
+    d.maxSnapLinks = cap("levels.maxSnapLinks", d.maxSnapLinks);
+    d.maxIconBytes = cap("levels.maxIconBytes", d.maxIconBytes);
+    return d;
+  }();
   return l;
 }
 

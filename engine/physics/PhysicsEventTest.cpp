@@ -271,3 +271,32 @@ TEST_F(PhysicsEventTest, BodiesSlideOverInnerMeshEdgesWithoutBumps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsEventTest, TheLayerMatrixActsPerColliderInsideABody) {
+  Layers::define(8, "Road");
+  Layers::define(9, "Skirt");
+  GameObject& floor = ground();
+  floor.setLayer(8);
+  world().ignoreLayerCollision(8, 9);
+  // A body on the default layer with a low skirt on "Skirt" and a higher box on the default layer.
+  GameObject& car = GameObject::create("car");
+  car.transform().setPosition({0, 2, 0});
+  GameObject& skirt = box({0, 1.25f, 0}, {2, 0.5f, 2}, "skirt");
+  skirt.setLayer(9);
+  skirt.transform().setParent(&car.transform());
+  GameObject& cabin = box({0, 2.25f, 0}, {1, 0.5f, 1}, "cabin");
+  cabin.transform().setParent(&car.transform());
+  Rigidbody& rb = body(car, 100);
+  ASSERT_EQ(skirt.getComponent<BoxCollider>()->attachedRigidbody(), &rb);
+  Listener& heard = car.addComponent<Listener>();
+  step(150);
+  // The skirt sinks into the road; the body rests on the cabin's bottom face.
+  EXPECT_NEAR(cabin.transform().position().y - 0.25f, 0.0f, 0.03f);
+  ASSERT_GE(heard.enters, 1);
+  for (const Collision& c : heard.collisions)
+    EXPECT_EQ(c.getContact(0).thisCollider.get(), cabin.getComponent<BoxCollider>());
+}
+
+}  // namespace

@@ -65,26 +65,43 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
-// Runs the layer collision matrix every step, so layer and matrix changes act at once. A pair that stops
-// colliding loses its contact points, so no stale contact is solved or reported.
+// Runs the layer collision matrix every step, per collider pair, so layer and matrix changes act at once.
+// Pairs of single colliders are skipped before the narrow phase. A body is one compound object whose
+// children may sit on other layers: its pairs are run, then the contact points of every child pair whose
+// layers ignore each other are dropped (each child pair has its own manifold) before the solver sees them.
 struct Dispatcher : btCollisionDispatcher {
   std::function<bool(int, int)> layersCollide;
   explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) { setNearCallback(&nearCallback); }
 
+  static void clearAll(btBroadphasePair& pair, btManifoldArray& manifolds) {
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+  }
+
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    static thread_local btManifoldArray manifolds;
     auto& self = static_cast<Dispatcher&>(d);
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    int l0 = layerOf(o0), l1 = layerOf(o1);
-    if (l0 >= 0 && l1 >= 0 && !self.layersCollide(l0, l1)) {
-      if (pair.m_algorithm) {
-        btManifoldArray manifolds;
-        pair.m_algorithm->getAllContactManifolds(manifolds);
-        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
-      }
+    bool ours = o0->getUserIndex() > 0 && o1->getUserIndex() > 0;
+    bool compound = o0->getUserIndex() == kBodyObject || o1->getUserIndex() == kBodyObject;
+    if (ours && !compound && !self.layersCollide(layerOf(o0), layerOf(o1))) {
+      if (pair.m_algorithm) clearAll(pair, manifolds);
       return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (!ours || !compound || !pair.m_algorithm) return;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) {
+      btPersistentManifold* m = manifolds[i];
+      if (m->getNumContacts() == 0) continue;
+      const btManifoldPoint& pt = m->getContactPoint(0);
+      Collider* c0 = colliderOf(m->getBody0(), pt.m_index0);
+      Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
+      if (c0 && c1 && !self.layersCollide(c0->gameObject().layer(), c1->gameObject().layer())) m->clearManifold();
+    }
   }
 };
 
@@ -92,6 +109,7 @@ struct Dispatcher : btCollisionDispatcher {
 constexpr float kStickSpeed = 0.05f;
 
 Collider* colliderOfWrapper(const btCollisionObjectWrapper* w, int index) {
+  if (w->getCollisionObject()->getUserIndex() <= 0) return nullptr;  // not ours: its pointers mean nothing here
   if (auto* c = static_cast<Collider*>(w->getCollisionShape()->getUserPointer())) return c;
   return colliderOf(w->getCollisionObject(), index);
 }
