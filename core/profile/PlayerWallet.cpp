@@ -48,7 +48,7 @@ void PlayerWallet::onDestroy() {
 engine::Routine PlayerWallet::StartRoutine() {
   // Without internet there is no login: the local profile counts once it has been rebuilt.
   co_await engine::waitUntil([] { return ServerPrefs::PrefsLoaded || (offline() && ServerPrefs::LocalPrefsWritten); });
-  if (!ServerPrefs::PrefsLoaded && !PlayerInventory::IsInitialized()) PlayerInventory::InitPrefs();
+  if (!ServerPrefs::PrefsLoaded) PlayerInventory::InitPrefs();  // no login will load it
   LoadBalances();
   OnCurrencyChanged.subscribe(*this, [this] { SaveCurrency(); });
   // A later login reply (after a session reset) brings the server's balances: take them.
