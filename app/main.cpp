@@ -1,6 +1,7 @@
 // The game executable: boots the engine, registers every subsystem's scenes and templates, runs the loop.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace {
 
@@ -70,6 +73,11 @@ int main(int argc, char** argv) {
   engine::Settings::global().loadFile(opt.config);
   engine::Device::setInfo(engine::Device::fromSettings(engine::Settings::global()));
   engine::Device::setLaunchLink(opt.link);
+  // Stored settings live in the writable data folder, durable at every write.
+  std::error_code ec;
+  std::filesystem::create_directories(opt.data, ec);
+  engine::DataFolders::setWritable(opt.data);
+  engine::KeyValueStore::setGlobal(engine::SqliteKeyValueStore::openOrRecover(opt.data + "/prefs.sqlite"));
 
   engine::Engine engine(std::make_unique<engine::FixedStepClock>());
   auto& scenes = engine.scenes();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics/GUIConsole.h"
 #include "core/localization/Localize.h"
 #include "core/platform/LoadingScreenGameParams.h"
 #include "core/services/AdsManager.h"
@@ -248,8 +249,11 @@ TEST_F(PlatformTest, ConsoleBuildsigLogsTheSigningFingerprint) {
   for (auto& ch : colon) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   EXPECT_EQ(colon.size(), 47u);
   EXPECT_EQ(count(colon), 1);
-  engine::broadcastMessage("CMD_restart");
-  engine::broadcastMessage("CMD_adsdebug");
+  auto& console = engine::GameObject::create("Console").addComponent<GUIConsole>();
+  console.Execute("buildsig");
+  EXPECT_EQ(count(colon), 2) << "the console's command reaches the platform";
+  console.Execute("restart");
+  console.Execute("adsdebug");
 }
 
 TEST_F(PlatformTest, MembersOfThePhonePlatform) {
