@@ -258,3 +258,29 @@ TEST_F(RigidbodyTest, CollidersFollowTheirBodyInAndOutOfTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RigidbodyTest, ChildCollidersFollowLocalMovesInsideTheirBody) {
+  Rigidbody& car = body(box({0, 5, 0}, {2, 0.5f, 4}, "car"), 1200, false);
+  GameObject& flap = box({0, 5, 3}, {1, 0.2f, 1}, "flap");
+  flap.transform().setParent(&car.transform());
+  GameObject& sensor = box({0, 5, -3}, {1, 1, 1}, "sensor");
+  sensor.getComponent<BoxCollider>()->setTrigger(true);
+  sensor.transform().setParent(&car.transform());
+  world().syncTransforms();
+  ASSERT_EQ(flap.getComponent<BoxCollider>()->attachedRigidbody(), &car);
+  flap.transform().setLocalPosition({4, 0, 0});  // swung out to the side by game code
+  sensor.transform().setLocalPosition({-4, 0, 0});
+  step(1);
+  RaycastHit hit;
+  ASSERT_TRUE(world().raycast({4, 10, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider.get(), flap.getComponent<BoxCollider>());
+  EXPECT_NEAR(hit.point.y, 5.1f, 1e-3f);
+  EXPECT_FALSE(world().raycast({0, 10, 3}, Vector3::down(), hit, 4.0f));
+  ASSERT_TRUE(world().raycast({-4, 10, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider.get(), sensor.getComponent<BoxCollider>());
+  EXPECT_EQ(car.transform().position(), Vector3(0, 5, 0));  // the root does not move for it
+}
+
+}  // namespace
