@@ -146,11 +146,11 @@ TEST_F(CoreInputTest, ASecondSingletonDestroysItselfAndTheFirstKeepsItsAsset) {
   NewPlayerInput* asset = first.PlayerInput.get();
   auto& secondObject = GameObject::create("second");
   auto& second = secondObject.addComponent<CommonNewInput>();
-  engine.runFrame();
+  EXPECT_EQ(second.PlayerInput, nullptr);
+  engine.runFrame();  // the second object goes at the end of the frame
   EXPECT_EQ(CommonNewInput::Instance.get(), &first);
   EXPECT_EQ(first.PlayerInput.get(), asset);
   EXPECT_TRUE(asset->asset->enabled());
-  EXPECT_EQ(second.PlayerInput, nullptr);
   EXPECT_EQ(GameObject::find("second"), nullptr);
   EXPECT_EQ(first.gameObject().scene(), &engine.scenes().persistentScene());
 }
