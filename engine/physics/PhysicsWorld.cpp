@@ -274,8 +274,8 @@ void PhysicsWorld::attach(Collider& c) {
   if (!s.built.shape) return;  // nothing to collide with (an empty mesh): attached, but not in the world
   s.built.shape->setUserPointer(&c);
   btTransform world = colliderPose(c, c.shapeOrigin());
+  if (body) poseInBody(c, *body, s.relative);
   if (!c.isTrigger() && body) {
-    s.relative = transformPose(body->transform()).inverseTimes(world);
     body->physicsState()->solids.push_back(&c);
     rebuildBody(*body);
     return;
@@ -292,7 +292,6 @@ void PhysicsWorld::attach(Collider& c) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     o.setActivationState(DISABLE_DEACTIVATION);
     btTransform root = body->physicsState()->inWorld ? rootPoseOf(*body) : transformPose(body->transform());
-    s.relative = transformPose(body->transform()).inverseTimes(world);
     o.setWorldTransform(root * s.relative);
     body->physicsState()->triggers.push_back(&c);
   } else {
@@ -475,9 +474,50 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
 
 // ---- the step ----
 
+// A collider on a child object of its body may be moved by the game relative to the body's root. Its pose
+// in the root's frame is built from local poses only, so it stays bit for bit the same while nothing moves.
+bool PhysicsWorld::refreshRelative(Collider& c, Rigidbody& rb) {
+  if (&c.gameObject() == &rb.gameObject()) return false;
+  btTransform rel;
+  if (!poseInBody(c, rb, rel)) return false;  // no longer under its body: it stays where it was
+  ColliderState& cs = *c.physicsState();
+  if (rel.getOrigin() == cs.relative.getOrigin() && rel.getRotation() == cs.relative.getRotation()) return false;
+  cs.relative = rel;
+  return true;
+}
+
+bool PhysicsWorld::poseInBody(const Collider& c, const Rigidbody& rb, btTransform& out) {
+  const Transform& root = rb.transform();
+  Vector3 p = c.shapeOrigin();
+  Quaternion q = Quaternion::identity();
+  const Transform* t = &c.transform();
+  for (; t && t != &root; t = t->parent()) {
+    p = t->localRotation() * Vector3::scale(p, t->localScale()) + t->localPosition();
+    q = t->localRotation() * q;
+  }
+  if (!t) return false;
+  out = pose(Vector3::scale(p, root.lossyScale()), q);
+  return true;
+}
+
 void PhysicsWorld::syncTransforms() {
   for (Rigidbody* rb : impl_->bodies) {
     BodyState& s = *rb->physicsState();
+    if (s.compound) {
+      bool moved = false;
+      for (std::size_t i = 0; i < s.solids.size(); ++i)
+        if (refreshRelative(*s.solids[i], *rb)) {
+          btTransform child = btTransform(btMatrix3x3::getIdentity(), -toBt(rb->centerOfMass())) * s.solids[i]->physicsState()->relative;
+          s.compound->updateChildTransform(static_cast<int>(i), child, false);
+          moved = true;
+        }
+      if (moved) {
+        s.compound->recalculateLocalAabb();
+        s.body->activate(true);
+        impl_->world.updateSingleAabb(s.body.get());
+      }
+    }
+    for (Collider* c : s.triggers) refreshRelative(*c, *rb);
     std::uint64_t stamp = rb->transform().worldStamp();
     if (stamp == s.stamp) continue;
     btTransform root = transformPose(rb->transform());

@@ -12,6 +12,7 @@
 #include "engine/scene/Layers.h"
 
 class btDiscreteDynamicsWorld;
+class btTransform;
 
 namespace engine {
 
@@ -82,6 +83,8 @@ class PhysicsWorld : public EngineModule {
   void addBody(Rigidbody& b);
   void removeBody(Rigidbody& b);
   void rebuildBody(Rigidbody& b);
+  bool refreshRelative(Collider& c, Rigidbody& b);
+  static bool poseInBody(const Collider& c, const Rigidbody& b, btTransform& out);
   bool layersCollide(int a, int b) const;
   void syncBodies(float dt);
   void writeBack();
