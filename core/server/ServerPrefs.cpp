@@ -216,8 +216,12 @@ void ServerPrefs::GetCarsConfigs(ServerFields& fields, const std::string& text) 
   if (isBlank(text)) return;
   for (const std::string& record : split(text, ',', true)) {
     std::size_t at = record.find(';');
-    if (at == std::string::npos || at == 0) {
-      engine::Log::warning("Skipped a per-car record without a key: " + record);
+    // A key is a record letter and a car number; anything else would name another profile field.
+    const bool carKey = at != std::string::npos && at >= 2 && std::string_view("cbri").find(record[0]) != std::string_view::npos &&
+                        std::all_of(record.begin() + 1, record.begin() + static_cast<std::ptrdiff_t>(at),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+    if (!carKey) {
+      engine::Log::warning("Skipped a per-car record without a car key: " + record);
       continue;
     }
     fields[record.substr(0, at)] = record.substr(at + 1);

@@ -120,11 +120,13 @@ TEST_F(ServerPrefsTest, MigrationOfOlderKeys) {
   store().setInt("Alphacolor_paints", 2);
   store().setInt("Alphacolors", 1);  // the car's second decal, "Flames"
   store().setInt("Gammawheels", 1);
+  store().setInt("Betacolors", 9);  // past the end of the car's decals: the default decal
   store().setString("car_upgrades", R"({"0":150,"1":320})");  // car 0 keeps its base rating
   ServerPrefs::WritePrefs();
   EXPECT_EQ(store().getString("bought_cars"), "111");
   EXPECT_EQ(store().getString("bought_tunes"), "110;10;11");
-  EXPECT_EQ(store().getString("cars_customizations"), "c0;2;0;1;0;0,c2;0;0;0;1;0");
+  EXPECT_EQ(store().getString("cars_customizations"), "c0;2;0;1;0;0,c1;0;0;-1;0;0,c2;0;0;0;1;0");
+  EXPECT_EQ(warnings.size(), 1u);
   EXPECT_EQ(store().getString("cars_boughts"), "b0;2;0,");
   EXPECT_EQ(store().getString("cars_ratings"), "r1;320,");
 }
@@ -148,7 +150,7 @@ TEST_F(ServerPrefsTest, MigrationNeverOverwritesCurrentValues) {
 TEST_F(ServerPrefsTest, WholeProfileSend) {
   ServerPrefs::WritePrefs();
   store().setString("cars_customizations", "c1;1;0;2;0;0,c2;-1;-1;0;1;-1,");
-  store().setString("cars_boughts", "b1;1;0");
+  store().setString("cars_boughts", "b1;1;0,money3;99999,b;1");  // no car key: skipped
   store().setString("cars_ratings", "  ");
   store().setString("cars_improvements", "i1;257");
   ServerPrefs::SendDefaultPrefs();
