@@ -284,3 +284,50 @@ TEST_F(RigidbodyTest, ChildCollidersFollowLocalMovesInsideTheirBody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RigidbodyTest, TorqueModes) {
+  struct Case {
+    ForceMode mode;
+    float torque;
+    float expectSpin;  // rad/s about y after one step, I = 1/6 kg·m²
+  };
+  const Case cases[] = {
+      {ForceMode::Force, 1, 6 * 0.02f},
+      {ForceMode::Acceleration, 1, 0.02f},
+      {ForceMode::Impulse, 1, 6},
+      {ForceMode::VelocityChange, 1, 1},
+  };
+  for (const Case& c : cases) {
+    Rigidbody& rb = body(box({0, 0, 0}, {1, 1, 1}), 1, false);
+    rb.addTorque({0, c.torque, 0}, c.mode);
+    step(1);
+    EXPECT_NEAR(rb.angularVelocity().y, c.expectSpin, 1e-3f) << static_cast<int>(c.mode);
+    GameObject::destroyImmediate(&rb.gameObject());
+  }
+}
+
+TEST_F(RigidbodyTest, AChildColliderOfABodyBecomesATriggerAtRunTime) {
+  Rigidbody& car = body(box({0, 0, 0}, {2, 0.5f, 4}, "car"), 1200, false);
+  GameObject& detector = box({0, 2, 0}, {1, 1, 1}, "detector");
+  detector.transform().setParent(&car.transform());
+  world().syncTransforms();
+  BoxCollider& c = *detector.getComponent<BoxCollider>();
+  c.setTrigger(true);
+  RaycastHit hit;
+  ASSERT_TRUE(world().raycast({0, 10, 0}, Vector3::down(), hit, 20, Layers::kEverything, QueryTriggerInteraction::Collide));
+  EXPECT_EQ(hit.collider.get(), &c);
+  EXPECT_EQ(hit.rigidbody.get(), &car);
+  ASSERT_TRUE(world().raycast({0, 10, 0}, Vector3::down(), hit, 20, Layers::kEverything, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider.get(), car.getComponent<BoxCollider>());
+  car.setVelocity({5, 0, 0});
+  step(10);  // the trigger rides along
+  ASSERT_TRUE(world().raycast({1, 10, 0}, Vector3::down(), hit, 20, Layers::kEverything, QueryTriggerInteraction::Collide));
+  EXPECT_EQ(hit.collider.get(), &c);
+  c.setTrigger(false);
+  ASSERT_TRUE(world().raycast({1, 10, 0}, Vector3::down(), hit, 20, Layers::kEverything, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider.get(), &c);
+}
+
+}  // namespace
