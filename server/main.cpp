@@ -1,9 +1,12 @@
 // gameserver --port N --db FILE --phrase-file FILE [--base PATH] [--static DIR]
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/web/Signing.h"
@@ -11,10 +14,10 @@
 #include "server/Store.h"
 
 namespace {
-server::HttpServer* running = nullptr;
-void onSignal(int) {
-  if (running) running->stop();
-}
+// The handler only raises a flag; the main thread stops the server, also when the signal came before the
+// server was serving (a stop then would be lost).
+volatile std::sig_atomic_t g_stopRequested = 0;
+void onSignal(int) { g_stopRequested = 1; }
 int usage() {
   std::fputs("gameserver --port N --db FILE --phrase-file FILE [--base PATH] [--static DIR]\n", stderr);
   return 2;
@@ -67,14 +70,23 @@ int main(int argc, char** argv) {
       engine::Log::error("gameserver: cannot listen on port " + std::to_string(options.port));
       return 1;
     }
-    running = &http;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::atomic<bool> served{false};
+    std::thread serving([&http, &served] {
+      http.listen();
+      served = true;
+    });
     // The line a test or script waits for before it sends anything.
     std::printf("gameserver listening on %s:%d\n", options.host.c_str(), port);
     std::fflush(stdout);
-    http.listen();
-    running = nullptr;
+    while (!g_stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Until the serving thread has ended: a stop before it entered its loop does nothing.
+    while (!served) {
+      http.stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    serving.join();
   } catch (const std::exception& e) {
     engine::Log::error(std::string("gameserver: ") + e.what());
     return 1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/Guard.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
@@ -17,17 +18,6 @@
 namespace engine {
 
 namespace {
-
-template <class F>
-void guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::exception(std::string(what) + ": " + e.what());
-  } catch (...) {
-    Log::exception(std::string(what) + ": unknown exception");
-  }
-}
 
 Collider* ownCollider(const btCollisionObject* o) {
   return o && o->getUserIndex() == kColliderObject ? static_cast<Collider*>(o->getUserPointer()) : nullptr;

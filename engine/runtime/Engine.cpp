@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/base/Guard.h"
 #include "engine/base/Log.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Scene.h"
@@ -14,18 +15,6 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-
-// A throwing callback is logged and the loop goes on, as on a phone.
-template <class F>
-void guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::exception(std::string(what) + ": " + e.what());
-  } catch (...) {
-    Log::exception(std::string(what) + ": unknown exception");
-  }
-}
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {

@@ -85,7 +85,19 @@ bool Settings::getBool(std::string_view key, bool def) const {
   return def;
 }
 
-void Settings::set(std::string_view key, std::string_view value) { impl_->root[std::string(key)] = value; }
+void Settings::set(std::string_view key, std::string_view value) {
+  // Dots name nested objects, as in the getters.
+  nlohmann::ordered_json* cur = &impl_->root;
+  while (true) {
+    size_t dot = key.find('.');
+    std::string part(key.substr(0, dot));
+    if (!cur->is_object()) *cur = nlohmann::ordered_json::object();
+    cur = &(*cur)[part];
+    if (dot == std::string_view::npos) break;
+    key.remove_prefix(dot + 1);
+  }
+  *cur = std::string(value);
+}
 
 Settings& Settings::global() {
   static Settings s;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/base/Guard.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -11,16 +12,6 @@
 namespace engine {
 
 namespace {
-template <class F>
-void guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::exception(std::string(what) + ": " + e.what());
-  } catch (...) {
-    Log::exception(std::string(what) + ": unknown exception");
-  }
-}
 
 Routine invokeRoutine(Component* self, std::string name, float delay, float repeat) {
   co_await waitSeconds(delay);
