@@ -20,18 +20,6 @@ namespace {
 
 engine::KeyValueStore& store() { return engine::KeyValueStore::global(); }
 
-std::vector<std::string> split(std::string_view text, char sep, bool dropEmpty) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t at = text.find(sep, start);
-    std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
-    if (!dropEmpty || !piece.empty()) out.emplace_back(piece);
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  return out;
-}
 
 bool parseInt(std::string_view text, int& out) { return engine::text::tryParse(text, out); }
 
@@ -56,8 +44,8 @@ std::string join(const std::array<int, N>& values) {
 template <std::size_t N, class Map>
 void readCarRecords(const std::string& storedKey, Map& map) {
   const std::string text = store().getString(storedKey, "");
-  for (const std::string& record : split(text, ',', true)) {
-    std::vector<std::string> pieces = split(record, ';', true);
+  for (const std::string& record : engine::text::split(text, ',', true)) {
+    std::vector<std::string> pieces = engine::text::split(record, ';', true);
     int id = 0;
     if (pieces.empty() || !recordId(pieces[0], id)) {
       engine::Log::warning("Skipped a record of " + storedKey + " that names no car: " + record);
@@ -91,7 +79,7 @@ std::size_t tuneGroup(int kind) {
 
 // Kind and item index of a tune id; false when it is not two integers joined by "_".
 bool parseTuneId(const std::string& tuneID, int& kind, int& index) {
-  std::vector<std::string> parts = split(tuneID, '_', false);
+  std::vector<std::string> parts = engine::text::split(tuneID, '_', false);
   return parts.size() == 2 && parseInt(parts[0], kind) && parseInt(parts[1], index);
 }
 
@@ -127,7 +115,7 @@ void PlayerInventory::InitCars() { _avaliableCars = store().getString("bought_ca
 void PlayerInventory::InitTunes() {
   const std::string text = store().getString("bought_tunes", "");
   // Empty groups are kept in place, so that an empty wheel list never shifts the signs into its slot.
-  std::vector<std::string> groups = split(text, ';', false);
+  std::vector<std::string> groups = engine::text::split(text, ';', false);
   if (groups.size() < 3 && store().hasKey("bought_tunes"))
     engine::Log::warning(engine::text::format("bought_tunes holds {0} of its 3 groups; the missing ones own nothing",
                                               static_cast<int>(groups.size())));
@@ -146,8 +134,8 @@ void PlayerInventory::InitCarBoughts() {
 
 bool PlayerInventory::AreAllValuesZero(const std::string& text) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return true;
-  for (const std::string& record : split(text, ',', true)) {
-    std::vector<std::string> pieces = split(record, ';', false);
+  for (const std::string& record : engine::text::split(text, ',', true)) {
+    std::vector<std::string> pieces = engine::text::split(record, ';', false);
     int v = 0;
     if (pieces.size() < 2 || !parseInt(pieces[1], v)) return false;
     if (v != 0) return false;
@@ -166,8 +154,8 @@ void PlayerInventory::InitCarRatings() {
   } else {
     engine::Log::info("Passing old format check, using only new");
   }
-  for (const std::string& record : split(store().getString("cars_improvements", ""), ',', true)) {
-    std::vector<std::string> pieces = split(record, ';', true);
+  for (const std::string& record : engine::text::split(store().getString("cars_improvements", ""), ',', true)) {
+    std::vector<std::string> pieces = engine::text::split(record, ';', true);
     int id = 0, value = 0;
     if (pieces.size() < 2 || !recordId(pieces[0], id) || !parseInt(pieces[1], value)) {
       engine::Log::warning("Skipped an unreadable record of cars_improvements: " + record);
@@ -183,8 +171,8 @@ void PlayerInventory::ConvertOldRatingToNewImprovements() {
   auto* uc = ConfigContainer::GetConfigFile<UpgradesContainer>();
   auto* cc = ConfigContainer::GetConfigFile<CarsContainer>();
   if (!uc || !cc) return;
-  for (const std::string& record : split(store().getString("cars_ratings", ""), ',', true)) {
-    std::vector<std::string> pieces = split(record, ';', true);
+  for (const std::string& record : engine::text::split(store().getString("cars_ratings", ""), ',', true)) {
+    std::vector<std::string> pieces = engine::text::split(record, ';', true);
     int id = 0, oldRating = 0;
     if (pieces.size() < 2 || !recordId(pieces[0], id) || !parseInt(pieces[1], oldRating)) {
       engine::Log::warning("Skipped an unreadable record of cars_ratings: " + record);
@@ -216,8 +204,8 @@ void PlayerInventory::ConvertOldRatingToNewImprovements() {
 
 void PlayerInventory::InitRewards() {
   _openedRewards = {};
-  for (const std::string& record : split(store().getString("open_rewards", ""), ',', true)) {
-    std::vector<std::string> pieces = split(record, ';', true);
+  for (const std::string& record : engine::text::split(store().getString("open_rewards", ""), ',', true)) {
+    std::vector<std::string> pieces = engine::text::split(record, ';', true);
     int listID = 0;
     if (pieces.empty() || !parseInt(pieces[0], listID)) {
       engine::Log::warning("Skipped an unreadable record of open_rewards: " + record);

@@ -20,18 +20,6 @@ namespace {
 
 engine::KeyValueStore& store() { return engine::KeyValueStore::global(); }
 
-std::vector<std::string> split(std::string_view text, char sep, bool dropEmpty) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t at = text.find(sep, start);
-    std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
-    if (!dropEmpty || !piece.empty()) out.emplace_back(piece);
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  return out;
-}
 
 bool isBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
@@ -214,7 +202,7 @@ void ServerPrefs::WritePrefs() {
 
 void ServerPrefs::GetCarsConfigs(ServerFields& fields, const std::string& text) {
   if (isBlank(text)) return;
-  for (const std::string& record : split(text, ',', true)) {
+  for (const std::string& record : engine::text::split(text, ',', true)) {
     std::size_t at = record.find(';');
     // A key is a record letter and a car number; anything else would name another profile field.
     const bool carKey = at != std::string::npos && at >= 2 && std::string_view("cbri").find(record[0]) != std::string_view::npos &&

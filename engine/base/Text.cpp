@@ -632,5 +632,18 @@ std::string formatList(std::string_view p, const std::vector<FormatArg>& args) {
   return out;
 }
 
+std::vector<std::string> split(std::string_view text, char separator, bool dropEmpty) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t at = text.find(separator, start);
+    std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    if (!dropEmpty || !piece.empty()) out.emplace_back(piece);
+    if (at == std::string_view::npos) break;
+    start = at + 1;
+  }
+  return out;
+}
+
 }  // namespace text
 }  // namespace engine

@@ -61,6 +61,9 @@ bool tryParse(std::string_view text, std::int64_t& out);
 // The run times of the game: minutes, seconds and hundredths, "mm:ss:ff" (minutes wrap at 60).
 std::string timeText(double seconds);
 
+// The pieces between separators, in order; empty pieces are kept unless dropEmpty.
+std::vector<std::string> split(std::string_view text, char separator, bool dropEmpty = false);
+
 // One argument of a composite format.
 class FormatArg {
  public:

@@ -148,3 +148,11 @@ TEST(TextTest, RunTimeTexts) {
   EXPECT_THROW(TimeSpan{}.format("mm\\:qq"), GameError);
   EXPECT_THROW(TimeSpan{}.format("mmm"), GameError);
 }
+
+TEST(TextSplitTest, KeepsOrDropsEmptyPieces) {
+  using engine::text::split;
+  EXPECT_EQ(split("a;;b;", ';'), (std::vector<std::string>{"a", "", "b", ""}));
+  EXPECT_EQ(split("a;;b;", ';', true), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(split("", ';'), (std::vector<std::string>{""}));
+  EXPECT_TRUE(split("", ';', true).empty());
+}
