@@ -82,23 +82,15 @@ void MessagePanel::Close() {
   if (auto* t = _messageText.get()) t->text.clear();
 }
 
-namespace {
-engine::GameObject& child(engine::GameObject& parent, const char* name) {
-  auto& go = engine::GameObject::create(name);
-  go.transform().setParent(&parent.transform(), false);
-  return go;
-}
-}  // namespace
-
 MessagePanel& MessagePanel::Create(engine::GameObject& root) {
   engine::ConstructionScope scope;
   root.addComponent<engine::Canvas>().setEnabled(false);
   root.addComponent<engine::GraphicRaycaster>();
-  auto& label = child(root, "Label").addComponent<engine::Text>();
-  auto& message = child(root, "Message").addComponent<engine::Text>();
-  auto& buttonGo = child(root, "Button");
+  auto& label = engine::GameObject::createChild(root, "Label").addComponent<engine::Text>();
+  auto& message = engine::GameObject::createChild(root, "Message").addComponent<engine::Text>();
+  auto& buttonGo = engine::GameObject::createChild(root, "Button");
   auto& button = buttonGo.addComponent<engine::Button>();
-  auto& caption = child(buttonGo, "Text").addComponent<engine::Text>();
+  auto& caption = engine::GameObject::createChild(buttonGo, "Text").addComponent<engine::Text>();
   auto& panel = root.addComponent<MessagePanel>();
   panel._labelText = &label;
   panel._messageText = &message;

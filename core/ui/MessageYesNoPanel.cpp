@@ -87,24 +87,16 @@ void MessageYesNoPanel::Close() {
   LocalizeButtons("yes", "no");
 }
 
-namespace {
-engine::GameObject& child(engine::GameObject& parent, const char* name) {
-  auto& go = engine::GameObject::create(name);
-  go.transform().setParent(&parent.transform(), false);
-  return go;
-}
-}  // namespace
-
 MessageYesNoPanel& MessageYesNoPanel::Create(engine::GameObject& root) {
   engine::ConstructionScope scope;
   root.addComponent<engine::Canvas>().setEnabled(false);
   root.addComponent<engine::GraphicRaycaster>();
-  auto& dialog = child(root, "Dialog");
-  auto& label = child(dialog, "Label").addComponent<engine::Text>();
-  auto& message = child(dialog, "Message").addComponent<engine::Text>();
+  auto& dialog = engine::GameObject::createChild(root, "Dialog");
+  auto& label = engine::GameObject::createChild(dialog, "Label").addComponent<engine::Text>();
+  auto& message = engine::GameObject::createChild(dialog, "Message").addComponent<engine::Text>();
   auto button = [&dialog](const char* name, bool captioned) {
-    auto& go = child(dialog, name);
-    if (captioned) child(go, "Text").addComponent<engine::Text>();
+    auto& go = engine::GameObject::createChild(dialog, name);
+    if (captioned) engine::GameObject::createChild(go, "Text").addComponent<engine::Text>();
     return &go.addComponent<engine::Button>();
   };
   auto* yes = button("Yes", true);

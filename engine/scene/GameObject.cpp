@@ -24,6 +24,12 @@ GameObject& GameObject::create(std::string name, Scene& scene) {
   return sm.adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), &scene)));
 }
 
+GameObject& GameObject::createChild(GameObject& parent, std::string name) {
+  GameObject& go = create(std::move(name), parent.scene_ ? *parent.scene_ : *Engine::current().scenes().targetScene());
+  go.transform().setParent(&parent.transform(), false);
+  return go;
+}
+
 void GameObject::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;

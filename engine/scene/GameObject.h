@@ -20,6 +20,8 @@ class GameObject : public Object {
   // New objects go into the scene being built, else the active scene.
   static GameObject& create(std::string name = "GameObject");
   static GameObject& create(std::string name, Scene& scene);
+  // A new object under `parent`, at the parent's pose.
+  static GameObject& createChild(GameObject& parent, std::string name);
 
   ~GameObject() override;
 
