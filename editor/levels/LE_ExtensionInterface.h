@@ -71,7 +71,7 @@ class LE_ExtensionInterface {
  public:
   static LE_ExtensionDelegate<LoadDelegate>& Load();
   static LE_ExtensionDelegate<SaveDelegate>& Save();
-  // The one file-selection loader (piece-01's s_fileSelectionExtensionLoader), registered on first use.
+  // The one file-selection loader (the editor and the run scene share it), registered on first use.
   static FileSelectionExtensionLoader& FileSelectionInstance();
   // Back to a fresh state (tests, session reset).
   static void Reset();
