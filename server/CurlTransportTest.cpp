@@ -25,10 +25,17 @@ class LocalServer {
     http_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("\0\1\2\3", 4), "application/octet-stream");
     });
-    http_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    auto slow = [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       res.set_content("late", "text/plain");
-    });
+    };
+    http_.Get("/slow", slow);
+    auto silent = [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+      res.set_content("late", "text/plain");
+    };
+    http_.Get("/silent", silent);
+    http_.Post("/silent", silent);
     port_ = http_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { http_.listen_after_bind(); });
     while (!http_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -92,6 +99,25 @@ TEST(CurlTransport, OwnTimeOutAndRefusedConnectionAreNetworkFailures) {
   auto bad = t.download("file:///etc/passwd");  // only http and https
   waitFor(t, bad);
   EXPECT_TRUE(bad->networkFailure());
+}
+
+TEST(CurlTransport, SilentServerEndsAsNetworkFailureAfterTheIdleLimit) {
+  LocalServer server;
+  WebSettings s;
+  s.idleTimeoutSeconds = 1;  // /silent says nothing for 2.5 s
+  CurlTransport t(s);
+  auto started = std::chrono::steady_clock::now();
+  auto get = t.download(server.url("/silent"));
+  waitFor(t, get);
+  EXPECT_EQ(get->outcome(), WebOutcome::ConnectionError);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2400));
+  // A POST too: the bytes it sent are not data received.
+  started = std::chrono::steady_clock::now();
+  auto post = t.postForm(server.url("/silent"), {{"a", "1"}});
+  waitFor(t, post);
+  EXPECT_EQ(post->outcome(), WebOutcome::ConnectionError);
+  EXPECT_EQ(post->error(), "nothing received within the idle limit");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2400));
 }
 
 TEST(CurlTransport, ReplyOverTheCapIsUnreadableData) {

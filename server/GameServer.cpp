@@ -182,7 +182,8 @@ Reply GameServer::login(const Request& r) {
   reply["need_prefs"] = profile.empty();
   reply["up"] = up;
   engine::Log::info("gameserver: login of player " + std::to_string(player.id));
-  return Reply{200, reply.dump()};
+  // Stored texts came from the game's forms: a broken UTF-8 byte must not make every later login fail.
+  return Reply{200, reply.dump(-1, ' ', false, json::error_handler_t::replace)};
 }
 
 Reply GameServer::sessionCheck(const Request& r) {

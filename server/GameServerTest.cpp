@@ -188,3 +188,14 @@ TEST(Form, ParsesWithinLimits) {
   EXPECT_FALSE(parseInteger("-"));
   EXPECT_FALSE(parseInteger("1234567890123456789"));
 }
+
+TEST_F(GameServerTest, BrokenUtf8InStoredValuesDoesNotLockThePlayerOut) {
+  json a = login("dev");
+  // A nickname cut inside a character, and a per-car record with a stray byte.
+  EXPECT_EQ(send(700, as(a, {{"name", "Ra\xD0"}, {"c1", "1;\xFF"}})), "ok");
+  Reply r = game->handle(engine::encodeForm(engine::signForm({{"uid", "dev"}, {"requestCode", "1"}}, digest).fields));
+  EXPECT_EQ(r.status, 200);
+  json b = json::parse(r.body);
+  EXPECT_EQ(b["id"], a["id"]);
+  EXPECT_EQ(b["r"]["name"], "Ra\xEF\xBF\xBD");  // the broken byte reads as U+FFFD
+}

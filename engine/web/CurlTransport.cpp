@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct Job {
   bool overflow = false;
   char errorText[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
+  // The idle limit: curl's own low-speed check counts the bytes sent too, so a POST answered by
+  // silence would run past it. 0: the request has a time-out of its own.
+  std::chrono::steady_clock::duration idleLimit{};
+  std::chrono::steady_clock::time_point lastData = std::chrono::steady_clock::now();
+  curl_off_t lastReceived = 0;
+  bool idleTimedOut = false;
 };
 
 size_t onData(char* data, size_t size, size_t count, void* user) {
@@ -37,6 +44,14 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
 int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
   auto* job = static_cast<Job*>(user);
   job->transfer->setProgress(static_cast<std::size_t>(dlNow), static_cast<std::size_t>(dlTotal));
+  auto now = std::chrono::steady_clock::now();
+  if (dlNow != job->lastReceived) {
+    job->lastReceived = dlNow;
+    job->lastData = now;
+  } else if (job->idleLimit.count() > 0 && now - job->lastData >= job->idleLimit) {
+    job->idleTimedOut = true;
+    return 1;
+  }
   return job->transfer->abortRequested() ? 1 : 0;
 }
 
@@ -97,9 +112,7 @@ WebTransferPtr CurlTransport::start(WebRequest request) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMs(r.timeoutSeconds));
   } else {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMs(settings_.connectTimeoutSeconds));
-    // Below one byte a second for the idle limit: the transfer has stalled.
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, toMs(settings_.idleTimeoutSeconds) / 1000));
+    job->idleLimit = std::chrono::milliseconds(std::max(1L, toMs(settings_.idleTimeoutSeconds)));
   }
   switch (r.method) {
     case WebRequest::Method::Get: break;
@@ -143,6 +156,7 @@ void CurlTransport::poll() {
     } else {
       std::string text = job.overflow ? "reply larger than the cap"
                          : job.transfer->abortRequested() ? "aborted"
+                         : job.idleTimedOut               ? "nothing received within the idle limit"
                          : job.errorText[0] ? job.errorText
                                             : curl_easy_strerror(code);
       WebOutcome kind = isDataError(code) ? WebOutcome::DataError : WebOutcome::ConnectionError;
