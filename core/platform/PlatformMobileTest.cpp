@@ -233,6 +233,16 @@ TEST_F(PlatformTest, SecondComponentAfterASessionResetHandsOverTheOldLogin) {
   EXPECT_EQ(PlatformGlobals::SN, static_cast<IPlatform*>(&first));
 }
 
+TEST_F(PlatformTest, SocialSdkThatNeverStartsIsReportedAndTheLoginGoesOn) {
+  PlatformMobile& p = boot();
+  engine::SocialSdk::get().script.initializes = false;
+  ASSERT_TRUE(loggedIn(p));
+  const std::string late = "Social SDK did not start within 10 s; going on without it";
+  EXPECT_EQ(count(late), 0);
+  engine_->runFrames(600);  // 12 s
+  EXPECT_EQ(count(late), 1);
+}
+
 TEST_F(PlatformTest, MissingAfterLoginListenerIsLoggedAndTheStartUpGoesOn) {
   PlatformMobile& p = boot(false);
   ASSERT_TRUE(loggedIn(p));
