@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/codecs/Compression.h"
 #include "engine/device/Device.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Settings.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Settings::global().loadFile(opt.config);
+  engine::Compression::applySettings(engine::Settings::global());
   engine::Device::setInfo(engine::Device::fromSettings(engine::Settings::global()));
   engine::Device::setLaunchLink(opt.link);
   // Stored settings live in the writable data folder, durable at every write.

@@ -39,8 +39,13 @@ std::vector<std::shared_ptr<ConfigAsset>> ConfigContainer::LoadAssets(std::strin
   }
   std::string folder(manifestName.substr(0, manifestName.find_last_of('/') + 1));
   for (const auto& entry : *manifest) {
-    std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
-    std::string file = entry.is_object() ? entry.value("file", std::string()) : std::string();
+    // value() would throw on a key of another kind; such an entry is skipped like an unknown one.
+    auto textOf = [&entry](const char* key) {
+      auto it = entry.is_object() ? entry.find(key) : entry.end();
+      return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    std::string type = textOf("type");
+    std::string file = textOf("file");
     auto factory = factories().find(type);
     if (factory == factories().end()) {
       engine::Log::warning("config: unknown asset type \"" + type + "\" in " + std::string(manifestName));

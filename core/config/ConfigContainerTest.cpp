@@ -85,7 +85,10 @@ TEST_F(ConfigContainerTest, LoadsTheManifestInOrderAndFetchesByExactType) {
             {"type":"TracksConfig","file":"tracks2.json"},
             {"type":"NoSuchType","file":"tracks.json"},
             {"type":"TracksConfig","file":"missing.json"},
-            {"type":"TracksConfig","file":"../outside.json"}])");
+            {"type":"TracksConfig","file":"../outside.json"},
+            {"type":5,"file":"tracks.json"},
+            {"type":"TracksConfig","file":["tracks.json"]},
+            7])");
   write("config/tracks.json", R"({"Version":1,"Tracks":[{"Name":"Hill",
         "LevelFile":{"path":"levels/track_01.txt","guid":"a1"},
         "Icon":{"path":"textures/hill.png","guid":"b2"}}]})");
@@ -94,8 +97,8 @@ TEST_F(ConfigContainerTest, LoadsTheManifestInOrderAndFetchesByExactType) {
 
   auto& holder = engine::GameObject::create("config").addComponent<ConfigContainer>();
   EXPECT_EQ(ConfigContainer::_instance, &holder);
-  ASSERT_EQ(holder._configFiles.size(), 3u);  // the bad entries are skipped
-  EXPECT_EQ(warnings.size(), 3u);
+  ASSERT_EQ(holder._configFiles.size(), 3u);  // the bad entries are skipped, the others still load
+  EXPECT_EQ(warnings.size(), 6u);
 
   TracksConfig* tracks = ConfigContainer::GetConfigFile<TracksConfig>();
   ASSERT_NE(tracks, nullptr);

@@ -63,8 +63,9 @@ TEST_F(ConsoleTest, CommandsDispatchByNameToSceneComponents) {
   console->Execute("HELLO");  // names are case-sensitive
   console->Execute("nobody");
   console->Execute(" hello");  // empty first word
+  console->Execute("");        // an empty line is one empty word: only its echo
   EXPECT_EQ(cmds.calls.size(), 1u);
-  EXPECT_EQ(shown(), (std::vector<std::string>{"> hello a  b", "> HELLO", "> nobody", ">  hello"}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"> hello a  b", "> HELLO", "> nobody", ">  hello", "> "}));
 }
 
 TEST_F(ConsoleTest, ACommandThatThrowsLeavesItsExceptionInTheLog) {

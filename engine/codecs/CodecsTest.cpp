@@ -9,6 +9,7 @@
 #include "engine/codecs/Compression.h"
 #include "engine/codecs/Hash.h"
 #include "engine/codecs/Json.h"
+#include "engine/runtime/Settings.h"
 
 using namespace engine;
 
@@ -136,6 +137,25 @@ TEST_F(CompressionTest, BombStopsAtTheCap) {
   Compression::setMaxOutput(1000);
   EXPECT_TRUE(Compression::inflateRaw(Compression::deflateRaw(Bytes(1000, 'x'))));  // exactly the cap
   EXPECT_FALSE(Compression::inflateRaw(Compression::deflateRaw(Bytes(1001, 'x'))));
+}
+
+TEST_F(CompressionTest, TheCapIsASetting) {
+  Settings none;
+  Compression::applySettings(none);
+  EXPECT_EQ(Compression::maxOutput(), Compression::kDefaultMaxOutput);
+  Settings set;
+  ASSERT_TRUE(set.loadText(R"({"maxDecodedBytes": 2000})"));
+  Compression::applySettings(set);
+  EXPECT_EQ(Compression::maxOutput(), 2000u);
+  EXPECT_FALSE(Compression::gunzip(Compression::gzip(Bytes(2001, 'x'))));
+  for (const char* bad : {R"({"maxDecodedBytes": 0})", R"({"maxDecodedBytes": "lots"})"}) {
+    lines.clear();
+    Settings wrong;
+    ASSERT_TRUE(wrong.loadText(bad));
+    Compression::applySettings(wrong);
+    EXPECT_EQ(Compression::maxOutput(), 2000u) << bad;
+    EXPECT_EQ(lines.size(), 1u) << bad;
+  }
 }
 
 TEST(BinaryTest, WritesLittleEndianAndReadsBack) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/runtime/Settings.h"
 
 namespace engine {
 
@@ -80,6 +81,17 @@ std::optional<Bytes> decompress(ByteView in, int windowBits, const char* what) {
 
 std::size_t Compression::maxOutput() { return gMaxOutput; }
 void Compression::setMaxOutput(std::size_t bytes) { gMaxOutput = bytes; }
+
+void Compression::applySettings(const Settings& settings) {
+  if (!settings.has("maxDecodedBytes")) return;
+  long long bytes = settings.getInt("maxDecodedBytes", -1);
+  if (bytes <= 0) {
+    Log::warning("Settings: \"maxDecodedBytes\" is not a positive number of bytes; " + std::to_string(gMaxOutput) +
+                 " kept");
+    return;
+  }
+  gMaxOutput = static_cast<std::size_t>(bytes);
+}
 
 Bytes Compression::gzip(ByteView bytes) { return compress(bytes, Z_DEFAULT_COMPRESSION, kGzipWindow); }
 std::optional<Bytes> Compression::gunzip(ByteView bytes) { return decompress(bytes, kGzipWindow, "gzip"); }

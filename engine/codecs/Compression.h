@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Settings;
+
 class Compression {
  public:
   static constexpr std::size_t kDefaultMaxOutput = 16u << 20;  // bytes
@@ -17,6 +19,9 @@ class Compression {
   // The largest output any decoder gives (bytes); a setting, shared by every decoder.
   static std::size_t maxOutput();
   static void setMaxOutput(std::size_t bytes);
+  // Takes the cap from the setting "maxDecodedBytes" when it is there; a value that is not a positive
+  // number of bytes is logged and the cap stays as it was.
+  static void applySettings(const Settings& settings);
 
   static Bytes gzip(ByteView bytes);
   static Bytes gzip(std::string_view text) { return gzip(asBytes(text)); }

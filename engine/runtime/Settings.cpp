@@ -1,6 +1,8 @@
 #include "engine/runtime/Settings.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -68,8 +70,16 @@ std::string Settings::getString(std::string_view key, std::string def) const {
 
 long long Settings::getInt(std::string_view key, long long def) const {
   auto* v = impl_->find(key);
-  if (v && v->is_number_integer()) return v->get<long long>();
-  if (v && v->is_number_float()) return static_cast<long long>(v->get<double>());
+  if (v && v->is_number_unsigned()) {
+    auto u = v->get<unsigned long long>();
+    if (u <= static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return static_cast<long long>(u);
+  } else if (v && v->is_number_integer()) {
+    return v->get<long long>();
+  } else if (v && v->is_number_float()) {
+    // Converting a double outside the range is undefined: such a value counts as a wrong type.
+    double d = std::trunc(v->get<double>());
+    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) return static_cast<long long>(d);
+  }
   return def;
 }
 

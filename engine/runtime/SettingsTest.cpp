@@ -23,3 +23,13 @@ TEST(SettingsTest, DottedKeysNameNestedObjectsBothWays) {
   engine::Log::setEcho(true);
   EXPECT_EQ(s.getString("device.model"), "Tablet") << "a failed load keeps the settings";
 }
+
+TEST(SettingsTest, NumbersOutsideTheIntegerRangeGiveTheDefault) {
+  engine::Settings s;
+  ASSERT_TRUE(s.loadText(R"({"big": 1e300, "small": -1e19, "huge": 18446744073709551615, "half": 2.9, "neg": -7})"));
+  EXPECT_EQ(s.getInt("big", 5), 5);
+  EXPECT_EQ(s.getInt("small", 5), 5);
+  EXPECT_EQ(s.getInt("huge", 5), 5);
+  EXPECT_EQ(s.getInt("half", 5), 2);
+  EXPECT_EQ(s.getInt("neg", 5), -7);
+}
