@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -216,6 +218,10 @@ TEST(DataUtilsTimes, UnixTimesBothWays) {
   EXPECT_DOUBLE_EQ(DataUtils::DateTimeToUnixTimestamp(t), 1700000000.5);
   EXPECT_EQ(DataUtils::DateTimeToUnixTimestamp(system_clock::time_point{}), 0.0);
   EXPECT_EQ(DataUtils::UnixTimeStampToUTC(4102444800.0), system_clock::time_point(seconds(4102444800LL)));  // 2100
+  for (double bad : {1e300, -1e300, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    EXPECT_THROW(DataUtils::UnixTimeStampToDateTime(bad), engine::GameError) << bad;
+    EXPECT_THROW(DataUtils::UnixTimeStampToUTC(bad), engine::GameError) << bad;
+  }
   EXPECT_EQ(DataUtils::TimeAdd(1, 500), 1);
   EXPECT_EQ(DataUtils::TimeAdd(5, 500), 505);
   EXPECT_EQ(DataUtils::TimeAdd(5u, 500u), 505u);

@@ -28,6 +28,10 @@ double DataUtils::DateTimeToUnixTimestamp(DateTime dateTime) {
 
 DataUtils::DateTime DataUtils::UnixTimeStampToDateTime(double unixTimeStamp) {
   using namespace std::chrono;
+  // Beyond what the clock can hold the conversion would be undefined: the caller gets an error.
+  constexpr double kLimit = static_cast<double>(duration_cast<seconds>(system_clock::duration::max()).count());
+  if (!std::isfinite(unixTimeStamp) || std::fabs(unixTimeStamp) >= kLimit)
+    throw engine::GameError("UnixTimeStampToDateTime: " + engine::text::toString(unixTimeStamp) + " is out of range");
   return DateTime(duration_cast<system_clock::duration>(duration<double>(unixTimeStamp)));
 }
 

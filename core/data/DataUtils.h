@@ -24,6 +24,7 @@ class DataUtils {
 
   // Seconds with fraction since 1970-01-01 00:00:00 UTC.
   static double DateTimeToUnixTimestamp(DateTime dateTime);
+  // GameError for a time the clock cannot hold (NaN, infinite, or centuries away).
   static DateTime UnixTimeStampToDateTime(double unixTimeStamp);
   static DateTime UnixTimeStampToUTC(double unixTimeStamp);
 

@@ -59,6 +59,23 @@ TEST_F(CoreInputTest, DrivingKeysTiltAndRestart) {
   EXPECT_FLOAT_EQ(in.UI.Restart->readFloat(), 0);
 }
 
+TEST_F(CoreInputTest, ShippedMoveAndNavigateCompositesReadTheKeys) {
+  auto& kb = sys.addDevice<Keyboard>();
+  NewPlayerInput in;  // "Move" is the older "Dpad" composite, "Navigate" a "2DVector"
+  in.Enable();
+  kb.setKey("w", true);
+  kb.setKey("rightArrow", true);
+  engine.runFrame();
+  EXPECT_NEAR(in.Player.Move->readVector2().x, 0.7071f, 1e-4f);
+  EXPECT_NEAR(in.Player.Move->readVector2().y, 0.7071f, 1e-4f);
+  EXPECT_NEAR(in.UI.Navigate->readVector2().x, 0.7071f, 1e-4f);
+  kb.setKey("s", true);  // up and down held: only right stays
+  engine.runFrame();
+  EXPECT_FLOAT_EQ(in.Player.Move->readVector2().x, 1);
+  EXPECT_FLOAT_EQ(in.Player.Move->readVector2().y, 0);
+  in.Disable();
+}
+
 TEST_F(CoreInputTest, CameraDeltasFromMouseAndTouch) {
   auto& mouse = sys.addDevice<Mouse>();
   auto& ts = sys.addDevice<Touchscreen>();

@@ -72,6 +72,9 @@ TEST(LocaleTables, EveryTableHoldsEveryKeyTheCodeLooksUp) {
     // A "_" would cut a dialog's body short.
     for (int i = 0; i <= 15; ++i)
       EXPECT_EQ(Localize::T(MessagePanel::KeyOf(static_cast<MessagePanel::MessageType>(i))).find('_'), std::string::npos);
+    for (int i = 0; i <= 7; ++i)
+      EXPECT_EQ(Localize::T(MessageYesNoPanel::KeyOf(static_cast<MessageYesNoPanel::MessageYesNoType>(i))).find('_'),
+                std::string::npos);
     EXPECT_EQ(Localize::T("message").find('_'), std::string::npos);
   }
   EXPECT_EQ(duplicates, 0);
