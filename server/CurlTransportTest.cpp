@@ -111,7 +111,7 @@ TEST(CurlTransport, SilentServerEndsAsNetworkFailureAfterTheIdleLimit) {
   waitFor(t, get);
   EXPECT_EQ(get->outcome(), WebOutcome::ConnectionError);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2400));
-  // A POST too: the bytes it sent are not data received.
+  // A POST too: the silence is timed from its last byte sent.
   started = std::chrono::steady_clock::now();
   auto post = t.postForm(server.url("/silent"), {{"a", "1"}});
   waitFor(t, post);

@@ -22,11 +22,13 @@ struct Job {
   bool overflow = false;
   char errorText[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
-  // The idle limit: curl's own low-speed check counts the bytes sent too, so a POST answered by
-  // silence would run past it. 0: the request has a time-out of its own.
+  // The idle limit, timed from the last byte that moved either way: curl's own low-speed check
+  // averages over several seconds, so a POST answered by silence ran past it. 0: the request has
+  // a time-out of its own.
   std::chrono::steady_clock::duration idleLimit{};
   std::chrono::steady_clock::time_point lastData = std::chrono::steady_clock::now();
   curl_off_t lastReceived = 0;
+  curl_off_t lastSent = 0;
   bool idleTimedOut = false;
 };
 
@@ -41,12 +43,13 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
+int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t ulNow) {
   auto* job = static_cast<Job*>(user);
   job->transfer->setProgress(static_cast<std::size_t>(dlNow), static_cast<std::size_t>(dlTotal));
   auto now = std::chrono::steady_clock::now();
-  if (dlNow != job->lastReceived) {
+  if (dlNow != job->lastReceived || ulNow != job->lastSent) {
     job->lastReceived = dlNow;
+    job->lastSent = ulNow;
     job->lastData = now;
   } else if (job->idleLimit.count() > 0 && now - job->lastData >= job->idleLimit) {
     job->idleTimedOut = true;
