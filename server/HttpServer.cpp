@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <string_view>
+
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 
@@ -13,6 +15,20 @@ struct HttpServer::Impl {
   httplib::Server http;
   Impl(GameServer& g, HttpOptions o) : game(g), options(std::move(o)) {}
 };
+
+namespace {
+
+// Routes are regular expressions: the path is matched as written, dots and all.
+std::string literalPattern(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
 
 std::string HttpServer::normalizeBase(std::string base) {
   if (base.empty() || base.front() != '/') base.insert(base.begin(), '/');
@@ -28,7 +44,7 @@ HttpServer::HttpServer(GameServer& game, HttpOptions options)
   http.set_tcp_nodelay(true);  // replies are small: no waiting for the peer's delayed ACK
   http.set_read_timeout(10, 0);
   http.set_write_timeout(10, 0);
-  http.Post(impl_->options.base + "mainScript.php", [this](const httplib::Request& req, httplib::Response& res) {
+  http.Post(literalPattern(impl_->options.base + "mainScript.php"), [this](const httplib::Request& req, httplib::Response& res) {
     Reply reply = impl_->game.handle(req.body);
     res.status = reply.status;
     res.set_content(reply.body, reply.body.starts_with("{") ? "application/json" : "text/plain");
