@@ -41,14 +41,23 @@ void Log::write(LogLevel level, std::string_view message, std::string_view stack
     std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), static_cast<int>(message.size()), message.data());
   }
   if (s.depth > 2) return;
-  ++s.depth;
+  struct Depth {
+    int& d;
+    explicit Depth(int& v) : d(v) { ++d; }
+    ~Depth() { --d; }
+  } depth(s.depth);
   std::string msg(message), st(stack);
   // Copy: a receiver may add or remove receivers.
   auto receivers = s.receivers;
   for (auto& [id, r] : receivers) {
-    if (r) r(msg, st, level);
+    if (!r) continue;
+    // A receiver that throws must not take the log (or the caller's error handling) down with it.
+    try {
+      r(msg, st, level);
+    } catch (...) {
+      if (s.echo) std::fprintf(stderr, "[Error] a log receiver threw\n");
+    }
   }
-  --s.depth;
 }
 
 int Log::addReceiver(Receiver receiver) {

@@ -77,13 +77,24 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::string& path) : path_(path) 
     sqlite3_free(err);
     sqlite3_close(db_);
     db_ = nullptr;
-    throw GameError("key-value store: cannot use " + path + ": " + why);
+    int primary = rc & 0xFF;
+    std::string message = "key-value store: cannot use " + path + ": " + why;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw CorruptStore(message);
+    throw GameError(message);
   }
-  put_ = prepare("INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)");
-  get_ = prepare("SELECT kind, value FROM kv WHERE key = ?1");
-  has_ = prepare("SELECT 1 FROM kv WHERE key = ?1");
-  delete_ = prepare("DELETE FROM kv WHERE key = ?1");
-  deleteAll_ = prepare("DELETE FROM kv");
+  try {
+    put_ = prepare("INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)");
+    get_ = prepare("SELECT kind, value FROM kv WHERE key = ?1");
+    has_ = prepare("SELECT 1 FROM kv WHERE key = ?1");
+    delete_ = prepare("DELETE FROM kv WHERE key = ?1");
+    deleteAll_ = prepare("DELETE FROM kv");
+  } catch (...) {
+    // The destructor does not run for a half-made store.
+    for (sqlite3_stmt* st : {put_, get_, has_, delete_, deleteAll_}) sqlite3_finalize(st);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
@@ -94,12 +105,22 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::openOrRecover(const std::string& path) {
   try {
     return std::make_unique<SqliteKeyValueStore>(path);
-  } catch (const GameError& e) {
+  } catch (const CorruptStore& e) {
+    // Only a file that is no store is set aside; its bytes stay for whoever wants them.
     Log::error(std::string(e.what()) + "; kept as " + path + ".broken, starting an empty store");
     std::error_code ec;
     std::filesystem::rename(path, path + ".broken", ec);
     for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(path + side, ec);
+  } catch (const GameError& e) {
+    // Locked, unreadable folder, full disk...: the file is left alone and this run keeps its settings in memory.
+    Log::error(std::string(e.what()) + "; the stored settings are left untouched and this run keeps them in memory");
+    return std::make_unique<SqliteKeyValueStore>(":memory:");
+  }
+  try {
     return std::make_unique<SqliteKeyValueStore>(path);
+  } catch (const GameError& e) {
+    Log::error(std::string(e.what()) + "; this run keeps its settings in memory");
+    return std::make_unique<SqliteKeyValueStore>(":memory:");
   }
 }
 

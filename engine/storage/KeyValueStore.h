@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/base/Error.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -47,6 +49,12 @@ class MemoryKeyValueStore : public KeyValueStore {
  private:
   using Value = std::variant<std::string, int, float>;
   std::map<std::string, Value, std::less<>> values_;
+};
+
+// A file that SQLite says is not a store, or a damaged one.
+class CorruptStore : public GameError {
+ public:
+  using GameError::GameError;
 };
 
 class SqliteKeyValueStore : public KeyValueStore {

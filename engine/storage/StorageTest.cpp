@@ -111,6 +111,19 @@ TEST(SqliteStoreTest, AFileThatIsNoStoreIsKeptAsideAndAFreshOneStarted) {
   EXPECT_TRUE(fs::exists(path + ".broken"));
 }
 
+TEST(SqliteStoreTest, AStoreThatCannotBeOpenedIsLeftAloneAndTheRunKeepsSettingsInMemory) {
+  TempFolder folder;
+  const std::string path = folder.file("prefs-is-a-folder");
+  fs::create_directories(path);  // cannot be opened as a file, but it is no broken store either
+  Log::setEcho(false);
+  auto store = SqliteKeyValueStore::openOrRecover(path);
+  Log::setEcho(true);
+  store->setInt("a", 1);
+  EXPECT_EQ(store->getInt("a"), 1);
+  EXPECT_FALSE(fs::exists(path + ".broken"));
+  EXPECT_TRUE(fs::is_directory(path));
+}
+
 TEST(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
   TempFolder folder;
   const std::string path = folder.file("runs/12.json");
