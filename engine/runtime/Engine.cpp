@@ -55,6 +55,7 @@ void Engine::unregisterComponent(Component* c) {
   c->registryIndex_ = static_cast<size_t>(-1);
   std::erase(pendingWake_, c);
   std::erase(pendingStart_, c);
+  std::replace(startingNow_.begin(), startingNow_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Engine::endConstruction() {
@@ -80,14 +81,15 @@ void Engine::forEachLiveComponent(F&& f) {
 
 void Engine::runStarts() {
   while (!pendingStart_.empty()) {
-    std::vector<Component*> starting;
-    starting.swap(pendingStart_);
-    for (Component* c : starting) {
-      if (std::find(components_.begin(), components_.end(), c) == components_.end()) continue;
-      if (!c->live_ || c->started_) continue;
+    startingNow_.swap(pendingStart_);
+    pendingStart_.clear();
+    for (size_t i = 0; i < startingNow_.size(); ++i) {
+      Component* c = startingNow_[i];
+      if (!c || !c->live_ || c->started_) continue;
       c->started_ = true;
       guarded("start", [&] { c->start(); });
     }
+    startingNow_.clear();
   }
 }
 

@@ -103,6 +103,7 @@ class Engine {
   std::vector<Component*> components_;
   std::vector<Component*> pendingWake_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startingNow_;  // the batch runStarts walks; a component removed meanwhile is nulled
   size_t removedSlots_ = 0;
   int constructionDepth_ = 0;
   bool quitRequested_ = false;

@@ -99,6 +99,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
+  size_t slot_ = 0;  // index in the scene manager's object list
   std::vector<std::unique_ptr<Component>> components_;
 };
 

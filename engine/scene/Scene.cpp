@@ -128,17 +128,16 @@ void SceneManager::removeSceneLoadedListener(int id) {
 
 GameObject& SceneManager::adopt(std::unique_ptr<GameObject> object) {
   GameObject& ref = *object;
+  ref.slot_ = objects_.size();
   objects_.push_back(std::move(object));
   return ref;
 }
 
 void SceneManager::release(GameObject& object) {
-  for (auto& o : objects_)
-    if (o.get() == &object) {
-      o.reset();
-      ++releasedSlots_;
-      return;
-    }
+  if (object.slot_ < objects_.size() && objects_[object.slot_].get() == &object) {
+    objects_[object.slot_].reset();
+    ++releasedSlots_;
+  }
 }
 
 void SceneManager::queueDestroy(GameObject& object) { destroyQueue_.emplace_back(&object); }
@@ -166,6 +165,7 @@ void SceneManager::processPendingDestroys() {
   }
   if (releasedSlots_ > 0) {
     std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
     releasedSlots_ = 0;
   }
 }
