@@ -1,11 +1,33 @@
-# One library per top-level folder, built from every .cpp below it except tests (*Test.cpp) and mains.
-# One test executable per top-level folder, built from every *Test.cpp below it, registered with CTest.
-# New files are picked up at the next build (CONFIGURE_DEPENDS), so areas never edit each other's CMake.
-function(game_folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+# engine/ and server/ are one library each, built from every .cpp below the folder except tests
+# (*Test.cpp) and mains. The six game folders build into the one game library `gamelib`, so game code
+# calls another subsystem's class directly. One test executable per top-level folder, built from every
+# *Test.cpp below it, registered with CTest. New files are picked up at the next build (CONFIGURE_DEPENDS),
+# so areas never edit each other's CMake.
+function(game_folder_sources out)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER _srcs EXCLUDE REGEX ".*Test\\.cpp$")
   list(FILTER _srcs EXCLUDE REGEX ".*/main\\.cpp$")
+  set(${out} ${_srcs} PARENT_SCOPE)
+endfunction()
+
+# The one game library; each game folder adds its sources with game_subsystem().
+function(game_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_library(${name} STATIC)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_definitions(${name} PUBLIC GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_property(GLOBAL APPEND PROPERTY GAME_LIBS ${name})
+endfunction()
+
+function(game_subsystem)
+  game_folder_sources(_srcs)
+  target_sources(gamelib PRIVATE ${_srcs})
+endfunction()
+
+function(game_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  game_folder_sources(_srcs)
   foreach(ex ${ARG_EXCLUDE})
     list(FILTER _srcs EXCLUDE REGEX "${ex}")
   endforeach()
