@@ -24,12 +24,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "garage/PartFinder.h"
 #include "race/run/TrackDataBus.h"
 #include "vehicle/camera/CameraSwitch.h"
 #include "vehicle/camera/PlayerCameraRotation.h"
 #include "vehicle/camera/SteeringSlider.h"
+#include "vehicle/drift/DriftPointsCounter.h"
 #include "vehicle/effects/CarCollision.h"
 #include "vehicle/effects/CustomBodyFriction.h"
 #include "vehicle/effects/SpecialCarLogic.h"
@@ -105,6 +107,15 @@ bool OndrimaVehicleController::Init(engine::Slider* slider) {
   _engineSynth = engine::findObjectOfType<engine::EngineSoundSynth>();
   Instance = this;
   GearSystem = getComponent<Tarvik::GearSystem>();
+  DriftHud hud;
+  if (PlayerSetup* setup = PlayerSetup::Instance.get()) {
+    hud.DriftCounter = setup->DriftCounter.get();
+    hud.Score = setup->Score.get();
+    hud.Fill = setup->Fill.get();
+    hud.FillGradient = setup->FillGradient;
+  }
+  DPC = std::make_unique<DriftPointsCounter>(*this, hud);
+  startRoutine(RegisterDriftCounter(this), "RegisterDriftCounter");
   _carEffectsConfig = ConfigContainer::GetConfigFile<CarEffectsConfig>();
 
   TrackData& run = TrackDataBus::Instance().Data;
@@ -221,7 +232,18 @@ void OndrimaVehicleController::PrepareSlider() {
 }
 
 void OndrimaVehicleController::StopDriftCounter(bool saveScore) {
-  (void)saveScore;
+  if (DPC) DPC->EndDrift(saveScore);
+}
+
+// Drift scoring resets with every full restart, once the car set-up has its resetter.
+engine::Routine OndrimaVehicleController::RegisterDriftCounter(OndrimaVehicleController* self) {
+  co_await engine::waitUntil([] { return PlayerSetup::Instance && PlayerSetup::Instance->GetResetter(); });
+  if (self->DPC) PlayerSetup::Instance->GetResetter()->AddObserver(self->DPC.get());
+}
+
+void OndrimaVehicleController::onDestroy() {
+  if (PlayerSetup* setup = PlayerSetup::Instance.get())
+    if (ResetVehicle* resetter = setup->GetResetter(); resetter && DPC) resetter->RemoveObserver(DPC.get());
 }
 
 std::array<Tarvik::WheelSkid*, 2> OndrimaVehicleController::GetWheelSkids() const {
@@ -286,6 +308,15 @@ void OndrimaVehicleController::update() {
     brakeInput = 1;
   }
   if (_steerInputType == SteerInputType::Accelometer) _fakeAccelInput = input.Accel->readVector3().x;
+  if (isDriftTrack() && engine::Time::timeScale() != 0 && DPC) {
+    DriftScoring::CarState car;
+    car.forward = transform().forward();
+    car.velocity = rb->velocity();
+    car.localVelocity = transform().inverseTransformDirection(car.velocity);
+    car.isDrifting = _isDrifting;
+    car.grounded = GroundedProperty();
+    DPC->CountPoints(car, frameTime);
+  }
   DriftCheck();
   RpmLimiter();
   CameraRoll(frameTime);
@@ -326,6 +357,7 @@ void OndrimaVehicleController::DriftCheck() {
   bool drifting = angle > CarConfig->driftAngle && vehicleIsGrounded && CanDrive && localVehicleVelocity.z > 0.2f && !sHeld;
   _isDrifting = drifting;
   startRoutine(SkidOverlapDelay(this, drifting), "SkidOverlapDelay");
+  if (isDriftTrack() && GearSystem && GearSystem->carSpeed <= 5 && !_isDrifting && DPC) DPC->EndDrift(true);
 }
 
 engine::Routine OndrimaVehicleController::BlockDrift(OndrimaVehicleController* self) {

@@ -20,6 +20,7 @@
 #include "vehicle/GameLayers.h"
 
 class CarInput;
+class DriftPointsCounter;
 
 namespace engine {
 class AudioSource;
@@ -145,6 +146,7 @@ class OndrimaVehicleController : public engine::Component {
   std::array<engine::Ptr<Tarvik::WheelSkid>, kWheels> wheelSkids{};
   std::unique_ptr<CarInput> _carInput;
   bool _isDrifting = false;
+  std::unique_ptr<DriftPointsCounter> DPC;
   Tarvik::GearSystem* GearSystem = nullptr;
   bool _blockInput = false;  // nothing sets it
   bool _blockedDrift = false;
@@ -195,6 +197,7 @@ class OndrimaVehicleController : public engine::Component {
   void update() override;
   void fixedUpdate() override;
   void onDisable() override;
+  void onDestroy() override;
 
  private:
   void ReadSteering(float frameTime);
@@ -217,6 +220,7 @@ class OndrimaVehicleController : public engine::Component {
   void RearLights();
   void SetBodyPhysics(bool grounded);
   static engine::Routine BlockDrift(OndrimaVehicleController* self);
+  static engine::Routine RegisterDriftCounter(OndrimaVehicleController* self);
   static engine::Routine SkidOverlapDelay(OndrimaVehicleController* self, bool drifting);
 
   bool _ready = false;
