@@ -148,18 +148,23 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> owners;  // colliders with their own collision object
 
+  // A pair by its colliders' instance ids, the lower first: never by address, so the sides of a pair
+  // and the order of its events are the same in every build.
   struct PairKey {
-    const Collider* a;
-    const Collider* b;
+    int a;
+    int b;
     bool operator==(const PairKey&) const = default;
   };
   struct PairKeyHash {
     std::size_t operator()(const PairKey& k) const {
-      return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
+      return std::hash<long long>()((static_cast<long long>(k.a) << 32) ^ static_cast<unsigned>(k.b));
     }
   };
+  struct Pair;
+  static PairKey keyOf(const Pair& p) { return {p.idA, p.idB}; }
   struct Pair {
     Ptr<Collider> a, b;
+    int idA = 0, idB = 0;
     bool trigger = false;
     bool quiet = false;  // both sides asleep: the pair goes on without stay events
     std::vector<ContactPoint> points;  // normals toward a
@@ -701,13 +706,17 @@ void PhysicsWorld::collectEvents() {
       Collider* c0 = colliderOf(o0, pt.m_index0);
       Collider* c1 = colliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      bool flip = c1 < c0;
-      PairKey key{flip ? c1 : c0, flip ? c0 : c1};
+      bool flip = c1->instanceId() < c0->instanceId();
+      Collider* first = flip ? c1 : c0;
+      Collider* second = flip ? c0 : c1;
+      PairKey key{first->instanceId(), second->instanceId()};
       auto [it, fresh] = index.try_emplace(key, now.size());
       if (fresh) {
         Pair p;
-        p.a = const_cast<Collider*>(key.a);
-        p.b = const_cast<Collider*>(key.b);
+        p.a = first;
+        p.b = second;
+        p.idA = key.a;
+        p.idB = key.b;
         p.trigger = trigger;
         p.quiet = quiet;
         now.push_back(std::move(p));
@@ -732,7 +741,7 @@ void PhysicsWorld::collectEvents() {
   };
   std::vector<Event> events;
   for (std::size_t i = 0; i < now.size(); ++i) {
-    auto it = impl_->pairIndex.find({now[i].a.raw(), now[i].b.raw()});
+    auto it = impl_->pairIndex.find(Impl::keyOf(now[i]));
     bool was = it != impl_->pairIndex.end() && impl_->pairs[it->second].a && impl_->pairs[it->second].b &&
                impl_->pairs[it->second].trigger == now[i].trigger;
     if (!was)
@@ -742,7 +751,7 @@ void PhysicsWorld::collectEvents() {
   }
   for (std::size_t i = 0; i < impl_->pairs.size(); ++i) {
     Pair& p = impl_->pairs[i];
-    if (!index.count({p.a.raw(), p.b.raw()})) events.push_back({Event::Exit, i, false});
+    if (!index.count(Impl::keyOf(p))) events.push_back({Event::Exit, i, false});
   }
   std::vector<Pair> previous = std::move(impl_->pairs);
   impl_->pairs = std::move(now);

@@ -1,0 +1,95 @@
+// One car's fixed step on the 500-box track of bench/vehicle_track.h, and the casts a car's step is made
+// of (four sphere casts and up to four rays a step), each beside the same query asked of Bullet directly,
+// so the layer's own share of a cast shows.
+#include <benchmark/benchmark.h>
+
+#include "bench/vehicle_track.h"
+#include "engine/physics/Collision.h"
+
+namespace {
+
+// Down casts from just above the road, as a wheel's, walking along the track beside the car.
+struct Walk {
+  float z = 20;
+  engine::Vector3 next(float height) {
+    z += 3.7f;
+    if (z > (bench::kBoxes - 2) * bench::kBoxLength) z = 20;
+    return {2.5f, height, z};
+  }
+};
+
+constexpr float kWheelRadius = 0.35f;  // m
+constexpr float kCastLength = 1.2f;    // m
+
+void BM_RayCast(benchmark::State& state) {
+  bench::VehicleScene scene;
+  Walk walk;
+  engine::RaycastHit hit;
+  int hits = 0;
+  for (auto _ : state) {
+    hits += scene.world.raycast(walk.next(0.6f), {0, -1, 0}, hit, kCastLength) ? 1 : 0;
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+void BM_RayCast_Bullet(benchmark::State& state) {
+  bench::VehicleScene scene;
+  Walk walk;
+  btCollisionWorld& w = *scene.world.bulletWorld();
+  int hits = 0;
+  for (auto _ : state) {
+    engine::Vector3 o = walk.next(0.6f);
+    btVector3 from(o.x, o.y, o.z), to(o.x, o.y - kCastLength, o.z);
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    w.rayTest(from, to, cb);
+    hits += cb.hasHit() ? 1 : 0;
+    benchmark::DoNotOptimize(cb.m_hitPointWorld);
+  }
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+void BM_SphereCast(benchmark::State& state) {
+  bench::VehicleScene scene;
+  Walk walk;
+  engine::RaycastHit hit;
+  int hits = 0;
+  for (auto _ : state) {
+    hits += scene.world.sphereCast(walk.next(0.9f), kWheelRadius, {0, -1, 0}, hit, kCastLength) ? 1 : 0;
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+void BM_SphereCast_Bullet(benchmark::State& state) {
+  bench::VehicleScene scene;
+  Walk walk;
+  btCollisionWorld& w = *scene.world.bulletWorld();
+  btSphereShape sphere(kWheelRadius);
+  int hits = 0;
+  for (auto _ : state) {
+    engine::Vector3 o = walk.next(0.9f);
+    btVector3 from(o.x, o.y, o.z), to(o.x, o.y - kCastLength, o.z);
+    btCollisionWorld::ClosestConvexResultCallback cb(from, to);
+    w.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                      btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
+    hits += cb.hasHit() ? 1 : 0;
+    benchmark::DoNotOptimize(cb.m_hitPointWorld);
+  }
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+// Bullet's own vehicle, driven through the layer's whole fixed step.
+void BM_CarStep_btRaycastVehicle(benchmark::State& state) { bench::runBulletCar(state, false, true); }
+
+}  // namespace
+
+BENCHMARK(BM_RayCast)->Iterations(200000);
+BENCHMARK(BM_RayCast_Bullet)->Iterations(200000);
+BENCHMARK(BM_SphereCast)->Iterations(200000);
+BENCHMARK(BM_SphereCast_Bullet)->Iterations(200000);
+BENCHMARK(BM_CarStep_btRaycastVehicle)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// The game's car on the same track and settings: BM_CarStep_Controller (one fixed step of the controller
+// with the world step) and BM_Drive60s (a 60 s drive, headless, with its factor over real time as a
+// counter) go here, with the ratio of the two car steps printed after the run.
