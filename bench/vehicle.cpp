@@ -3,10 +3,42 @@
 // so the layer's own share of a cast shows.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "bench/vehicle_track.h"
 #include "engine/physics/Collision.h"
 
+// Every allocation of the program, ours and Bullet's, counted, so a cast that allocates shows.
 namespace {
+std::atomic<long> g_allocations{0};
+void* countedAlloc(std::size_t n) {
+  ++g_allocations;
+  return std::malloc(n);
+}
+}  // namespace
+void* operator new(std::size_t n) {
+  if (void* p = countedAlloc(n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+struct CountBulletAllocations {
+  CountBulletAllocations() { btAlignedAllocSetCustom(countedAlloc, std::free); }
+} g_countBullet;
+
+// Allocations per iteration of the timed loop.
+struct AllocationCounter {
+  benchmark::State& state;
+  long start = g_allocations;
+  explicit AllocationCounter(benchmark::State& s) : state(s) {}
+  ~AllocationCounter() {
+    state.counters["allocs_per_cast"] = static_cast<double>(g_allocations - start) / static_cast<double>(state.iterations());
+  }
+};
 
 // Down casts from just above the road, as a wheel's, walking along the track beside the car.
 struct Walk {
@@ -23,9 +55,11 @@ constexpr float kCastLength = 1.2f;    // m
 
 void BM_RayCast(benchmark::State& state) {
   bench::VehicleScene scene;
+  bench::settle(scene);
   Walk walk;
   engine::RaycastHit hit;
   int hits = 0;
+  AllocationCounter allocations(state);
   for (auto _ : state) {
     hits += scene.world.raycast(walk.next(0.6f), {0, -1, 0}, hit, kCastLength) ? 1 : 0;
     benchmark::DoNotOptimize(hit);
@@ -35,9 +69,11 @@ void BM_RayCast(benchmark::State& state) {
 
 void BM_RayCast_Bullet(benchmark::State& state) {
   bench::VehicleScene scene;
+  bench::settle(scene);
   Walk walk;
   btCollisionWorld& w = *scene.world.bulletWorld();
   int hits = 0;
+  AllocationCounter allocations(state);
   for (auto _ : state) {
     engine::Vector3 o = walk.next(0.6f);
     btVector3 from(o.x, o.y, o.z), to(o.x, o.y - kCastLength, o.z);
@@ -51,9 +87,11 @@ void BM_RayCast_Bullet(benchmark::State& state) {
 
 void BM_SphereCast(benchmark::State& state) {
   bench::VehicleScene scene;
+  bench::settle(scene);
   Walk walk;
   engine::RaycastHit hit;
   int hits = 0;
+  AllocationCounter allocations(state);
   for (auto _ : state) {
     hits += scene.world.sphereCast(walk.next(0.9f), kWheelRadius, {0, -1, 0}, hit, kCastLength) ? 1 : 0;
     benchmark::DoNotOptimize(hit);
@@ -63,10 +101,12 @@ void BM_SphereCast(benchmark::State& state) {
 
 void BM_SphereCast_Bullet(benchmark::State& state) {
   bench::VehicleScene scene;
+  bench::settle(scene);
   Walk walk;
   btCollisionWorld& w = *scene.world.bulletWorld();
   btSphereShape sphere(kWheelRadius);
   int hits = 0;
+  AllocationCounter allocations(state);
   for (auto _ : state) {
     engine::Vector3 o = walk.next(0.9f);
     btVector3 from(o.x, o.y, o.z), to(o.x, o.y - kCastLength, o.z);

@@ -113,13 +113,18 @@ struct VehicleScene : Track {
   }
 };
 
-// Bullet's car through the fixed steps: the layer's whole step or the bare Bullet one.
-inline void runBulletCar(benchmark::State& state, bool forceUpdateAllAabbs, bool wholeLayerStep) {
-  VehicleScene scene(forceUpdateAllAabbs);
-  for (int i = 0; i < 100; ++i) {  // settle on the springs
+// Two seconds of driving: the car settles on its springs and the broadphase on its trees.
+inline void settle(VehicleScene& scene) {
+  for (int i = 0; i < 100; ++i) {
     scene.drive();
     scene.world.onFixedStep(0.02f);
   }
+}
+
+// Bullet's car through the fixed steps: the layer's whole step or the bare Bullet one.
+inline void runBulletCar(benchmark::State& state, bool forceUpdateAllAabbs, bool wholeLayerStep) {
+  VehicleScene scene(forceUpdateAllAabbs);
+  settle(scene);
   for (auto _ : state) {
     scene.drive();
     if (wholeLayerStep)

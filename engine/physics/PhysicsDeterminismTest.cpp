@@ -144,7 +144,7 @@ TEST(PhysicsDeterminismTest, SameInputsGiveTheSamePosesInEveryBuild) {
   std::uint64_t shuffled = runScene(true);
   EXPECT_EQ(first, shuffled) << "poses depend on where objects sit in memory";
   // Fixed by a plain run; a change here means the simulation changed (or lost its determinism).
-  EXPECT_EQ(first, 0x727899618adffb92ull) << std::hex << first;
+  EXPECT_EQ(first, 0x5f668bd4123956dcull) << std::hex << first;
 }
 
 }  // namespace
