@@ -53,70 +53,52 @@ struct Walk {
 constexpr float kWheelRadius = 0.35f;  // m
 constexpr float kCastLength = 1.2f;    // m
 
-void BM_RayCast(benchmark::State& state) {
+// Casts from `height` above the road along the track; `cast(scene, origin)` tells whether it hit.
+template <class Cast>
+void castAlongTheTrack(benchmark::State& state, float height, Cast&& cast) {
   bench::VehicleScene scene;
   bench::settle(scene);
   Walk walk;
-  engine::RaycastHit hit;
   int hits = 0;
   AllocationCounter allocations(state);
-  for (auto _ : state) {
-    hits += scene.world.raycast(walk.next(0.6f), {0, -1, 0}, hit, kCastLength) ? 1 : 0;
-    benchmark::DoNotOptimize(hit);
-  }
+  for (auto _ : state) hits += cast(scene, walk.next(height)) ? 1 : 0;
   state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+btVector3 below(engine::Vector3 o, float by) { return {o.x, o.y - by, o.z}; }
+
+void BM_RayCast(benchmark::State& state) {
+  engine::RaycastHit hit;
+  castAlongTheTrack(state, 0.6f, [&](bench::VehicleScene& scene, engine::Vector3 o) {
+    return scene.world.raycast(o, {0, -1, 0}, hit, kCastLength);
+  });
 }
 
 void BM_RayCast_Bullet(benchmark::State& state) {
-  bench::VehicleScene scene;
-  bench::settle(scene);
-  Walk walk;
-  btCollisionWorld& w = *scene.world.bulletWorld();
-  int hits = 0;
-  AllocationCounter allocations(state);
-  for (auto _ : state) {
-    engine::Vector3 o = walk.next(0.6f);
-    btVector3 from(o.x, o.y, o.z), to(o.x, o.y - kCastLength, o.z);
+  castAlongTheTrack(state, 0.6f, [&](bench::VehicleScene& scene, engine::Vector3 o) {
+    btVector3 from(o.x, o.y, o.z), to = below(o, kCastLength);
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
-    w.rayTest(from, to, cb);
-    hits += cb.hasHit() ? 1 : 0;
-    benchmark::DoNotOptimize(cb.m_hitPointWorld);
-  }
-  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    scene.world.bulletWorld()->rayTest(from, to, cb);
+    return cb.hasHit();
+  });
 }
 
 void BM_SphereCast(benchmark::State& state) {
-  bench::VehicleScene scene;
-  bench::settle(scene);
-  Walk walk;
   engine::RaycastHit hit;
-  int hits = 0;
-  AllocationCounter allocations(state);
-  for (auto _ : state) {
-    hits += scene.world.sphereCast(walk.next(0.9f), kWheelRadius, {0, -1, 0}, hit, kCastLength) ? 1 : 0;
-    benchmark::DoNotOptimize(hit);
-  }
-  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+  castAlongTheTrack(state, 0.9f, [&](bench::VehicleScene& scene, engine::Vector3 o) {
+    return scene.world.sphereCast(o, kWheelRadius, {0, -1, 0}, hit, kCastLength);
+  });
 }
 
 void BM_SphereCast_Bullet(benchmark::State& state) {
-  bench::VehicleScene scene;
-  bench::settle(scene);
-  Walk walk;
-  btCollisionWorld& w = *scene.world.bulletWorld();
   btSphereShape sphere(kWheelRadius);
-  int hits = 0;
-  AllocationCounter allocations(state);
-  for (auto _ : state) {
-    engine::Vector3 o = walk.next(0.9f);
-    btVector3 from(o.x, o.y, o.z), to(o.x, o.y - kCastLength, o.z);
+  castAlongTheTrack(state, 0.9f, [&](bench::VehicleScene& scene, engine::Vector3 o) {
+    btVector3 from(o.x, o.y, o.z), to = below(o, kCastLength);
     btCollisionWorld::ClosestConvexResultCallback cb(from, to);
-    w.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                      btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
-    hits += cb.hasHit() ? 1 : 0;
-    benchmark::DoNotOptimize(cb.m_hitPointWorld);
-  }
-  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    scene.world.bulletWorld()->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                               btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
+    return cb.hasHit();
+  });
 }
 
 // Bullet's own vehicle, driven through the layer's whole fixed step.
