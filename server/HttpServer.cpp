@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -72,6 +73,12 @@ bool safeRelativePath(std::string_view rel) {
   return true;
 }
 
+std::string numberText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
 std::string contentTypeOf(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
   if (ext == ".zip") return "application/zip";
@@ -101,8 +108,9 @@ struct HttpServer::Impl {
   int open = 0;
   std::map<std::string, int> perAddress;
   std::map<Connection*, std::weak_ptr<Connection>> live;
-  SteadyClock::time_point lastRefusalLog{};
-  int refusedSinceLog = 0;
+  std::mutex logMutex;
+  SteadyClock::time_point lastWarning{};
+  int warningsHeld = 0;
 
   std::atomic<bool> stopping{false};
   std::atomic<bool> serving{false};
@@ -115,6 +123,20 @@ struct HttpServer::Impl {
   // On the first loop.
   std::optional<tcp::acceptor> acceptor;
   std::optional<asio::steady_timer> acceptRetry;
+
+  // At most one line a second, so a flood of hostile connections cannot flood the log.
+  void warnThrottled(const std::string& line) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    auto now = SteadyClock::now();
+    if (lastWarning != SteadyClock::time_point{} && now - lastWarning < std::chrono::seconds(1)) {
+      ++warningsHeld;
+      return;
+    }
+    engine::Log::warning("http: " + line +
+                         (warningsHeld ? " (and " + std::to_string(warningsHeld) + " more in the last second)" : ""));
+    lastWarning = now;
+    warningsHeld = 0;
+  }
 
   int addressLimit() const {
     return std::max(1, static_cast<int>(static_cast<long long>(options.maxConnections) * options.addressSharePercent / 100));
@@ -160,13 +182,10 @@ class HttpServer::Connection : public std::enable_shared_from_this<HttpServer::C
     auto& req = parser_->get();
     // Nothing is inflated: a compressed body is refused before any of it is read.
     if ((!ec || ec == http::error::body_limit) && req.find(http::field::content_encoding) != req.end()) {
-      engine::Log::warning("http: refused a compressed request body");
+      server_.warnThrottled("refused a compressed request body from " + address_);
       return respond(simple(415, "compressed request bodies are not accepted"), false);
     }
-    if (ec == http::error::body_limit) {
-      engine::Log::warning("http: refused a request body over " + std::to_string(options().maxBodyBytes) + " bytes");
-      return respond(simple(413, "request body too large"), false);
-    }
+    if (ec == http::error::body_limit) return tooLarge();
     if (ec) return fail(ec);
     if (req.version() >= 11 && beast::iequals(req[http::field::expect], "100-continue") && !parser_->is_done()) {
       static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -196,18 +215,30 @@ class HttpServer::Connection : public std::enable_shared_from_this<HttpServer::C
   }
 
   void onBody(beast::error_code ec, std::size_t n) {
-    if (ec == http::error::body_limit) {
-      engine::Log::warning("http: refused a request body over " + std::to_string(options().maxBodyBytes) + " bytes");
-      return respond(simple(413, "request body too large"), false);
-    }
+    if (ec == http::error::body_limit) return tooLarge();
     if (ec) return fail(ec);
     bodyBytes_ += n;
     readBody();
   }
 
+  void tooLarge() {
+    server_.warnThrottled("refused a request body over " + std::to_string(options().maxBodyBytes) + " bytes from " +
+                          address_);
+    respond(simple(413, "request body too large"), false);
+  }
+
   void fail(beast::error_code ec) {
-    // Time-outs, resets and a client that went away end the connection quietly; a request that does
-    // not read gets 400 first.
+    // A kept-alive connection that stays idle and a client that goes away end quietly; a time-out within
+    // a request is told; a request that does not read gets 400 first.
+    if (ec == beast::error::timeout && parser_->got_some()) {
+      if (parser_->is_header_done())
+        server_.warnThrottled("closed a connection from " + address_ + " whose body came slower than " +
+                              numberText(options().minBodyBytesPerSecond) +
+                              " bytes a second");
+      else
+        server_.warnThrottled("closed a connection from " + address_ + " whose request headers took over " +
+                              numberText(options().headerTimeoutSeconds) + " s");
+    }
     if (ec.category() == beast::error_code(http::error::end_of_stream).category() && ec != http::error::end_of_stream &&
         ec != http::error::partial_message)
       return respond(simple(400, "bad request"), false);
@@ -363,16 +394,11 @@ void HttpServer::Impl::admit(tcp::socket socket) {
     std::lock_guard<std::mutex> lock(mutex);
     auto& mine = perAddress[address];
     if (stopping || open >= options.maxConnections || mine >= addressLimit()) {
+      // Closed at once: the socket goes out of scope.
+      if (!stopping)
+        warnThrottled("closed a connection from " + address + " at once: " + std::to_string(open) + " open, " +
+                      std::to_string(mine) + " from that address");
       if (mine == 0) perAddress.erase(address);
-      // Closed at once (the socket goes out of scope); logged at most once a second under a flood.
-      ++refusedSinceLog;
-      auto now = SteadyClock::now();
-      if (!stopping && now - lastRefusalLog >= std::chrono::seconds(1)) {
-        engine::Log::warning("http: closed " + std::to_string(refusedSinceLog) + " connection(s) over the bound (" +
-                             std::to_string(open) + " open, " + std::to_string(mine) + " from " + address + ")");
-        lastRefusalLog = now;
-        refusedSinceLog = 0;
-      }
       return;
     }
     ++open;
