@@ -41,6 +41,12 @@ bool answered(HttpClient& c) {
   return r && r->status == 404;
 }
 
+// The reply's status once the server has also closed the connection, else 0.
+int statusThenClosed(HttpClient& c) {
+  auto r = c.read();
+  return r && c.closedWithin(5) ? r->status : 0;
+}
+
 // The highest resident memory of a process so far, in KiB.
 long peakKiB(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -117,10 +123,7 @@ TEST(HttpServer, BodyOverTheCapGets413AndIsNotRead) {
     // Refused on its Content-Length alone: none of the 2 MiB is sent.
     HttpClient c(gs.port);
     ASSERT_TRUE(c.send(HttpClient::postHead(kScript, 2u << 20)));
-    auto r = c.read();
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->status, 413);
-    EXPECT_TRUE(c.closedWithin(5));
+    EXPECT_EQ(statusThenClosed(c), 413);
   }
   {
     // A chunked body is cut where it passes the cap.
@@ -130,10 +133,7 @@ TEST(HttpServer, BodyOverTheCapGets413AndIsNotRead) {
     std::string chunk(1 << 16, 'a');
     for (int i = 0; i < 16; ++i) ASSERT_TRUE(c.send("10000\r\n" + chunk + "\r\n"));
     ASSERT_TRUE(c.send("1\r\na\r\n"));
-    auto r = c.read();
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->status, 413);
-    EXPECT_TRUE(c.closedWithin(5));
+    EXPECT_EQ(statusThenClosed(c), 413);
   }
   // At the cap the body reaches the game, which refuses a field over its own cap as usual.
   HttpClient c(gs.port);
@@ -161,10 +161,7 @@ TEST(HttpServer, CompressedBodiesGet415WithoutBeingInflated) {
     std::string body = gzip ? bomb : loginBody(gs, "dev");
     ASSERT_TRUE(c.send(HttpClient::postHead(kScript, body.size(), "Content-Encoding: " + std::string(encoding) + "\r\n")));
     if (gzip) c.send(body);  // may be cut short: the server need not read it
-    auto r = c.read();
-    ASSERT_TRUE(r) << encoding;
-    EXPECT_EQ(r->status, 415) << encoding;
-    EXPECT_TRUE(c.closedWithin(5)) << encoding;
+    EXPECT_EQ(statusThenClosed(c), 415) << encoding;
   }
   // Nothing was inflated: the peak stays far below the quarter gigabyte the bomb holds.
   EXPECT_LT(peakKiB(gs.pid()) - before, 32 * 1024);
@@ -290,10 +287,7 @@ TEST(HttpServer, KeepAliveAndCleanShutdownWithConnectionsOpen) {
   // HTTP/1.0 without keep-alive: closed after the reply.
   HttpClient old(gs.port);
   ASSERT_TRUE(old.send("GET /nothing HTTP/1.0\r\n\r\n"));
-  auto r = old.read();
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 404);
-  EXPECT_TRUE(old.closedWithin(5));
+  EXPECT_EQ(statusThenClosed(old), 404);
   // SIGTERM with an idle kept-alive connection and a half-sent request open: the server ends by itself.
   HttpClient half(gs.port);
   ASSERT_TRUE(half.send("POST /mainScript.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
