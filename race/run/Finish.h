@@ -1,12 +1,12 @@
 #pragma once
-// A finish trigger of the track. Every finish trigger shares the car set-up's list of finish observers.
+// A finish trigger of the track, a split label of its own. Every finish trigger shares the car set-up's list of finish observers.
 #include <vector>
 
 #include "engine/routines/Routine.h"
-#include "engine/scene/Component.h"
+#include "race/run/CheckpointTimer.h"
 #include "race/run/ResetObserver.h"
 
-class Finish : public engine::Component, public IResetObservable {
+class Finish : public ITrackFrameTimer, public IResetObservable {
  public:
   // Clears the finished flag and stops the finish screen this trigger started (every full reset).
   void StopShowingFinishScreen();

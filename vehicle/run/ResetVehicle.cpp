@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "race/ghosts/ShadowRunnerRecorder.h"
 #include "race/records/CheckpointRecord.h"
+#include "race/run/CheckpointRestarter.h"
 #include "race/run/Finish.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/run/PlayerSetup.h"
@@ -48,4 +49,5 @@ void ResetVehicle::Reset() {
     }
   }
   if (CheckpointRecord* splits = CheckpointRecord::Instance.get()) splits->HideAllDeltas();
+  if (CheckpointRestarter* rewind = CheckpointRestarter::Instance.get()) rewind->SetLastCpnt(nullptr);
 }
