@@ -1,0 +1,28 @@
+#pragma once
+// The menu scene's start-up: sets up every menu system in a fixed order when the scene is created,
+// then offers what the player should see first.
+#include <memory>
+#include <vector>
+
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+class RewardsGiver;
+
+class MenuSystemsStarter : public engine::Component {
+ public:
+  // Objects under which the IMenuInitializie systems sit, set up in this order.
+  std::vector<engine::Ptr<engine::GameObject>> _initializiesGOs;
+  std::unique_ptr<RewardsGiver> _rg;
+
+  MenuSystemsStarter();
+  ~MenuSystemsStarter() override;
+
+  void awake() override;
+  void start() override;
+  void DeepLinkOpen();
+
+ private:
+  engine::Routine StartRoutine();
+};
