@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "engine/base/Error.h"
@@ -24,6 +25,26 @@ const PhysicMaterial& PhysicMaterial::defaults() {
   static const PhysicMaterial m("Default");
   return m;
 }
+
+namespace {
+std::map<std::string, std::shared_ptr<PhysicMaterial>, std::less<>>& definedMaterials() {
+  static std::map<std::string, std::shared_ptr<PhysicMaterial>, std::less<>> m;
+  return m;
+}
+}  // namespace
+
+void PhysicMaterial::define(std::shared_ptr<PhysicMaterial> material) {
+  if (!material) return;
+  std::string name = material->name();
+  definedMaterials()[std::move(name)] = std::move(material);
+}
+
+std::shared_ptr<PhysicMaterial> PhysicMaterial::find(std::string_view name) {
+  auto it = definedMaterials().find(name);
+  return it == definedMaterials().end() ? nullptr : it->second;
+}
+
+void PhysicMaterial::clearDefined() { definedMaterials().clear(); }
 
 float PhysicMaterial::combine(float a, float b, PhysicMaterialCombine ma, PhysicMaterialCombine mb) {
   switch (std::max(ma, mb)) {

@@ -3,6 +3,7 @@
 // material its collider holds, so game code can tell surfaces apart by identity.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Object.h"
 
@@ -27,6 +28,12 @@ class PhysicMaterial : public Object {
   // The values a collider without a material uses.
   static const PhysicMaterial& defaults();
   static float combine(float a, float b, PhysicMaterialCombine ma, PhysicMaterialCombine mb);
+
+  // The game's surfaces by name, for designer data (object templates) that names them. Defining a name
+  // again replaces the material; find gives nullptr for a name never defined.
+  static void define(std::shared_ptr<PhysicMaterial> material);
+  static std::shared_ptr<PhysicMaterial> find(std::string_view name);
+  static void clearDefined();
 };
 
 }  // namespace engine

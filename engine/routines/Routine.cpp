@@ -126,6 +126,8 @@ std::shared_ptr<RoutineEntry> RoutineScheduler::startEntry(Component& host, Rout
   e->handle = h;
   h.promise().entry = e;
   entries_.push_back(e);
+  std::erase_if(host.routines_, [](auto& own) { return own->done; });
+  host.routines_.push_back(e);
   step(e);
   return e;
 }
@@ -183,15 +185,15 @@ void RoutineScheduler::stop(RoutineEntry& e) {
 }
 
 void RoutineScheduler::stopAll(Component& host) {
-  auto copy = entries_;
-  for (auto& e : copy)
-    if (e->host == &host) stop(*e);
+  auto own = std::move(host.routines_);
+  host.routines_.clear();
+  for (auto& e : own) stop(*e);
 }
 
 void RoutineScheduler::stopNamed(Component& host, const std::string& name) {
-  auto copy = entries_;
-  for (auto& e : copy)
-    if (e->host == &host && e->name == name) stop(*e);
+  auto own = host.routines_;
+  for (auto& e : own)
+    if (e->name == name) stop(*e);
 }
 
 void RoutineScheduler::stopEverything() {
@@ -206,8 +208,8 @@ size_t RoutineScheduler::runningCount() const {
 
 std::vector<std::shared_ptr<RoutineEntry>> RoutineScheduler::entriesOf(const Component& host) const {
   std::vector<std::shared_ptr<RoutineEntry>> out;
-  for (auto& e : entries_)
-    if (e->host == &host && !e->done) out.push_back(e);
+  for (auto& e : host.routines_)
+    if (!e->done) out.push_back(e);
   return out;
 }
 

@@ -152,3 +152,26 @@ TEST_F(RoutineTest, DelayedCallByNameOnScaledTime) {
   EXPECT_EQ(calls, after);
   EXPECT_GT(after, 2);
 }
+
+TEST_F(RoutineTest, StoppingAHostsRoutinesLeavesOtherHostsAlone) {
+  Host& other = GameObject::create("other").addComponent<Host>();
+  int mine = 0, mineNamed = 0, theirs = 0, theirsNamed = 0;
+  host.startRoutine(countFrames(&mine));
+  host.startRoutine(countFrames(&mineNamed), "tick");
+  other.startRoutine(countFrames(&theirs));
+  other.startRoutine(countFrames(&theirsNamed), "tick");
+  host.stopRoutine("tick");  // by name: this host's only
+  engine.runFrames(2);
+  EXPECT_EQ(mineNamed, 1);
+  EXPECT_EQ(theirsNamed, 3);
+  other.invoke("never", 5.0f);
+  host.invoke("never", 5.0f);
+  host.cancelInvoke();
+  EXPECT_FALSE(host.isInvoking("never"));
+  EXPECT_TRUE(other.isInvoking("never"));
+  GameObject::destroy(host.gameObject());
+  engine.runFrames(2);
+  EXPECT_EQ(mine, 4);  // it still ran in the frame whose end destroyed its host
+  EXPECT_EQ(theirs, 5);
+  EXPECT_EQ(engine.routines().runningCount(), 3u);  // other's two counters and its pending call
+}

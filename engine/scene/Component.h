@@ -4,6 +4,7 @@
 // step fixedUpdate, lateUpdate; onDisable and onDestroy at (end-of-frame) destruction.
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,6 +81,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class SceneManager;
+  friend class RoutineScheduler;
   void refreshLive();
   void runDestroyCallbacks();
 
@@ -92,6 +94,8 @@ class Component : public Object {
   bool queuedWake_ = false;
   size_t registryIndex_ = static_cast<size_t>(-1);
   std::vector<std::pair<std::string, MessageHandler>> handlers_;
+  // The routines this component hosts, so stopping them never walks the whole scene's.
+  std::vector<std::shared_ptr<RoutineEntry>> routines_;
 };
 
 }  // namespace engine
