@@ -21,8 +21,9 @@ engine::SceneManager& scenes() { return engine::Engine::current().scenes(); }
 // Track ids of real runs are positive: a cleared run record has -1 and a fresh one 0.
 bool holdsRealRun(const TrackData& data) { return data.TrackID > 0; }
 
-engine::Routine waitForLoad(std::shared_ptr<engine::SceneLoad> load) {
-  co_await engine::waitUntil([load] { return load->isDone(); });
+// A plain function, not a routine: the load travels in the wait's condition.
+engine::WaitAwaiter waitForLoad(std::shared_ptr<engine::SceneLoad> load) {
+  return engine::waitUntil([load] { return load->isDone(); });
 }
 }  // namespace
 
