@@ -23,6 +23,7 @@ namespace {
 // dialogs set by key.
 std::set<std::string> keysTheCodeLooksUp() {
   std::set<std::string> keys = {"yes", "no", "like", "dislike", "message", "continue", "update"};
+  keys.insert({"share_duel_subject", "share_duel_body"});  // handed to the share sheet in a record
   for (int i = 0; i <= 15; ++i) keys.insert(MessagePanel::KeyOf(static_cast<MessagePanel::MessageType>(i)));
   for (int i = 0; i <= 7; ++i)
     keys.insert(MessageYesNoPanel::KeyOf(static_cast<MessageYesNoPanel::MessageYesNoType>(i)));
