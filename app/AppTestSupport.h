@@ -3,7 +3,9 @@
 // state, and the game booted the way the executable boots it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -71,6 +73,12 @@ class AppTest : public ::testing::Test {
   bool runUntilDone(int maxFrames) {
     for (int i = 0; i < maxFrames && !app->player().Done(); ++i) app->RunFrame();
     return app->player().Done();
+  }
+  // Against a real server, frames run faster than its replies come: a bound in real time.
+  bool runUntil(const std::function<bool()>& condition, double seconds = 60) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition() && std::chrono::steady_clock::now() < until) app->RunFrame();
+    return condition();
   }
   std::string activeScene() const {
     auto* s = app->engine().scenes().activeScene();

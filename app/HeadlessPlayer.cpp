@@ -61,12 +61,11 @@ void HeadlessPlayer::AfterFrame() {
   }
   LoadingScreen* screen = LoadingScreen::Instance.get();
   if (sceneName == Scenes::kMenuScene && screen && !screen->IsLoadingScreenActive()) {
-    answerNickname();
     if (!reachedMenu_) {
       reachedMenu_ = true;
       note("reached the main menu");
     }
-    done_ = true;
+    done_ = answerNickname();
   }
 }
 
@@ -86,4 +85,16 @@ void HeadlessPlayer::answerDialog() {
   }
 }
 
-void HeadlessPlayer::answerNickname() {}
+bool HeadlessPlayer::answerNickname() {
+  if (!engine::ui::findObject(Scenes::kNicknamePopup)) return true;
+  if (!typedNickname_) {
+    typedNickname_ = engine::ui::typeText(Scenes::kNicknameField, nickname_);
+    return false;
+  }
+  // The popup's button takes the pointer from the frame after the field holds a name.
+  if (engine::ui::click(Scenes::kNicknameClose)) {
+    note("typed the nickname \"" + nickname_ + "\"");
+    return true;
+  }
+  return false;
+}

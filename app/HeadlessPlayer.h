@@ -27,7 +27,8 @@ class HeadlessPlayer {
  private:
   void note(std::string line);
   void answerDialog();
-  void answerNickname();
+  // True once the menu asks for no nickname (any more).
+  bool answerNickname();
 
   std::string nickname_;
   std::vector<std::string> story_;

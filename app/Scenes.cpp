@@ -5,11 +5,13 @@
 #include "core/input/CommonNewInput.h"
 #include "core/platform/PlatformMobile.h"
 #include "core/profile/PlayerWallet.h"
+#include "core/server/Nickname.h"
 #include "core/server/ServerScript.h"
 #include "core/server/Session.h"
 #include "core/services/AdsManager.h"
 #include "core/services/AnalyticsManager.h"
 #include "core/services/MetricsSender.h"
+#include "core/services/ObjectsHolderScript.h"
 #include "core/services/TermsAndPrivacyPolicyFlow.h"
 #include "core/startup/InitSceneLoader.h"
 #include "core/startup/LoadingScreen.h"
@@ -55,6 +57,7 @@ void BuildStartupScene(engine::Scene&) {
   screen._loadingScreen = &overlay;
 
   GameObject::create("Session").addComponent<Session>();
+  GameObject::create("ObjectsHolderScript").addComponent<ObjectsHolderScript>();
   GameObject::create("PlayerWallet").addComponent<PlayerWallet>();
 
   auto& ads = GameObject::create("AdsManager");
@@ -89,9 +92,15 @@ void BuildStartupScene(engine::Scene&) {
 
 void BuildMenuScene(engine::Scene&) {
   auto& ui = canvas(GameObject::create("MenuCanvas"), 0);
+  auto& playerNick = GameObject::createChild(GameObject::createChild(ui, "PlayerWidget"), "Nickname");
+  playerNick.addComponent<engine::Text>();
+  auto& nickLabel = playerNick.addComponent<SetNickname>();
+  auto& nickname = Nickname::Create(GameObject::createChild(ui, "NicknamePopup"), &nickLabel);
+
   auto& systems = GameObject::create("MenuSystems");
   auto& starter = GameObject::create("MenuSystemsStarter").addComponent<MenuSystemsStarter>();
   starter._initializiesGOs = {&systems, &ui};
+  starter._nickname = &nickname;
 }
 
 }  // namespace Scenes

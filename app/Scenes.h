@@ -13,6 +13,9 @@ inline constexpr const char* kMenuScene = "MenuScene";
 inline constexpr const char* kInfoPanel = "MessagePanel";
 inline constexpr const char* kInfoPanelButton = "MessagePanel/Button";
 inline constexpr const char* kTermsAccept = "AcceptButton";
+inline constexpr const char* kNicknamePopup = "MenuCanvas/NicknamePopup";
+inline constexpr const char* kNicknameField = "MenuCanvas/NicknamePopup/InputField";
+inline constexpr const char* kNicknameClose = "MenuCanvas/NicknamePopup/CloseButton";
 
 void BuildFirstScene(engine::Scene& scene);
 void BuildStartupScene(engine::Scene& scene);

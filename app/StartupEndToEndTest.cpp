@@ -44,7 +44,7 @@ TEST_F(StartupEndToEndTest, NewDeviceGoesToTheTutorialAndAKnownOneToTheMenuAcros
   // A new device: its login id, the login, its profile sent, the tutorial's start.
   boot(config("e2e-device", "new.json"), "device", true);
   app->Start();
-  ASSERT_TRUE(runUntilDone(3000)) << "the start-up did not end";
+  ASSERT_TRUE(runUntil([&] { return app->player().Done(); })) << "the start-up did not end";
   EXPECT_TRUE(app->player().StartedTutorial());
   const int playerId = ServerScript::PlayerID;
   EXPECT_GT(playerId, 0);
@@ -52,7 +52,7 @@ TEST_F(StartupEndToEndTest, NewDeviceGoesToTheTutorialAndAKnownOneToTheMenuAcros
   EXPECT_EQ(TrackDataBus::Instance().Data.TrackListName, "TUTORIAL");
   const std::string uid = ServerScript::PlayerUID;
   EXPECT_EQ(uid, PlatformMobile::DeviceLoginId("TestPhone", "e2e-device"));
-  for (int i = 0; i < 100; ++i) app->RunFrame();  // the whole-profile send reaches the server
+  ASSERT_TRUE(runUntil([] { return !GameApp::RequestsPending(); })) << "the whole profile reaches the server";
 
   // The same device again, once its player finished the tutorial (the run comes with its own issue).
   app.reset();
@@ -61,16 +61,18 @@ TEST_F(StartupEndToEndTest, NewDeviceGoesToTheTutorialAndAKnownOneToTheMenuAcros
   engine::KeyValueStore::global().setInt("tutorial_finished", 1);
   logs.clear();
   app->Start();
-  ASSERT_TRUE(runUntilDone(3000));
+  ASSERT_TRUE(runUntil([&] { return app->player().Done(); }));
   EXPECT_TRUE(app->player().ReachedMenu());
   EXPECT_EQ(ServerScript::PlayerID, playerId) << "the server knows the device";
   EXPECT_EQ(count("Need to send prefs to the server: False"), 1);
+  ASSERT_TRUE(runUntil([] { return !GameApp::RequestsPending(); }));
+  EXPECT_EQ(count("Nickname sent to server"), 1) << "the menu asked for a nickname and the player typed one";
+  EXPECT_EQ(engine::KeyValueStore::global().getString("nickname"), "Driver");
 
-  // The session ends on the server; the watchdog finds out within a minute and the game starts again.
+  // The session ends on the server; the watchdog's next check finds out and the game starts again.
   loginElsewhere(uid);
-  for (int i = 0; i < 61 * 50 && app->player().SessionResets() == 0; ++i) app->RunFrame();
-  ASSERT_EQ(app->player().SessionResets(), 1);
-  ASSERT_TRUE(runUntilDone(3000));
+  ASSERT_TRUE(runUntil([&] { return app->player().SessionResets() == 1; }));
+  ASSERT_TRUE(runUntil([&] { return app->player().Done(); }));
   EXPECT_TRUE(app->player().ReachedMenu());
   EXPECT_EQ(ServerScript::PlayerID, playerId);
   EXPECT_EQ(live<ServerScript>(), 1);
@@ -78,4 +80,5 @@ TEST_F(StartupEndToEndTest, NewDeviceGoesToTheTutorialAndAKnownOneToTheMenuAcros
   EXPECT_EQ(live<Session>(), 1);
   EXPECT_EQ(live<PlatformMobile>(), 1);
   EXPECT_EQ(count("Your player id: "), 2) << "one login before the reset and one after";
+  EXPECT_EQ(count("Nickname sent to server"), 1) << "the nickname is not asked again";
 }

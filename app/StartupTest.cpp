@@ -140,3 +140,15 @@ TEST_F(StartupTest, WithoutInternetTheMenuOpensAtOnce) {
   EXPECT_FALSE(ServerPrefs::PrefsLoaded);
   EXPECT_TRUE(PlayerWallet::Instance->IsLoaded()) << "the wallet loads from the local profile";
 }
+
+TEST_F(StartupTest, TheMenuAsksForANicknameOnce) {
+  bootOnFake();
+  engine::KeyValueStore::global().setInt("tutorial_finished", 1);
+  replies["1"] = {R"({"id":"31","token":"tok"})"};
+  app->Start();
+  ASSERT_TRUE(runUntilDone(2000));
+  for (int i = 0; i < 20; ++i) app->RunFrame();
+  EXPECT_EQ(requests["400"], 1);
+  EXPECT_EQ(engine::KeyValueStore::global().getString("nickname"), "Driver");
+  EXPECT_EQ(app->player().Story().back(), "typed the nickname \"Driver\"");
+}

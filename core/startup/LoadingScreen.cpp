@@ -4,6 +4,7 @@
 #include "core/startup/VersionHolder.h"
 #include "core/server/ServerScript.h"
 #include "editor/game/ExampleGame_Editor.h"
+#include "editor/sharing/ServerTrackLoader.h"
 #include "editor/levels/LE_ExtensionInterface.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Time.h"
@@ -80,7 +81,7 @@ void LoadingScreen::ClearTrackData() {
   bus.Clear();
 }
 
-void LoadingScreen::clearSharedTrack() {}  // the shared-track loader's record comes with the sharing screens
+void LoadingScreen::clearSharedTrack() { ServerTrackLoader::Clear(); }
 
 void LoadingScreen::askAfterFinishInterstitial() {}  // comes with the ads pacing
 

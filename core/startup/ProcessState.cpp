@@ -7,8 +7,10 @@
 #include "core/server/DefaultValues.h"
 #include "core/server/ServerPrefs.h"
 #include "core/server/ServerScript.h"
+#include "core/services/ObjectsHolderScript.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_ExtensionInterface.h"
+#include "editor/sharing/ServerTrackLoader.h"
 #include "race/records/SaveLoadSystem.h"
 
 LoadingScreenGameParams* ProcessState::GameParams() {
@@ -36,5 +38,7 @@ void ProcessState::Reset() {
   LE_ExtensionInterface::Reset();
   ExampleGame_LoadSave::LEVEL_FILE_NAME.clear();
   SaveLoadSystem::ResetState();
+  ServerTrackLoader::ResetForTests();
+  ObjectsHolderScript::ResetForTests();
   DefaultValues::RATE_US_TIMEOUT = DefaultValues::DEFAULT_RATE_US_TIMEOUT;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The game's process-wide state, reachable from one place. A session reset destroys the persistent
 // scene objects but keeps all of this (the login then fills it anew): the player's server identity,
-// the profile's loaded flag, the run record, the shared-track slot manager, the inventory, the text
-// table, the records of the current run. Tests start every case from a fresh process with Reset().
+// the profile's loaded flag, the run record, the shared-track slot manager, the last shared track, the
+// inventory, the text table, the records of the current run, whether the launch link was taken. Tests start every case from a fresh process with Reset().
 #include "core/platform/LoadingScreenGameParams.h"
 #include "race/run/TrackDataBus.h"
 
@@ -19,7 +19,8 @@ class ProcessState {
 
   // Everything above back to the state of a process that has not booted: no player id or token, the
   // profile not loaded, an empty run record, inventory and text table, no game parameters, no level
-  // file, records or extension handlers, the default rate-prompt interval. Stored settings and the
+  // file, records, shared track or extension handlers, the launch link not taken, the default
+  // rate-prompt interval. Stored settings and the
   // engine are the caller's.
   static void Reset();
 };

@@ -8,13 +8,17 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
+class DeepLinkOpener;
+class Nickname;
 class RewardsGiver;
 
 class MenuSystemsStarter : public engine::Component {
  public:
   // Objects under which the IMenuInitializie systems sit, set up in this order.
   std::vector<engine::Ptr<engine::GameObject>> _initializiesGOs;
+  engine::Ptr<Nickname> _nickname;
   std::unique_ptr<RewardsGiver> _rg;
+  std::unique_ptr<DeepLinkOpener> _dlo;
 
   MenuSystemsStarter();
   ~MenuSystemsStarter() override;
