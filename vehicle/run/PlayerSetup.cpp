@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "garage/PartsInstaller.h"
 #include "race/ghosts/ShadowRunnerRecorder.h"
+#include "race/records/SaveLoadSystem.h"
 #include "race/run/Finish.h"
 #include "race/run/SpawnpointInjecter.h"
 #include "race/run/TrackDataBus.h"
@@ -37,6 +38,7 @@ const char* handlingSetName(TrackType type) { return type == TrackType::Drift ? 
 
 void PlayerSetup::onEnable() {
   Instance = this;
+  SaveLoadSystem::Init(*this);
   SpawnCar();
   _speedometer = std::make_unique<Speedometer>(_speedText.get(), _SVC.get());
   _resetter = std::make_unique<ResetVehicle>(_spawnPoint, _SVC.get());
@@ -97,7 +99,8 @@ void PlayerSetup::update() {
   if (_speedometer) _speedometer->UpdateSpeed();
 }
 
-void PlayerSetup::onDisable() {}
+// The next run waits for its own stored best.
+void PlayerSetup::onDisable() { SaveLoadSystem::SavedRun.reset(); }
 
 void PlayerSetup::ResetStart() {
   AnalyticsSender::TrackFailed();

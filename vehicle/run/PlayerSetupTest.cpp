@@ -9,6 +9,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"
 #include "race/ghosts/ShadowRunnerRecorder.h"
+#include "race/records/SaveLoadSystem.h"
 #include "race/records/CheckpointRecord.h"
 #include "race/run/Finish.h"
 #include "vehicle/TestCar.h"
@@ -148,6 +149,18 @@ TEST_F(PlayerSetupTest, TheSpeedLabelShowsWholeKilometresPerHour) {
   // The label takes the speed of the frame before (the set-up updates before the car's gears).
   EXPECT_EQ(speed->text.find_first_not_of("0123456789"), std::string::npos) << speed->text;
   EXPECT_NEAR(std::stoi(speed->text), gears->carSpeed, 2);
+}
+
+TEST_F(PlayerSetupTest, TheRunsRecordsStartWithTheSetUpAndTheStoredBestGoesWithIt) {
+  SaveLoadSystem::CurrentRun.Record = 12;
+  SaveLoadSystem::CurrentRun.EntryRole = EntryRole::Gold;
+  PlayerSetup& setup = Spawn();
+  EXPECT_EQ(SaveLoadSystem::CurrentRun.Record, 0);
+  EXPECT_EQ(SaveLoadSystem::CurrentRun.EntryRole, EntryRole::Current);
+  SaveLoadSystem::SavedRun = TrackSaveRun{};
+  engine::GameObject::destroy(setup.gameObject());
+  engine_.runFrame();
+  EXPECT_FALSE(SaveLoadSystem::SavedRun.has_value()) << "the next run waits for its own";
 }
 
 TEST(GearSystem, ThresholdsAndGears) {
