@@ -70,9 +70,7 @@ TEST_F(PlayerSetupTest, HudLayoutFollowsTheSteeringInput) {
 }
 
 TEST_F(PlayerSetupTest, FullRestartPutsTheCarBackAndTellsTheObserversInOrder) {
-  AnalyticsSender::CurrentRun = [] {
-    return std::optional<AnalyticsSender::RunValues>(AnalyticsSender::RunValues{"Carrier", "Menu", "Race", 7});
-  };
+  TrackDataBus::Instance().Data.TrackMenuCaller = MenuCaller::Carrier;  // a run the analytics reports
   PlayerSetup& setup = Spawn();
   ASSERT_NE(setup.GetSVC(), nullptr);
   ResetVehicle& resetter = *setup.GetResetter();
@@ -125,7 +123,6 @@ TEST_F(PlayerSetupTest, FullRestartPutsTheCarBackAndTellsTheObserversInOrder) {
   EXPECT_EQ(reports.size(), sent);
   resetter.RemoveObserver(&a);
   resetter.RemoveObserver(&b);
-  AnalyticsSender::CurrentRun = nullptr;
 }
 
 TEST_F(PlayerSetupTest, DriftTracksHaveNoGhostRecorder) {
