@@ -15,6 +15,7 @@
 #include "core/server/Session.h"
 #include "core/services/AdsManager.h"
 #include "core/services/AnalyticsManager.h"
+#include "core/services/ObjectsHolderScript.h"
 #include "core/startup/LoadingScreen.h"
 #include "core/ui/MessagePanel.h"
 #include "core/ui/MessageYesNoPanel.h"
@@ -63,6 +64,7 @@ class StartupTest : public AppTest {
     EXPECT_EQ(live<CommonNewInput>(), 1);
     EXPECT_EQ(live<GUIConsole>(), 1);
     EXPECT_EQ(live<Tutorial>(), 1);
+    EXPECT_EQ(live<ObjectsHolderScript>(), 1);
   }
 
   std::shared_ptr<engine::FakeTransport> fake;
