@@ -12,9 +12,12 @@
 #include "engine/base/Log.h"
 #include "engine/codecs/Compression.h"
 #include "engine/device/Device.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
+#include "vehicle/GameLayers.h"
+#include "vehicle/VehicleTemplates.h"
 
 GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> store) : options_(std::move(options)) {
   auto& settings = engine::Settings::global();
@@ -45,6 +48,9 @@ void GameApp::BeforeFirstScene() {
   LoadingScreenGameParams::OnBeforeSceneLoadRuntimeMethod();
   UITermsPanel::RegisterTemplate();
   RegisterConfigAssetTypes();
+  // The game's layers and collision matrix, then the object templates of the cars and the track pieces.
+  GameLayers::Apply(engine::PhysicsWorld::current());
+  VehicleTemplates::RegisterAll(engine::TextResources::root() + "/templates");
 }
 
 void GameApp::RegisterScenes(engine::SceneManager& scenes) {

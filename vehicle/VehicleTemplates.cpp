@@ -5,9 +5,11 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Effects.h"
+#include "engine/ui/Graphic.h"
 #include "engine/templates/ComponentTypes.h"
 #include "engine/templates/TemplateBuilder.h"
 #include "garage/PartFinder.h"
+#include "race/run/CheckpointTimer.h"
 #include "race/run/SpawnpointInjecter.h"
 #include "vehicle/GameLayers.h"
 #include "vehicle/effects/CarAudio.h"
@@ -35,6 +37,7 @@ void RegisterComponentTypes() {
   ComponentTypes::add<CarAudio>("CarAudio");
   ComponentTypes::add<PartFinder>("PartFinder");
   ComponentTypes::add<SpawnpointInjecter>("SpawnpointInjecter");
+  ComponentTypes::add<CheckpointTimer>("CheckpointTimer");
 }
 
 void DefineSurfaces() {
