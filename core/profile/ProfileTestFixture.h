@@ -1,6 +1,6 @@
 #pragma once
-// Test support for the profile: the frame loop, the in-memory store, the server client on the fake
-// transport and a small configuration (three cars, three decals, two wheels, two signs, two cups).
+// Test support for the profile: the services' fixture (frame loop, in-memory store, server client on the
+// fake transport) with a small configuration (three cars, three decals, two wheels, two signs, two cups).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "core/config/UpgradesContainer.h"
 #include "core/server/ServerPrefs.h"
 #include "core/server/ServerScript.h"
+#include "core/services/ServicesTestFixture.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Engine.h"
@@ -27,35 +28,14 @@
 #include "engine/web/FakeTransport.h"
 #include "engine/web/WebModule.h"
 
-class ProfileTest : public ::testing::Test {
+class ProfileTest : public ServicesTest {
  protected:
-  using Fields = std::map<std::string, std::string>;
-
   void SetUp() override {
-    engine::Log::setEcho(false);
-    logId_ = engine::Log::addReceiver([this](const std::string& m, const std::string&, engine::LogLevel level) {
-      logs.push_back(m);
-      if (level == engine::LogLevel::Warning) warnings.push_back(m);
-      if (level == engine::LogLevel::Error) errors.push_back(m);
-    });
-    engine::KeyValueStore::setGlobal(std::make_unique<engine::MemoryKeyValueStore>());
     ServerPrefs::PrefsLoaded.resetForTests();
     ServerPrefs::LocalPrefsWritten = false;
     ServerPrefs::OnPrefsApplied.clear();
     engine::Random::seedGlobal(7);
-    fake = std::make_shared<engine::FakeTransport>();
-    fake->setDefault(engine::FakeReply::ok("ok"));
-    engine::WebModule::current().setTransport(fake);
-
-    folder_ = std::filesystem::temp_directory_path() /
-              ("profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(folder_);
-    std::ofstream(folder_ / "phrase.txt") << "a test signing phrase\n";
-    auto& go = engine::GameObject::create("ServerScript");
-    client = &go.addComponent<ServerScript>();
-    client->phpServer = "http://game.test/";
-    client->signingPhraseFile = (folder_ / "phrase.txt").string();
-
+    ServicesTest::SetUp();
     {
       engine::ConstructionScope scope;
       holder = &engine::GameObject::create("config").addComponent<ConfigContainer>();
@@ -64,41 +44,12 @@ class ProfileTest : public ::testing::Test {
     engine.runFrame();
   }
 
-  void TearDown() override {
-    engine::Log::removeReceiver(logId_);
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-
-  engine::KeyValueStore& store() { return engine::KeyValueStore::global(); }
-
-  // Runs frames until every queued request has been answered.
-  void flush() {
-    for (int i = 0; i < 3000; ++i) {
-      engine.runFrame();
-      if (!client->waitingForAnswer && client->_sheduled.empty()) return;
-    }
-    ADD_FAILURE() << "requests still queued";
-  }
-
   // The fields of every request 700 sent so far, without the envelope.
   std::vector<Fields> sent() {
-    flush();
     std::vector<Fields> out;
-    for (const auto& request : fake->sent()) {
-      Fields f;
-      bool profile = false;
-      for (const auto& [k, v] : request.form) {
-        if (k == "requestCode") profile = v == "700";
-        if (k == "requestCode" || k == "token" || k == "id" || k == "sig") continue;
-        f[k] = v;
-      }
-      if (profile) out.push_back(std::move(f));
-    }
+    for (auto& request : ServicesTest::sent(700)) out.push_back(std::move(request.fields));
     return out;
   }
-
-  bool logged(const std::string& line) const { return std::find(logs.begin(), logs.end(), line) != logs.end(); }
 
   static std::shared_ptr<CarsContainer> makeCars() {
     auto cc = std::make_shared<CarsContainer>();
@@ -170,13 +121,5 @@ class ProfileTest : public ::testing::Test {
     return u;
   }
 
-  engine::Engine engine;
-  std::shared_ptr<engine::FakeTransport> fake;
-  ServerScript* client = nullptr;
   ConfigContainer* holder = nullptr;
-  std::vector<std::string> logs, warnings, errors;
-
- private:
-  std::filesystem::path folder_;
-  int logId_ = 0;
 };
