@@ -31,8 +31,7 @@ add_library(deps::sndfile ALIAS PkgConfig::SNDFILE)
 add_library(deps::mpg123 ALIAS PkgConfig::MPG123)
 add_library(deps::kissfft ALIAS PkgConfig::KISSFFT)
 
-# cpp-httplib: Debian ships it as a shared library built with its OpenSSL, zlib and brotli switches,
-# so users must compile with the same definitions (pkg-config gives them) or its types differ.
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-add_library(deps::httplib INTERFACE IMPORTED)
-target_link_libraries(deps::httplib INTERFACE PkgConfig::HTTPLIB Threads::Threads)
+# The reference server's HTTP layer: Boost.Beast on Boost.Asio, header-only (server/README.md says why).
+find_package(Boost 1.74 REQUIRED)
+add_library(deps::beast INTERFACE IMPORTED)
+target_link_libraries(deps::beast INTERFACE Boost::headers Threads::Threads)

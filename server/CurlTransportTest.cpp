@@ -1,11 +1,11 @@
 // The real transport against a loopback HTTP server.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <thread>
 
 #include "engine/web/CurlTransport.h"
+#include "server/HttpServer.h"
 
 using namespace engine;
 
@@ -15,30 +15,26 @@ namespace {
 class LocalServer {
  public:
   LocalServer() {
-    http_.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(req.body + "|" + req.get_header_value("Content-Type"), "text/plain");
+    using server::HttpRequest;
+    using server::HttpResponse;
+    http_.post("/form", [](const HttpRequest& req) { return HttpResponse{200, req.body + "|" + req.contentType}; });
+    http_.get("/fail", [](const HttpRequest&) { return HttpResponse{500, "broken"}; });
+    http_.get("/bytes", [](const HttpRequest&) {
+      return HttpResponse{200, std::string("\0\1\2\3", 4), "application/octet-stream"};
     });
-    http_.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
-      res.status = 500;
-      res.set_content("broken", "text/plain");
-    });
-    http_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string("\0\1\2\3", 4), "application/octet-stream");
-    });
-    auto slow = [](const httplib::Request&, httplib::Response& res) {
+    http_.get("/slow", [](const HttpRequest&) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      res.set_content("late", "text/plain");
-    };
-    http_.Get("/slow", slow);
-    auto silent = [](const httplib::Request&, httplib::Response& res) {
+      return HttpResponse{200, "late"};
+    });
+    auto silent = [](const HttpRequest&) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-      res.set_content("late", "text/plain");
+      return HttpResponse{200, "late"};
     };
-    http_.Get("/silent", silent);
-    http_.Post("/silent", silent);
-    port_ = http_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { http_.listen_after_bind(); });
-    while (!http_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.get("/silent", silent);
+    http_.post("/silent", silent);
+    port_ = http_.bind();
+    thread_ = std::thread([this] { http_.listen(); });
+    while (!http_.running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LocalServer() {
     http_.stop();
@@ -47,7 +43,7 @@ class LocalServer {
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
  private:
-  httplib::Server http_;
+  server::HttpServer http_;
   int port_ = 0;
   std::thread thread_;
 };

@@ -1,5 +1,6 @@
 #include "server/Form.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -31,6 +32,31 @@ std::optional<long long> parseInteger(std::string_view text) {
     v = v * 10 + (c - '0');
   }
   return negative ? -v : v;
+}
+
+std::optional<Version> parseVersion(std::string_view text) {
+  Version parts;
+  while (true) {
+    std::size_t dot = text.find('.');
+    std::string_view part = text.substr(0, dot);
+    if (part.empty() || part.size() > 9 || parts.size() == 8) return std::nullopt;
+    long long v = 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + (c - '0');
+    }
+    parts.push_back(v);
+    if (dot == std::string_view::npos) return parts;
+    text.remove_prefix(dot + 1);
+  }
+}
+
+bool versionBelow(const Version& a, const Version& b) {
+  for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    long long x = i < a.size() ? a[i] : 0, y = i < b.size() ? b[i] : 0;
+    if (x != y) return x < y;
+  }
+  return false;
 }
 
 }  // namespace server

@@ -36,6 +36,7 @@ TEST(GameServerProcess, ServesTheScriptUnderItsBaseAndBundlesAsFiles) {
   ASSERT_TRUE(reply->succeeded()) << reply->error();
   auto login = nlohmann::json::parse(reply->text());
   EXPECT_EQ(login["id"], 1);
+  EXPECT_FALSE(login.contains("rate_us_timeout"));  // the game keeps its default
   auto bundle = await(t, t.download(gs.baseUrl() + "game/v3/cars.zip"));
   EXPECT_EQ(bundle->text(), "bundle");
   auto missing = await(t, t.download(gs.baseUrl() + "game/v3/none.zip"));
@@ -62,4 +63,61 @@ TEST(GameServerProcess, CreatesItsDatabaseWhereNoneWas) {
   gs.dbPath = (gs.folder() / "new" / "folder" / "server.db").string();
   ASSERT_TRUE(gs.start());
   EXPECT_TRUE(std::filesystem::exists(gs.dbPath));
+}
+
+TEST(GameServerProcess, SignedProfileOf600KBReachesTheHandler) {
+  server::testing::GameServerProcess gs(GAMESERVER_PATH);
+  ASSERT_TRUE(gs.start());
+  CurlTransport t;
+  std::string digest = phraseDigest(gs.phrase);
+  auto send = [&](OptionalFields fields) {
+    return await(t, t.postForm(gs.baseUrl() + "mainScript.php", signForm(fields, digest).fields));
+  };
+  auto login = nlohmann::json::parse(send({{"uid", "dev"}, {"requestCode", "1"}})->text());
+  // A profile value of 16 KiB and per-car records of 16 KiB each, about 600 KB in all.
+  OptionalFields profile = {{"id", std::to_string(login["id"].get<int>())},
+                            {"token", login["token"].get<std::string>()},
+                            {"requestCode", "700"},
+                            {"bought_cars", std::string(16u << 10, '1')}};
+  for (int car = 1; car <= 36; ++car) profile.emplace_back("c" + std::to_string(car), std::string(16u << 10, '0' + car % 10));
+  ASSERT_GT(encodeForm(signForm(profile, digest).fields).size(), 600000u);
+  auto reply = send(profile);
+  ASSERT_TRUE(reply->succeeded()) << reply->status() << " " << reply->error();
+  EXPECT_EQ(reply->text(), "ok");
+  auto again = nlohmann::json::parse(send({{"uid", "dev"}, {"requestCode", "1"}})->text());
+  EXPECT_EQ(again["r"]["bought_cars"].get<std::string>().size(), 16u << 10);
+  EXPECT_EQ(again["up"].size(), 36u);
+  EXPECT_EQ(again["up"]["c36"], std::string(16u << 10, '6'));
+}
+
+TEST(GameServerProcess, MinimumVersionAndRateUsTimeout) {
+  server::testing::GameServerProcess gs(GAMESERVER_PATH);
+  ASSERT_TRUE(gs.start({"--min-version", "1.2", "--rate-us-timeout", "600"}));
+  CurlTransport t;
+  std::string digest = phraseDigest(gs.phrase);
+  auto login = [&](std::optional<std::string> v) {
+    return await(t, t.postForm(gs.baseUrl() + "mainScript.php",
+                               signForm({{"uid", "dev"}, {"requestCode", "1"}, {"v", v}}, digest).fields));
+  };
+  struct Case {
+    std::optional<std::string> v;
+    int status;
+  } cases[] = {{"1.1.9", 406}, {std::nullopt, 406}, {"", 406},     {"1.x", 406},     {"1.2-beta", 406},
+               {"0.99", 406},  {"1.2", 200},        {"1.2.0", 200}, {"1.10", 200},    {"2.0.0.57", 200}};
+  for (const auto& c : cases) EXPECT_EQ(login(c.v)->status(), c.status) << c.v.value_or("(none)");
+  // The refused logins created nothing: the first one let in is player 1.
+  auto reply = login("1.2");
+  ASSERT_TRUE(reply->succeeded());
+  auto j = nlohmann::json::parse(reply->text());
+  EXPECT_EQ(j["id"], 1);
+  EXPECT_EQ(j["rate_us_timeout"], 600);
+}
+
+TEST(GameServerProcess, RefusesBadFlags) {
+  for (std::vector<std::string> flags : std::vector<std::vector<std::string>>{
+           {"--min-version", "one"}, {"--rate-us-timeout", "-1"}, {"--header-timeout", "0"},
+           {"--min-body-rate", "fast"}, {"--max-connections", "0"}, {"--address-share", "101"}}) {
+    server::testing::GameServerProcess gs(GAMESERVER_PATH);
+    EXPECT_FALSE(gs.start(flags)) << flags[0];
+  }
 }

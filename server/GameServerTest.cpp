@@ -170,6 +170,46 @@ TEST_F(GameServerTest, OversizedValuesAreRefused) {
   EXPECT_TRUE(store->profile(1).empty());
 }
 
+TEST_F(GameServerTest, ProfileCapsByWhereAValueIsKept) {
+  json a = login("dev");
+  struct Case {
+    const char* key;
+    std::size_t size;
+    bool ok;
+  } cases[] = {
+      {"name", GameServer::kMaxName, true},           {"name", GameServer::kMaxName + 1, false},
+      {"reason", GameServer::kMaxChangeValue, true},  {"reason", GameServer::kMaxChangeValue + 1, false},
+      {"cBucks", GameServer::kMaxChangeValue + 1, false},
+      {"money3", GameServer::kMaxProfileValue, true}, {"c12", GameServer::kMaxProfileValue, true},
+  };
+  for (const auto& c : cases) {
+    std::string value(c.size, 'v');
+    auto changesBefore = store->changes(1).size();
+    // A refused request changes nothing, also in its fields under their caps.
+    EXPECT_EQ(send(700, as(a, {{c.key, value}, {"nuts", std::to_string(c.size)}})), c.ok ? "ok" : "error")
+        << c.key << " " << c.size;
+    bool nutsStored = false;
+    for (auto& [k, v] : store->profile(1)) nutsStored |= k == "nuts" && v == std::to_string(c.size);
+    EXPECT_EQ(nutsStored, c.ok) << c.key << " " << c.size;
+    if (!c.ok) {
+      EXPECT_EQ(store->changes(1).size(), changesBefore) << c.key;
+    }
+  }
+}
+
+TEST(Form, VersionsCompareByNumericParts) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool below;
+  } cases[] = {{"1.1.9", "1.2", true},  {"1.2", "1.2.0", false}, {"1.2.0", "1.2", false}, {"1.9", "1.10", true},
+               {"1.2.0.57", "1.2.1", true}, {"2", "1.99.99", false}, {"0.0.1", "0", false}};
+  for (const auto& c : cases) EXPECT_EQ(versionBelow(*parseVersion(c.a), *parseVersion(c.b)), c.below) << c.a << " " << c.b;
+  for (const char* bad : {"", ".", "1.", ".1", "1..2", "1.x", "v1", "1.2-beta", " 1", "1.2.3.4.5.6.7.8.9", "1234567890"})
+    EXPECT_FALSE(parseVersion(bad)) << bad;
+  EXPECT_EQ(parseVersion("1.0.0.57"), (Version{1, 0, 0, 57}));
+}
+
 TEST(Form, ParsesWithinLimits) {
   FormLimits small{100, 3, 4, 5};
   struct Case {

@@ -16,6 +16,18 @@
 
 engine::Event<> PlayerInventory::OnBoosterAmountChanged;
 
+void PlayerInventory::Reset() {
+  initialized_ = false;
+  _avaliableCars.clear();
+  _boughtCommonTunes = {};
+  _carSkins = {};
+  _carBoughts = {};
+  _carRatings = {};
+  _openedRewards = {};
+  _boostersAmount = {0, 0};
+  OnBoosterAmountChanged.clear();
+}
+
 namespace {
 
 engine::KeyValueStore& store() { return engine::KeyValueStore::global(); }

@@ -21,6 +21,8 @@ class PlayerInventory {
   // rating conversion), colour/neon pairs, rewards, boosters. Run after the login reply was applied.
   static void InitPrefs();
   static bool IsInitialized() { return initialized_; }
+  // Back to a fresh process: nothing loaded (tests; the game never drops the inventory).
+  static void Reset();
 
   static int GetCarTune(int carID, TuneType type);
   static void SetCarTune(int carID, TuneType type, int index);

@@ -1,54 +1,30 @@
 #pragma once
-// Test support for the profile: the services' fixture (frame loop, in-memory store, server client on the
-// fake transport) with a small configuration (three cars, three decals, two wheels, two signs, two cups).
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <map>
+// Test support for the profile: the game's test fixture (core/startup) with the server client on the
+// fake transport and a small configuration (three cars, three decals, two wheels, two signs, two cups).
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/config/CarParts.h"
 #include "core/config/CarsContainer.h"
-#include "core/config/ConfigContainer.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/UpgradesContainer.h"
 #include "core/server/ServerPrefs.h"
-#include "core/server/ServerScript.h"
-#include "core/services/ServicesTestFixture.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
-#include "engine/runtime/Engine.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/web/FakeTransport.h"
-#include "engine/web/WebModule.h"
+#include "core/startup/GameTestFixture.h"
 
-class ProfileTest : public ServicesTest {
+class ProfileTest : public GameTest {
  protected:
   void SetUp() override {
-    ServerPrefs::PrefsLoaded.resetForTests();
-    ServerPrefs::LocalPrefsWritten = false;
-    ServerPrefs::OnPrefsApplied.clear();
-    engine::Random::seedGlobal(7);
-    ServicesTest::SetUp();
-    {
-      engine::ConstructionScope scope;
-      holder = &engine::GameObject::create("config").addComponent<ConfigContainer>();
-      holder->_configFiles = {makeCars(), makeColors(), makeWheels(), makeSigns(), makeLevels(), makeUpgrades()};
-    }
+    GameTest::SetUp();
+    makeClient();
+    makeConfig({makeCars(), makeColors(), makeWheels(), makeSigns(), makeLevels(), makeUpgrades()});
     engine.runFrame();
   }
 
+  using GameTest::sent;
   // The fields of every request 700 sent so far, without the envelope.
   std::vector<Fields> sent() {
-    std::vector<Fields> out;
-    for (auto& request : ServicesTest::sent(700)) out.push_back(std::move(request.fields));
-    return out;
+    flush();
+    return sent(700);
   }
 
   static std::shared_ptr<CarsContainer> makeCars() {
@@ -120,6 +96,4 @@ class ProfileTest : public ServicesTest {
     }
     return u;
   }
-
-  ConfigContainer* holder = nullptr;
 };

@@ -30,5 +30,6 @@ struct DefaultValues {
   static constexpr int LE_SETT_INV_X = 1;
 
   // Seconds between rate-the-app prompts; the login reply's "rate_us_timeout" replaces it.
-  static inline int RATE_US_TIMEOUT = 259200;
+  static constexpr int DEFAULT_RATE_US_TIMEOUT = 259200;  // three days
+  static inline int RATE_US_TIMEOUT = DEFAULT_RATE_US_TIMEOUT;
 };

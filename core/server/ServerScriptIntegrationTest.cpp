@@ -147,3 +147,20 @@ TEST_F(ServerIntegrationTest, BundleIsDownloadedAndCached) {
   client->require("cars", [&] { again = true; });
   EXPECT_TRUE(again);
 }
+
+TEST_F(ServerIntegrationTest, OldVersionRaisesOnProtocolErrorAndNoCallback) {
+  gs.stop();
+  ASSERT_TRUE(gs.start({"--min-version", "2.0"}));
+  int protocolErrors = 0, networkErrors = 0;
+  client->OnProtocolError.subscribe([&] { ++protocolErrors; });
+  client->OnNetworkError.subscribe([&] { ++networkErrors; });
+  bool called = false;
+  client->Request(1, ServerFields{{"uid", "old-device"}, {"v", "1.0.0"}, {"pt", "11"}},
+                  ServerCallback([&](const std::string&) { called = true; }));
+  ASSERT_TRUE(run([&] { return protocolErrors > 0; }));
+  EXPECT_EQ(protocolErrors, 1);
+  EXPECT_EQ(networkErrors, 0);
+  EXPECT_FALSE(called);
+  // A current game logs in as usual.
+  EXPECT_TRUE(parseJson(send(1, ServerFields{{"uid", "new-device"}, {"v", "2.0.1"}, {"pt", "11"}}))->contains("token"));
+}

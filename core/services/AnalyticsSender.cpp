@@ -1,8 +1,25 @@
 #include "core/services/AnalyticsSender.h"
 
 #include "core/services/MetricsSender.h"
+#include "race/run/TrackDataBus.h"
 
-std::function<std::optional<AnalyticsSender::RunValues>()> AnalyticsSender::CurrentRun;
+namespace {
+const char* nameOf(MenuCaller c) { return c == MenuCaller::Carrier ? "Carrier" : "Editor"; }
+const char* nameOf(TrackLoaderCaller c) {
+  switch (c) {
+    case TrackLoaderCaller::Menu: return "Menu";
+    case TrackLoaderCaller::Editor: return "Editor";
+    case TrackLoaderCaller::Daily: return "Daily";
+    case TrackLoaderCaller::CustomTracks: return "CustomTracks";
+  }
+  return "Menu";
+}
+}  // namespace
+
+AnalyticsSender::RunValues AnalyticsSender::CurrentRun() {
+  const TrackData& d = TrackDataBus::Instance().Data;
+  return RunValues{nameOf(d.TrackMenuCaller), nameOf(d.TrackLoaderCaller), ToString(d.CustomData.TrackType), d.TrackID};
+}
 
 const char* AnalyticsSender::ButtonName(AnalyticsButtonType type) {
   switch (type) {
@@ -67,11 +84,10 @@ void AnalyticsSender::ItemBought(const std::string& itemType, const std::string&
 
 namespace {
 
-// The run to report, or nothing for runs of the player's own tracks (and when no run is known).
+// The run to report, or nothing for runs of the player's own tracks.
 std::optional<AnalyticsSender::RunValues> reportableRun() {
-  if (!AnalyticsSender::CurrentRun) return std::nullopt;
   auto run = AnalyticsSender::CurrentRun();
-  if (!run || run->menuCaller == "Editor") return std::nullopt;
+  if (run.menuCaller == "Editor") return std::nullopt;
   return run;
 }
 

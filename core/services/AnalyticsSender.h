@@ -1,6 +1,5 @@
 #pragma once
 // The game's analytics events: one static entry per event, plain values in.
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,17 +11,16 @@ class AnalyticsSender {
                                    open_customization = 4, checkpoint_btn = 5 };
   static const char* ButtonName(AnalyticsButtonType type);
 
-  // The current run as the run record holds it, by the names of its values: menuCaller ("Editor",
-  // "Carrier"...), loaderCaller ("Menu", "Daily", "CustomTracks", "Editor"), trackType ("Race", "Drift",
-  // "All") and TrackID (-1: none). The run data bus installs the source; without one the run events are
-  // not sent.
+  // The current run as the run record (race/run/TrackDataBus) holds it, by the names of its values:
+  // menuCaller ("Editor", "Carrier"), loaderCaller ("Menu", "Daily", "CustomTracks", "Editor"), trackType
+  // ("Race", "Drift", "All") and TrackID (-1: none). Runs of the player's own tracks are not reported.
   struct RunValues {
     std::string menuCaller;
     std::string loaderCaller;
     std::string trackType;
     int TrackID = -1;
   };
-  static std::function<std::optional<RunValues>()> CurrentRun;
+  static RunValues CurrentRun();
 
   static void LoginEvent();
   static void RateApp(int rate);

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/Services.h"
+#include "race/run/TrackDataBus.h"
 
 namespace {
 
@@ -15,11 +16,21 @@ class AnalyticsSenderTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::Log::setEcho(false); }
   void TearDown() override {
-    AnalyticsSender::CurrentRun = nullptr;
+    TrackDataBus::Instance().Clear();
     engine::Log::setEcho(true);
   }
-  void run(RunV r) {
-    AnalyticsSender::CurrentRun = [r] { return std::optional<RunV>(r); };
+  // The run record that gives these values.
+  void run(const RunV& r) {
+    TrackData& d = TrackDataBus::Instance().Data;
+    d.TrackMenuCaller = r.menuCaller == "Carrier" ? MenuCaller::Carrier : MenuCaller::Editor;
+    d.TrackLoaderCaller = r.loaderCaller == "Daily"          ? TrackLoaderCaller::Daily
+                          : r.loaderCaller == "CustomTracks" ? TrackLoaderCaller::CustomTracks
+                          : r.loaderCaller == "Editor"       ? TrackLoaderCaller::Editor
+                                                             : TrackLoaderCaller::Menu;
+    d.CustomData.TrackType = r.trackType == "Drift" ? TrackType::Drift
+                             : r.trackType == "All" ? TrackType::All
+                                                    : TrackType::Race;
+    d.TrackID = r.TrackID;
   }
   const engine::AppMetrics::Report& last() { return engine::AppMetrics::get().reports.back(); }
   engine::Engine engine;
@@ -100,7 +111,7 @@ TEST_F(AnalyticsSenderTest, OwnTrackRunsAndUnknownRunsReportNothing) {
   AnalyticsSender::TrackStarted();
   AnalyticsSender::TrackFailed();
   AnalyticsSender::TrackFinished(3);
-  AnalyticsSender::CurrentRun = nullptr;
+  TrackDataBus::Instance().Clear();  // no run set: the menu caller is Editor, its zero value
   AnalyticsSender::TrackStarted();
   EXPECT_TRUE(engine::AppMetrics::get().reports.empty());
 }

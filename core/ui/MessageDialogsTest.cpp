@@ -129,3 +129,14 @@ TEST_F(MessageDialogsTest, YesNoOpensWithAVerticalScaleTweenOnUnscaledTime) {
   EXPECT_FLOAT_EQ(yesNo->_dialog->transform().localScale().x, 1);
   engine::Time::setTimeScale(1);
 }
+
+TEST_F(MessageDialogsTest, ClosingFromTheButtonStillRunsTheOpeningsAction) {
+  info->_button->onClick().subscribe([this] { info->CloseByButton(); });  // the scene's close binding
+  info->Open(MessagePanel::MessageType::NoInternetConnectionForLogin, "continue");
+  info->AddListenerToButton(note("retry"));
+  info->_button->click();
+  EXPECT_EQ(ran, (std::vector<std::string>{"retry"}));
+  EXPECT_FALSE(info->_canvas->enabled());
+  info->_button->click();
+  EXPECT_EQ(ran.size(), 1u) << "the action belonged to that opening only";
+}

@@ -57,6 +57,7 @@ void MessagePanel::onDestroy() {
 void MessagePanel::removeKeptListener() {
   if (_onContinue && _button) _button->onClick().unsubscribe(_onContinue);
   _onContinue = 0;
+  _keptAction = nullptr;
 }
 
 void MessagePanel::Open(MessageType type, const std::string& key, const std::string& messageKey) {
@@ -72,7 +73,11 @@ void MessagePanel::Open(MessageType type, const std::string& key, const std::str
 void MessagePanel::AddListenerToButton(std::function<void()> listener) {
   removeKeptListener();
   if (!_button || !listener) return;
-  _onContinue = _button->onClick().subscribe(*this, std::move(listener));
+  _keptAction = listener;
+  _onContinue = _button->onClick().subscribe(*this, [this, listener = std::move(listener)] {
+    _keptAction = nullptr;  // ran: a close binding later in the same click must not run it again
+    listener();
+  });
 }
 
 void MessagePanel::Close() {
@@ -80,6 +85,12 @@ void MessagePanel::Close() {
   removeKeptListener();
   if (auto* t = _labelText.get()) t->text.clear();
   if (auto* t = _messageText.get()) t->text.clear();
+}
+
+void MessagePanel::CloseByButton() {
+  std::function<void()> action = _keptAction;
+  Close();
+  if (action) action();
 }
 
 MessagePanel& MessagePanel::Create(engine::GameObject& root) {

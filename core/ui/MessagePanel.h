@@ -27,6 +27,7 @@ class MessagePanel : public engine::Component {
   engine::Ptr<engine::Canvas> _canvas;
   engine::Ptr<engine::GraphicRaycaster> _gr;
   int _onContinue = 0;  // the kept button listener (0: none)
+  std::function<void()> _keptAction;  // what that listener runs
 
   void awake() override;
   void onDestroy() override;
@@ -37,6 +38,9 @@ class MessagePanel : public engine::Component {
   // The button's action for this opening (replacing the one kept before).
   void AddListenerToButton(std::function<void()> listener);
   void Close();
+  // The scene's close binding of the button. Listeners removed during a click do not run, so closing
+  // from the button first keeps this opening's action and runs it after the panel has closed.
+  void CloseByButton();
 
   // Heading and body of a kind.
   static std::pair<std::string, std::string> GetLabel_Message(MessageType type, const std::string& messageKey = {});

@@ -1,6 +1,10 @@
 #include "editor/levels/LE_ExtensionInterface.h"
 
 #include "editor/levels/ExampleGame_LoadSave.h"
+#include "editor/levels/LE_SaveLoad.h"
+#include "editor/levels/TrackFileName.h"
+#include "race/records/PlayerPath.h"
+#include "race/run/TrackDataBus.h"
 
 namespace {
 struct Slots {
@@ -70,4 +74,20 @@ void FileSelectionExtensionLoader::LoadFile(engine::Component* sender, const std
     return;
   }
   sender->startRoutine(ExampleGame_LoadSave::LoadRoutineByFilePath(path, std::move(callback)), "LoadFile");
+}
+
+void FileSelectionExtensionLoader::LoadLevel(engine::Component* sender) {
+  auto file = TrackFileName::Make(TrackDataBus::Instance().Data.TrackName, ".txt");
+  if (!file) {
+    engine::Log::error("FileSelectionExtensionLoader: LoadLevel: the run record names no level file");
+    return;
+  }
+  LoadFile(sender, PlayerPath::PORSPath() + "/" + *file, [this](LevelBytes blocks) {
+    if (!blocks) return;
+    // The editor's terrain textures come with the editor scene; without them the terrain keeps its heights.
+    static const TerrainTextures kNoTextures;
+    static const std::vector<engine::Vector2> kNoSizes;
+    if (LE_SaveLoad::LoadLevelDataFromByteArray(&blocks->first, kTerrainLayer, &kNoTextures, &kNoSizes, &kNoSizes))
+      ObjectsLoaded = true;
+  });
 }

@@ -53,6 +53,7 @@ class LE_ExtensionDelegate {
 class FileSelectionExtensionLoader {
  public:
   static constexpr int kPriority = 10;
+  static constexpr int kTerrainLayer = 28;
   // Registers its own load handler at priority 10.
   void Register();
 
@@ -61,6 +62,9 @@ class FileSelectionExtensionLoader {
   void SelectAndLoadFile(engine::Component* sender, LevelLoadedCallback callback, bool reload);
   // Reads the level text at `path` through a routine on `sender` and hands its blocks to the callback.
   void LoadFile(engine::Component* sender, const std::string& path, LevelLoadedCallback callback);
+  // Loads the run record's track into the editor scene just opened (routines on `sender`); sets
+  // ObjectsLoaded once its objects are in place. Returns at once.
+  void LoadLevel(engine::Component* sender);
 
   LE_LevelDatabase_Default LevelDB;
   bool ObjectsLoaded = false;

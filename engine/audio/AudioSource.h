@@ -79,6 +79,7 @@ class AudioSource : public Component {
 
 class AudioModule : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Audio; }
   void onInput() override;
 };
 

@@ -54,6 +54,7 @@ class CameraBrain : public Component {
 // Drives every brain after the late-frame callbacks.
 class CameraRigModule : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Camera; }
   void onLateUpdate() override;
 };
 

@@ -26,6 +26,7 @@ struct ImpulseDefinition {
 
 class ImpulseManager : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Camera; }
   bool ignoreTimeScale = false;
   float now() const;
   void add(Vector3 origin, Vector3 velocity, const ImpulseDefinition& def);

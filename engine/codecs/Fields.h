@@ -100,8 +100,9 @@ struct JsonFieldReader {
   }
 };
 
+// Takes the value when the JSON is an integer that fits I.
 template <class I>
-bool readInteger(const Json& j, I& value, const std::string& path) {
+bool takeInteger(const Json& j, I& value) {
   if (j.is_number_unsigned()) {
     auto u = j.get<std::uint64_t>();
     if (u <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {
@@ -118,6 +119,12 @@ bool readInteger(const Json& j, I& value, const std::string& path) {
       return true;
     }
   }
+  return false;
+}
+
+template <class I>
+bool readInteger(const Json& j, I& value, const std::string& path) {
+  if (takeInteger(j, value)) return true;
   warnField(path, "an integer in range");
   return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Screen orientation: which orientations the device may rotate to, and the one asked for. Headless,
-// these are only recorded.
+// Screen orientation: which orientations the device may rotate to, and the one asked for; and how long
+// the screen stays on without a touch. Headless, these are only recorded.
 namespace engine {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
@@ -12,7 +12,11 @@ class Screen {
   static bool autorotateToLandscapeLeft;
   static bool autorotateToLandscapeRight;
   static ScreenOrientation orientation;
-  static void reset();  // every orientation allowed, automatic rotation (for tests)
+  // Seconds without a touch before the screen sleeps, or one of the two values below.
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSetting = -2;
+  static int sleepTimeout;
+  static void reset();  // every orientation allowed, automatic rotation, the system's sleep (for tests)
 };
 
 }  // namespace engine

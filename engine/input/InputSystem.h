@@ -12,6 +12,7 @@ namespace engine {
 
 class InputSystem : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Input; }
   ~InputSystem() override;
   static InputSystem& current() { return Engine::current().module<InputSystem>(); }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
+#include "engine/base/Random.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsTestSupport.h"
 
 using namespace engine;
@@ -228,3 +231,71 @@ TEST_F(PhysicsQueryTest, BadMeshAndTerrainDataIsRefusedWithALogLine) {
 }
 
 }  // namespace
+
+// Boxes and spheres of their own are cast against without Bullet's general convex casts. Over faces, edges
+// and corners of a turned box and of a sphere: the cast stops where the sphere (or point) first touches
+// the true shape (checked exactly), and agrees with Bullet within Bullet's own error: its convex casts
+// round a box's edges by the 0.04 m margin and end their search within a millimetre of the surface,
+// which a cast that meets the surface at a flat angle stretches to centimetres along its path.
+TEST_F(PhysicsQueryTest, CastsAgainstBoxesAndSpheresMeetTheTrueShapeAndAgreeWithBullet) {
+  GameObject& crate = box({0, 0, 0}, {2, 1, 3}, "crate");
+  crate.transform().setRotation(Quaternion::euler({20, 35, 10}));
+  const Vector3 half{1, 0.5f, 1.5f};
+  GameObject& ball = sphere({20, 0, 0}, 1.5f, "ball");
+  world().syncTransforms();
+  btCollisionWorld& bullet = *world().bulletWorld();
+  // Distance from a point to the solid (0 inside).
+  auto gap = [&](bool atBall, Vector3 p) {
+    if (atBall) return std::max(0.0f, (p - ball.transform().position()).magnitude() - 1.5f);
+    Vector3 l = crate.transform().inverseTransformPoint(p);
+    Vector3 c{std::clamp(l.x, -half.x, half.x), std::clamp(l.y, -half.y, half.y), std::clamp(l.z, -half.z, half.z)};
+    return (l - c).magnitude();
+  };
+  Random random(99);
+  int compared = 0, disagreed = 0;
+  for (int i = 0; i < 600; ++i) {
+    bool atBall = i % 3 == 2;
+    float radius = i % 2 == 0 ? 0.0f : random.range(0.1f, 0.6f);
+    Vector3 target = atBall ? ball.transform().position() : crate.transform().position();
+    Vector3 origin = target + random.onUnitSphere() * random.range(4.0f, 6.0f);
+    Vector3 dir = (target + random.insideUnitSphere() * 2.5f - origin).normalized();
+    const float len = 12;
+    SCOPED_TRACE("cast " + std::to_string(i) + " radius " + std::to_string(radius));
+    btVector3 from = toBt(origin), to = toBt(origin + dir * len);
+    RaycastHit hit;
+    bool ours;
+    float theirs = -1;
+    btVector3 theirNormal;
+    if (radius == 0) {
+      ours = world().raycast(origin, dir, hit, len);
+      btCollisionWorld::ClosestRayResultCallback cb(from, to);
+      bullet.rayTest(from, to, cb);
+      if (cb.hasHit()) theirs = cb.m_closestHitFraction * len, theirNormal = cb.m_hitNormalWorld;
+    } else {
+      ours = world().sphereCast(origin, radius, dir, hit, len);
+      btSphereShape probe(radius);
+      btCollisionWorld::ClosestConvexResultCallback cb(from, to);
+      bullet.convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from),
+                             btTransform(btQuaternion::getIdentity(), to), cb);
+      if (cb.hasHit()) theirs = cb.m_closestHitFraction * len, theirNormal = cb.m_hitNormalWorld;
+    }
+    if (ours) {
+      Vector3 centre = origin + dir * hit.distance;
+      EXPECT_NEAR(gap(atBall, centre), radius, 1e-4f);           // touching at the hit
+      EXPECT_GT(gap(atBall, centre - dir * 1e-3f), radius);       // clear just before it
+      EXPECT_NEAR(gap(atBall, hit.point), 0, 1e-4f);              // the point is on the surface
+      EXPECT_NEAR(hit.normal.magnitude(), 1, 1e-4f);
+      EXPECT_EQ(hit.gameObject.get(), atBall ? &ball : &crate);
+    }
+    if (ours != (theirs >= 0)) {
+      ++disagreed;  // grazing casts, at Bullet's rounded edges
+      continue;
+    }
+    if (!ours) continue;
+    ++compared;
+    EXPECT_NEAR(hit.distance, theirs, 0.1f);
+    EXPECT_GT(Vector3::dot(hit.normal, fromBt(theirNormal).normalized()), 0.9f);
+  }
+  EXPECT_GT(compared, 250);
+  EXPECT_LE(disagreed, 6);
+}

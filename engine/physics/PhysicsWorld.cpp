@@ -148,18 +148,39 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> owners;  // colliders with their own collision object
 
+  // Bullet grows its static tree one leaf at a time, so a level's road laid out in a line becomes a
+  // chain that every cast walks. After enough static changes the trees are rebuilt balanced, a few
+  // steps later, once Bullet has moved the new leaves into its static tree.
+  static constexpr int kRebuildAfterChanges = 16;
+  static constexpr int kRebuildDelaySteps = 3;
+  int staticChanges = 0;
+  int rebuildIn = 0;  // steps to go; 0: none pending
+  void staticChanged() {
+    if (++staticChanges >= kRebuildAfterChanges && rebuildIn == 0) rebuildIn = kRebuildDelaySteps;
+  }
+  void afterStep() {
+    if (rebuildIn == 0 || --rebuildIn > 0) return;
+    static_cast<btDbvtBroadphase*>(world.getBroadphase())->optimize();
+    staticChanges = 0;
+  }
+
+  // A pair by its colliders' instance ids, the lower first: never by address, so the sides of a pair
+  // and the order of its events are the same in every build.
   struct PairKey {
-    const Collider* a;
-    const Collider* b;
+    int a;
+    int b;
     bool operator==(const PairKey&) const = default;
   };
   struct PairKeyHash {
     std::size_t operator()(const PairKey& k) const {
-      return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
+      return std::hash<long long>()((static_cast<long long>(k.a) << 32) ^ static_cast<unsigned>(k.b));
     }
   };
+  struct Pair;
+  static PairKey keyOf(const Pair& p) { return {p.idA, p.idB}; }
   struct Pair {
     Ptr<Collider> a, b;
+    int idA = 0, idB = 0;
     bool trigger = false;
     bool quiet = false;  // both sides asleep: the pair goes on without stay events
     std::vector<ContactPoint> points;  // normals toward a
@@ -293,6 +314,7 @@ void PhysicsWorld::attach(Collider& c) {
   o.setCollisionFlags(flags);
   o.setFriction(0.6f);
   impl_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (!body) impl_->staticChanged();
   impl_->world.updateSingleAabb(&o);
   impl_->owners.push_back(&c);
 }
@@ -537,6 +559,7 @@ void PhysicsWorld::syncTransforms() {
     }
     s.object->setWorldTransform(colliderPose(*c, c->shapeOrigin()));
     impl_->world.updateSingleAabb(s.object.get());
+    impl_->staticChanged();
   }
 }
 
@@ -628,6 +651,7 @@ void PhysicsWorld::onFixedStep(float dt) {
   syncTransforms();
   syncBodies(dt);
   impl_->world.stepSimulation(dt, 0, dt);
+  impl_->afterStep();
   ++steps_;
   writeBack();
   collectEvents();
@@ -701,13 +725,17 @@ void PhysicsWorld::collectEvents() {
       Collider* c0 = colliderOf(o0, pt.m_index0);
       Collider* c1 = colliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      bool flip = c1 < c0;
-      PairKey key{flip ? c1 : c0, flip ? c0 : c1};
+      bool flip = c1->instanceId() < c0->instanceId();
+      Collider* first = flip ? c1 : c0;
+      Collider* second = flip ? c0 : c1;
+      PairKey key{first->instanceId(), second->instanceId()};
       auto [it, fresh] = index.try_emplace(key, now.size());
       if (fresh) {
         Pair p;
-        p.a = const_cast<Collider*>(key.a);
-        p.b = const_cast<Collider*>(key.b);
+        p.a = first;
+        p.b = second;
+        p.idA = key.a;
+        p.idB = key.b;
         p.trigger = trigger;
         p.quiet = quiet;
         now.push_back(std::move(p));
@@ -732,7 +760,7 @@ void PhysicsWorld::collectEvents() {
   };
   std::vector<Event> events;
   for (std::size_t i = 0; i < now.size(); ++i) {
-    auto it = impl_->pairIndex.find({now[i].a.raw(), now[i].b.raw()});
+    auto it = impl_->pairIndex.find(Impl::keyOf(now[i]));
     bool was = it != impl_->pairIndex.end() && impl_->pairs[it->second].a && impl_->pairs[it->second].b &&
                impl_->pairs[it->second].trigger == now[i].trigger;
     if (!was)
@@ -742,7 +770,7 @@ void PhysicsWorld::collectEvents() {
   }
   for (std::size_t i = 0; i < impl_->pairs.size(); ++i) {
     Pair& p = impl_->pairs[i];
-    if (!index.count({p.a.raw(), p.b.raw()})) events.push_back({Event::Exit, i, false});
+    if (!index.count(Impl::keyOf(p))) events.push_back({Event::Exit, i, false});
   }
   std::vector<Pair> previous = std::move(impl_->pairs);
   impl_->pairs = std::move(now);
@@ -903,6 +931,188 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     return r.m_hitFraction;
   }
 };
+
+// ---- analytic casts against boxes and spheres ----
+// Road pieces, props and triggers are boxes and spheres of their own collision objects. Bullet's general
+// convex casts run GJK on them at several times the cost of solving them outright, so those are solved
+// here (in the shape's frame) and everything else goes to Bullet.
+
+// Entry of the segment a→b into a box of half extents h: fraction and outward normal; false when it
+// misses or starts inside.
+bool segmentBox(const btVector3& a, const btVector3& d, const btVector3& h, float& t, btVector3& n) {
+  float tmin = 0, tmax = 1;
+  int axis = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (a[i] < -h[i] || a[i] > h[i]) return false;
+      continue;
+    }
+    float inv = 1.0f / d[i];
+    float t0 = (-h[i] - a[i]) * inv, t1 = (h[i] - a[i]) * inv;
+    float s0 = -1;  // moving up the axis, it enters through the lower face
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s0 = 1;
+    }
+    if (t0 > tmin) {
+      tmin = t0;
+      axis = i;
+      sign = s0;
+    }
+    tmax = std::min(tmax, t1);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0) return false;
+  t = tmin;
+  n = btVector3(0, 0, 0);
+  n[axis] = sign;
+  return true;
+}
+
+// Entry of the segment into a sphere of radius r about c; false when it misses or starts inside.
+bool segmentSphere(const btVector3& a, const btVector3& d, const btVector3& c, float r, float& t) {
+  btVector3 m = a - c;
+  float qa = d.dot(d), qb = m.dot(d), qc = m.dot(m) - r * r;
+  if (qc <= 0 || qb > 0) return false;  // inside, or moving away
+  float disc = qb * qb - qa * qc;
+  if (disc < 0) return false;
+  t = (-qb - std::sqrt(disc)) / qa;
+  return t >= 0 && t <= 1;
+}
+
+// Entry into the cylinder of radius r about the box edge along `axis` at offsets (u, v) of the other two.
+bool segmentEdge(const btVector3& a, const btVector3& d, int axis, float len, float u, float v, float r, float& t) {
+  int i = (axis + 1) % 3, j = (axis + 2) % 3;
+  float mx = a[i] - u, my = a[j] - v, dx = d[i], dy = d[j];
+  float qa = dx * dx + dy * dy, qb = mx * dx + my * dy, qc = mx * mx + my * my - r * r;
+  if (qa < 1e-12f || qc <= 0 || qb > 0) return false;
+  float disc = qb * qb - qa * qc;
+  if (disc < 0) return false;
+  float tt = (-qb - std::sqrt(disc)) / qa;
+  if (tt < 0 || tt > 1) return false;
+  float along = a[axis] + d[axis] * tt;
+  if (along < -len || along > len) return false;  // past the edge's ends: the corners take it
+  t = tt;
+  return true;
+}
+
+// Entry of a sphere of radius r moving a→b into a box: the first touch of its centre with the box
+// grown by r (three slabs, twelve edge cylinders, eight corner spheres).
+bool sphereBox(const btVector3& a, const btVector3& d, const btVector3& h, float r, float& t) {
+  float best = 2, tt = 0;
+  auto keep = [&](bool ok) {
+    if (ok && tt < best) best = tt;
+  };
+  btVector3 n;
+  for (int axis = 0; axis < 3; ++axis) {
+    btVector3 slab = h;
+    slab[axis] += r;
+    keep(segmentBox(a, d, slab, tt, n));
+    int i = (axis + 1) % 3, j = (axis + 2) % 3;
+    for (float su : {-1.0f, 1.0f})
+      for (float sv : {-1.0f, 1.0f}) keep(segmentEdge(a, d, axis, h[axis], su * h[i], sv * h[j], r, tt));
+  }
+  for (int k = 0; k < 8; ++k) {
+    btVector3 corner((k & 1) ? h.x() : -h.x(), (k & 2) ? h.y() : -h.y(), (k & 4) ? h.z() : -h.z());
+    keep(segmentSphere(a, d, corner, r, tt));
+  }
+  t = best;
+  return best <= 1;
+}
+
+btVector3 clampToBox(const btVector3& p, const btVector3& h) {
+  return {btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()), btClamped(p.z(), -h.z(), h.z())};
+}
+
+// The analytic cast of a point (radius 0) or sphere from a to b against an object of one box or sphere:
+// false when the object is of another shape (Bullet takes it); else `hit` tells whether it was met, with
+// the fraction, the world point on its surface and the world normal toward the caster.
+bool analyticCast(const btCollisionObject* o, const btVector3& from, const btVector3& to, float radius, bool& hit,
+                  float& fraction, btVector3& point, btVector3& normal) {
+  if (o->getUserIndex() != kColliderObject) return false;
+  const btCollisionShape* shape = o->getCollisionShape();
+  const btTransform& t = o->getWorldTransform();
+  btVector3 a = t.invXform(from), d = t.invXform(to) - a;
+  hit = false;
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    btVector3 n;
+    if (radius <= 0) {
+      if (!segmentBox(a, d, h, fraction, n)) return true;
+      point = t(a + d * fraction);
+      normal = t.getBasis() * n;
+    } else {
+      if (!sphereBox(a, d, h, radius, fraction)) return true;
+      btVector3 centre = a + d * fraction;
+      btVector3 onBox = clampToBox(centre, h);
+      btVector3 out = centre - onBox;
+      point = t(onBox);
+      normal = t.getBasis() * (out.length2() > 1e-12f ? out.normalized() : btVector3(0, 1, 0));
+    }
+    hit = true;
+    return true;
+  }
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    float r = static_cast<const btSphereShape*>(shape)->getRadius();
+    if (!segmentSphere(a, d, btVector3(0, 0, 0), r + std::max(radius, 0.0f), fraction)) return true;
+    btVector3 out = (a + d * fraction).normalized();
+    point = t(out * r);
+    normal = t.getBasis() * out;
+    hit = true;
+    return true;
+  }
+  return false;
+}
+
+// What the broadphase finds along a cast, handed to the analytic cast or to Bullet's own.
+struct CastCandidates : btBroadphaseRayCallback {
+  btVector3 from, to;
+  float radius = 0;  // 0: a ray
+  btCollisionWorld::RayResultCallback* ray = nullptr;
+  btCollisionWorld::ConvexResultCallback* sweep = nullptr;
+  const btConvexShape* sphere = nullptr;
+  btTransform fromT, toT;
+
+  CastCandidates(const btVector3& f, const btVector3& t) : from(f), to(t) {
+    btVector3 dir = (t - f).normalized();
+    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    m_signs[0] = m_rayDirectionInverse[0] < 0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0;
+    m_lambda_max = dir.dot(t - f);
+    fromT = btTransform(btQuaternion::getIdentity(), f);
+    toT = btTransform(btQuaternion::getIdentity(), t);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    float closest = ray ? ray->m_closestHitFraction : sweep->m_closestHitFraction;
+    if (closest == 0) return false;
+    if (ray ? !ray->needsCollision(o->getBroadphaseHandle()) : !sweep->needsCollision(o->getBroadphaseHandle()))
+      return true;
+    bool hit = false;
+    float fraction = 0;
+    btVector3 point, normal;
+    if (analyticCast(o, from, to, radius, hit, fraction, point, normal)) {
+      if (!hit || fraction >= closest) return true;
+      if (ray) {
+        btCollisionWorld::LocalRayResult r(o, nullptr, normal, fraction);
+        ray->addSingleResult(r, true);
+      } else {
+        btCollisionWorld::LocalConvexResult r(o, nullptr, normal, point, fraction);
+        sweep->addSingleResult(r, true);
+      }
+      return true;
+    }
+    if (ray)
+      btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), *ray);
+    else
+      btCollisionWorld::objectQuerySingle(sphere, fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(),
+                                          *sweep, 0.0f);
+    return true;
+  }
+};
 }  // namespace
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance,
@@ -914,7 +1124,9 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
                                                                     : triggers == QueryTriggerInteraction::Collide;
   btVector3 from = toBt(origin), to = toBt(origin + dir * len);
   RayCallback cb(from, to, len, layerMask, hitTriggers, true);
-  impl_->world.rayTest(from, to, cb);
+  CastCandidates candidates(from, to);
+  candidates.ray = &cb;
+  impl_->world.getBroadphase()->rayTest(from, to, candidates);
   std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return std::move(cb.hits);
 }
@@ -930,7 +1142,9 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   btVector3 from = toBt(origin), to = toBt(origin + dir * len);
   RayCallback cb(from, to, len, layerMask, hitTriggers, false);
   cb.closest = &hit;
-  impl_->world.rayTest(from, to, cb);
+  CastCandidates candidates(from, to);
+  candidates.ray = &cb;
+  impl_->world.getBroadphase()->rayTest(from, to, candidates);
   if (!cb.found) hit = RaycastHit{};
   return cb.found;
 }
@@ -957,8 +1171,12 @@ bool PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction, R
   cb.length = len;
   cb.best = &hit;
   btSphereShape sphere(radius);
-  impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), cb.from),
-                               btTransform(btQuaternion::getIdentity(), cb.to), cb, 0.0f);
+  CastCandidates candidates(cb.from, cb.to);
+  candidates.radius = radius;
+  candidates.sweep = &cb;
+  candidates.sphere = &sphere;
+  btVector3 extent(radius, radius, radius);
+  impl_->world.getBroadphase()->rayTest(cb.from, cb.to, candidates, -extent, extent);
   if (!cb.found) hit = RaycastHit{};
   return cb.found;
 }

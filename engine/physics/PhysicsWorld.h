@@ -23,6 +23,7 @@ enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 class PhysicsWorld : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Physics; }
   PhysicsWorld();
   ~PhysicsWorld() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,7 @@ Engine::~Engine() {
   g_current = this;  // destruction callbacks still see this engine
   scenes_->destroyAll();
   routines_->stopEverything();
+  ordered_.clear();
   while (!modules_.empty()) modules_.pop_back();
   routines_.reset();
   scenes_.reset();
@@ -79,6 +81,29 @@ void Engine::forEachLiveComponent(F&& f) {
   }
 }
 
+void Engine::placeInOrder(std::type_index type, EngineModule& m) {
+  Ordered entry{m.phase(), type.name(), &m};
+  auto before = [](const Ordered& a, const Ordered& b) {
+    return a.phase != b.phase ? a.phase < b.phase : std::strcmp(a.typeName, b.typeName) < 0;
+  };
+  ordered_.insert(std::upper_bound(ordered_.begin(), ordered_.end(), entry, before), entry);
+  ++moduleGeneration_;
+}
+
+// A module made by a hook joins the order at once; the walk goes on after the module that made it.
+template <class F>
+void Engine::forEachModule(F&& f) {
+  std::size_t generation = moduleGeneration_;
+  for (std::size_t i = 0; i < ordered_.size(); ++i) {
+    EngineModule* m = ordered_[i].module;
+    f(*m);
+    if (generation != moduleGeneration_) {
+      generation = moduleGeneration_;
+      while (ordered_[i].module != m) ++i;
+    }
+  }
+}
+
 void Engine::runStarts() {
   while (!pendingStart_.empty()) {
     startingNow_.swap(pendingStart_);
@@ -108,7 +133,7 @@ void Engine::runFixedSteps() {
     t.fixedTime += step;
     t.inFixedStep = true;
     forEachLiveComponent([](Component* c) { guarded("fixedUpdate", [&] { c->fixedUpdate(); }); });
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->onFixedStep(Time::kFixedDeltaTime);
+    forEachModule([](EngineModule& m) { m.onFixedStep(Time::kFixedDeltaTime); });
     t.inFixedStep = false;
     ++n;
   }
@@ -128,16 +153,16 @@ void Engine::runFrame() {
 
   runStarts();
   runFixedSteps();
-  for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->onInput();
+  forEachModule([](EngineModule& m) { m.onInput(); });
   runStarts();
   forEachLiveComponent([](Component* c) { guarded("update", [&] { c->update(); }); });
-  for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->onBeforeRoutines();
+  forEachModule([](EngineModule& m) { m.onBeforeRoutines(); });
   routines_->resumeReady();
   forEachLiveComponent([](Component* c) { guarded("lateUpdate", [&] { c->lateUpdate(); }); });
-  for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->onLateUpdate();
+  forEachModule([](EngineModule& m) { m.onLateUpdate(); });
 
   routines_->resumeEndOfFrame();
-  for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->onEndOfFrame();
+  forEachModule([](EngineModule& m) { m.onEndOfFrame(); });
   scenes_->processPendingDestroys();
   scenes_->processPendingLoads();
   if (removedSlots_ > 0) {
@@ -145,7 +170,7 @@ void Engine::runFrame() {
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
     removedSlots_ = 0;
   }
-  for (size_t i = 0; i < modules_.size(); ++i) modules_[i].second->onRender();
+  forEachModule([](EngineModule& m) { m.onRender(); });
 }
 
 void Engine::runFrames(int n) {

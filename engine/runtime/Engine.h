@@ -17,11 +17,26 @@ class GameObject;
 class SceneManager;
 class RoutineScheduler;
 
+// The order modules run each hook in, whatever order they were made in: a run must not depend on which
+// module some code happened to touch first. Modules of one phase run in the order of their type names.
+enum class ModulePhase : int {
+  Input = 100,     // devices and actions
+  Audio = 200,
+  Web = 300,       // transfers complete
+  Services = 400,  // the phone services answer
+  Tweens = 500,
+  Physics = 600,
+  Camera = 700,
+  Ui = 800,
+  Game = 1000,
+};
+
 // A part of the engine driven by the frame loop (physics, input, web, tweens...). Made on first use
 // through Engine::module<T>(), destroyed after every scene object when the engine goes.
 class EngineModule {
  public:
   virtual ~EngineModule() = default;
+  virtual ModulePhase phase() const { return ModulePhase::Game; }
   virtual void onFixedStep(float dt) {}   // after the components' fixed-step callbacks
   virtual void onInput() {}               // before the frame callbacks
   virtual void onBeforeRoutines() {}      // after the frame callbacks (web completions land here)
@@ -57,6 +72,7 @@ class Engine {
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     modules_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+    placeInOrder(modules_.back().first, ref);
     return ref;
   }
   template <class T>
@@ -94,12 +110,22 @@ class Engine {
   void runFixedSteps();
   template <class F>
   void forEachLiveComponent(F&& f);
+  void placeInOrder(std::type_index type, EngineModule& m);
+  template <class F>
+  void forEachModule(F&& f);
 
   std::unique_ptr<Clock> clock_;
   TimeState time_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<RoutineScheduler> routines_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;  // in creation order
+  struct Ordered {
+    ModulePhase phase;
+    const char* typeName;
+    EngineModule* module;
+  };
+  std::vector<Ordered> ordered_;  // in hook order
+  std::size_t moduleGeneration_ = 0;
   std::vector<Component*> components_;
   std::vector<Component*> pendingWake_;
   std::vector<Component*> pendingStart_;

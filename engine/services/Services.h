@@ -18,6 +18,7 @@ namespace engine {
 // own threads; delivered before the frame's routines run.
 class ScriptedService : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Services; }
   void onBeforeRoutines() override;
   // How many answers are still to come.
   std::size_t pendingAnswers() const { return pending_.size(); }
@@ -170,6 +171,7 @@ class CrashAnalyticsBackend : public ScriptedService {
 
 class AppMetrics : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Services; }
   static AppMetrics& get() { return Engine::current().module<AppMetrics>(); }
   struct Report {
     std::string name;
@@ -195,6 +197,7 @@ class AppMetrics : public EngineModule {
 
 class Attribution : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Services; }
   static Attribution& get() { return Engine::current().module<Attribution>(); }
   void initialize(const std::string& devKey, const std::string& appId);
   bool initialized() const { return initialized_; }
@@ -245,6 +248,7 @@ class StoreReview : public ScriptedService {
 
 class Links : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Services; }
   static Links& get() { return Engine::current().module<Links>(); }
   static constexpr std::size_t kMaxLength = 8192;
   // Hands the address to the system (logged); empty or over-long addresses are refused with a warning.

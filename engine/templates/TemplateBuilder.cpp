@@ -199,13 +199,20 @@ void collectNodes(const NodeSpec& n, std::vector<const NodeSpec*>& out) {
   for (const NodeSpec& c : n.children) collectNodes(c, out);
 }
 
-// Every component's values, read in the order the build reads them.
-template <class Each>
-void forEachRead(const std::vector<const NodeSpec*>& nodes, Each&& each) {
+// Reads every component's values into `components` (per node, in the nodes' order), meshes first.
+void readAll(LoadedTemplate& t, const std::vector<const NodeSpec*>& nodes,
+             const std::vector<std::vector<Component*>>& components, TemplateContext& ctx) {
+  ctx.file = t.file;
+  ctx.keepMadeAssetsIn(t.made);
   for (int order : {0, 1})
     for (std::size_t n = 0; n < nodes.size(); ++n)
-      for (std::size_t i = 0; i < nodes[n]->components.size(); ++i)
-        if (nodes[n]->components[i].type->readOrder == order) each(n, i);
+      for (std::size_t i = 0; i < nodes[n]->components.size(); ++i) {
+        const ComponentSpec& spec = nodes[n]->components[i];
+        if (spec.type->readOrder != order) continue;
+        ctx.objectPath = nodes[n]->path;
+        ctx.component = spec.type->name;
+        spec.type->read(*components[n][i], *spec.fields, ctx);
+      }
 }
 
 std::vector<std::string> check(LoadedTemplate& t) {
@@ -217,15 +224,11 @@ std::vector<std::string> check(LoadedTemplate& t) {
     for (const ComponentSpec& c : n->components) p.components.push_back(c.type->probe());
     probes.push_back(std::move(p));
   }
+  std::vector<std::vector<Component*>> components(nodes.size());
+  for (std::size_t n = 0; n < nodes.size(); ++n)
+    for (auto& c : probes[n].components) components[n].push_back(c.get());
   CheckContext ctx(t.root, probes);
-  ctx.file = t.file;
-  ctx.keepMadeAssetsIn(t.made);
-  forEachRead(nodes, [&](std::size_t n, std::size_t i) {
-    const ComponentSpec& spec = nodes[n]->components[i];
-    ctx.objectPath = nodes[n]->path;
-    ctx.component = spec.type->name;
-    spec.type->read(*probes[n].components[i], *spec.fields, ctx);
-  });
+  readAll(t, nodes, components, ctx);
   return ctx.faults();
 }
 
@@ -295,14 +298,7 @@ void build(LoadedTemplate& t, GameObject& root) {
       made[n].push_back(&added);
     }
   BuildContext ctx(t.root, nodes, objects);
-  ctx.file = t.file;
-  ctx.keepMadeAssetsIn(t.made);
-  forEachRead(nodes, [&](std::size_t n, std::size_t i) {
-    const ComponentSpec& spec = nodes[n]->components[i];
-    ctx.objectPath = nodes[n]->path;
-    ctx.component = spec.type->name;
-    spec.type->read(*made[n][i], *spec.fields, ctx);
-  });
+  readAll(t, nodes, made, ctx);
   // The file was checked whole; what fails now changed since (an asset taken out of the table).
   for (const std::string& f : ctx.faults()) Log::error("template build: " + f);
   for (std::size_t n = nodes.size(); n-- > 0;)

@@ -167,32 +167,31 @@ std::shared_ptr<Object> templateAsset(const Json& j, const std::string& field, T
   return asset;
 }
 
-std::shared_ptr<Mesh> templateMesh(const Json& j, const std::string& field, TemplateContext& ctx) {
+namespace {
+// An asset made from the file's own data (once per place in the file), or one named by its path.
+template <class A, class Make>
+std::shared_ptr<A> madeOrNamed(const Json& j, const std::string& field, TemplateContext& ctx, Make&& make,
+                               const char* kind) {
   if (j.is_object()) {
-    if (auto& made = ctx.madeAsset(j)) return std::dynamic_pointer_cast<Mesh>(made);
-    auto made = makePrimitive(j, field, ctx);
+    if (auto& made = ctx.madeAsset(j)) return std::dynamic_pointer_cast<A>(made);
+    std::shared_ptr<A> made = make(j, field, ctx);
     ctx.madeAsset(j) = made;
     return made;
   }
   auto asset = templateAsset(j, field, ctx);
   if (!asset) return nullptr;
-  auto mesh = std::dynamic_pointer_cast<Mesh>(asset);
-  if (!mesh) ctx.fail(field, "names an asset that is no mesh");
-  return mesh;
+  auto typed = std::dynamic_pointer_cast<A>(asset);
+  if (!typed) ctx.fail(field, std::string("names an asset that is no ") + kind);
+  return typed;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> templateMesh(const Json& j, const std::string& field, TemplateContext& ctx) {
+  return madeOrNamed<Mesh>(j, field, ctx, makePrimitive, "mesh");
 }
 
 std::shared_ptr<Material> templateMaterial(const Json& j, const std::string& field, TemplateContext& ctx) {
-  if (j.is_object()) {
-    if (auto& made = ctx.madeAsset(j)) return std::dynamic_pointer_cast<Material>(made);
-    auto made = makeMaterial(j, field, ctx);
-    ctx.madeAsset(j) = made;
-    return made;
-  }
-  auto asset = templateAsset(j, field, ctx);
-  if (!asset) return nullptr;
-  auto material = std::dynamic_pointer_cast<Material>(asset);
-  if (!material) ctx.fail(field, "names an asset that is no material");
-  return material;
+  return madeOrNamed<Material>(j, field, ctx, makeMaterial, "material");
 }
 
 }  // namespace engine

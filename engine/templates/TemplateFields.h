@@ -138,23 +138,7 @@ struct TemplateFieldReader {
 
 template <class I>
 void readTemplateInteger(const Json& j, I& value, const std::string& field, TemplateContext& ctx) {
-  if (j.is_number_unsigned()) {
-    auto u = j.get<std::uint64_t>();
-    if (u <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {
-      value = static_cast<I>(u);
-      return;
-    }
-  } else if (j.is_number_integer()) {
-    auto s = j.get<std::int64_t>();
-    bool fits = std::is_signed_v<I> ? (s >= static_cast<std::int64_t>(std::numeric_limits<I>::min()) &&
-                                       s <= static_cast<std::int64_t>(std::numeric_limits<I>::max()))
-                                    : s >= 0;
-    if (fits) {
-      value = static_cast<I>(s);
-      return;
-    }
-  }
-  ctx.fail(field, "is " + describe(j) + ", not an integer in range");
+  if (!takeInteger(j, value)) ctx.fail(field, "is " + describe(j) + ", not an integer in range");
 }
 
 // The keys of a record's JSON object that name no field of it.

@@ -21,6 +21,7 @@ using TweenList = std::vector<std::shared_ptr<TweenCore>>;
 // The frame loop's driver; the tweens made while its engine is current live here.
 class TweenModule : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Tweens; }
   ~TweenModule() override {
     TweenList gone;
     gone.swap(list);

@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 class EventSystemModule : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Ui; }
   EventSystem system;
 };
 

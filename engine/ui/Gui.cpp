@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 class GuiModule : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Ui; }
   void onRender() override { gui.runPass(); }
   Gui gui;
 };

@@ -11,6 +11,7 @@ namespace engine {
 
 class WebModule : public EngineModule {
  public:
+  ModulePhase phase() const override { return ModulePhase::Web; }
   // The libcurl transport, made on first use with the limits of the settings "web.connectTimeout"
   // and "web.idleTimeout" (seconds), unless a test set another transport.
   WebTransport& transport();

@@ -83,21 +83,25 @@ class GameServerProcess {
   }
 
   // Asks the server to end, and kills it when it has not ended within 10 s, so a test never hangs here.
-  void stop() {
-    if (pid_ <= 0) return;
+  // The wait status (0: it ended by itself with exit code 0), or -1 when it was not running.
+  int stop() {
+    if (pid_ <= 0) return -1;
     ::kill(pid_, SIGTERM);
     int status = 0;
     for (int i = 0; i < 1000; ++i) {
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
-        return;
+        return status;
       }
       ::usleep(10000);
     }
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
+    return status;
   }
+
+  pid_t pid() const { return pid_; }
 
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
   const std::filesystem::path& folder() const { return dir_; }

@@ -1,0 +1,82 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "app/HeadlessPlayer.h"
+#include "app/Scenes.h"
+#include "core/config/ConfigTypes.h"
+#include "core/platform/LoadingScreenGameParams.h"
+#include "core/server/ServerScript.h"
+#include "core/ui/UITermsPanel.h"
+#include "engine/base/Log.h"
+#include "engine/codecs/Compression.h"
+#include "engine/device/Device.h"
+#include "engine/runtime/Settings.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Files.h"
+
+GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> store) : options_(std::move(options)) {
+  auto& settings = engine::Settings::global();
+  settings.loadFile(options_.config);
+  engine::Compression::applySettings(settings);
+  engine::Device::setInfo(engine::Device::fromSettings(settings));
+  engine::Device::setLaunchLink(options_.link);
+  // Stored settings live in the writable data folder, durable at every write.
+  std::error_code ec;
+  std::filesystem::create_directories(options_.data, ec);
+  engine::DataFolders::setWritable(options_.data);
+  engine::KeyValueStore::setGlobal(store ? std::move(store)
+                                         : engine::SqliteKeyValueStore::openOrRecover(options_.data + "/prefs.sqlite"));
+
+  engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>());
+  BeforeFirstScene();
+  RegisterScenes(engine_->scenes());
+  player_ = std::make_unique<HeadlessPlayer>(options_.nickname);
+}
+
+GameApp::~GameApp() {
+  // The scene objects go before the player that watches them.
+  engine_.reset();
+  player_.reset();
+}
+
+void GameApp::BeforeFirstScene() {
+  LoadingScreenGameParams::OnBeforeSceneLoadRuntimeMethod();
+  UITermsPanel::RegisterTemplate();
+  RegisterConfigAssetTypes();
+}
+
+void GameApp::RegisterScenes(engine::SceneManager& scenes) {
+  scenes.registerScene(Scenes::kFirstScene, &Scenes::BuildFirstScene);
+  scenes.registerScene(Scenes::kStartupScene, &Scenes::BuildStartupScene);
+  scenes.registerScene(Scenes::kMenuScene, &Scenes::BuildMenuScene);
+}
+
+void GameApp::Start() { engine_->scenes().loadScene(0); }
+
+void GameApp::RunFrame() {
+  engine_->runFrame();
+  ++frames_;
+  player_->AfterFrame();
+}
+
+bool GameApp::RequestsPending() {
+  ServerScript* client = ServerScript::Instance.get();
+  return client && (client->waitingForAnswer || !client->_sheduled.empty());
+}
+
+long GameApp::Run() {
+  Start();
+  while (!engine_->quitRequested()) {
+    if (options_.frames >= 0 && frames_ >= options_.frames) break;
+    RunFrame();
+    if (options_.frames < 0 && player_->Done()) {
+      // What the start-up sent (the profile of a new player) reaches the server before the game ends.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kDrainSeconds);
+      while (RequestsPending() && !engine_->quitRequested() && std::chrono::steady_clock::now() < until) RunFrame();
+      break;
+    }
+  }
+  return frames_;
+}

@@ -1,0 +1,106 @@
+#include "app/Scenes.h"
+
+#include "core/config/ConfigContainer.h"
+#include "core/diagnostics/GUIConsole.h"
+#include "core/input/CommonNewInput.h"
+#include "core/platform/PlatformMobile.h"
+#include "core/profile/PlayerWallet.h"
+#include "core/server/Nickname.h"
+#include "core/server/ServerScript.h"
+#include "core/server/Session.h"
+#include "core/services/AdsManager.h"
+#include "core/services/AnalyticsManager.h"
+#include "core/services/MetricsSender.h"
+#include "core/services/ObjectsHolderScript.h"
+#include "core/services/TermsAndPrivacyPolicyFlow.h"
+#include "core/startup/InitSceneLoader.h"
+#include "core/startup/LoadingScreen.h"
+#include "core/startup/VersionHolder.h"
+#include "core/ui/MessagePanel.h"
+#include "core/ui/MessageYesNoPanel.h"
+#include "engine/runtime/Settings.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "progression/Tutorial.h"
+#include "progression/menu/MenuSystemsStarter.h"
+
+using engine::GameObject;
+
+namespace Scenes {
+
+namespace {
+// A screen-covering canvas that takes the pointer, drawn above the canvases of lower order.
+GameObject& canvas(GameObject& go, int sortingOrder) {
+  go.addComponent<engine::Canvas>().sortingOrder = sortingOrder;
+  go.addComponent<engine::GraphicRaycaster>();
+  return go;
+}
+}  // namespace
+
+void BuildFirstScene(engine::Scene&) { GameObject::create("InitSceneLoader").addComponent<InitSceneLoader>(); }
+
+void BuildStartupScene(engine::Scene&) {
+  const engine::Settings& settings = engine::Settings::global();
+
+  GameObject::create("ServerScript").addComponent<ServerScript>().configure(settings);
+  GameObject::create("ConfigContainer").addComponent<ConfigContainer>();
+
+  auto& screenGo = GameObject::create("LoadingScreen");
+  auto& version = screenGo.addComponent<VersionHolder>();
+  version.Version_Number = settings.getString("Version_Number");
+  auto& screen = screenGo.addComponent<LoadingScreen>();
+  screen._versionHolder = &version;
+  auto& overlay = canvas(GameObject::createChild(screenGo, "LoadingOverlay"), 100);
+  overlay.addComponent<engine::Image>();
+  overlay.setActive(false);
+  screen._loadingScreen = &overlay;
+
+  GameObject::create("Session").addComponent<Session>();
+  GameObject::create("ObjectsHolderScript").addComponent<ObjectsHolderScript>();
+  GameObject::create("PlayerWallet").addComponent<PlayerWallet>();
+
+  auto& ads = GameObject::create("AdsManager");
+  auto& terms = ads.addComponent<TermsAndPrivacyPolicyFlow>();
+  ads.addComponent<AdsManager>();
+  ads.addComponent<BackendConsent>();
+  terms.m_termsPanelParentCanvas = &canvas(GameObject::createChild(ads, "TermsCanvas"), 90);
+
+  auto& analytics = GameObject::create("AnalyticsManager");
+  analytics.addComponent<MetricsSender>().ApiKey = settings.getString("publisher.appMetricsKey");
+  analytics.addComponent<AttributionTracker>();
+  analytics.addComponent<AnalyticsManager>();
+
+  auto& info = MessagePanel::Create(GameObject::create(kInfoPanel));
+  engine::Ptr<MessagePanel> infoPtr = &info;
+  info._button->onClick().subscribe(info, [infoPtr] {
+    if (auto* p = infoPtr.get()) p->CloseByButton();
+  });
+  MessageYesNoPanel::Create(GameObject::create("MessageYesNoPanel"));
+
+  GameObject::create("CommonNewInput").addComponent<CommonNewInput>();
+  GameObject::create("GUIConsole").addComponent<GUIConsole>();
+  GameObject::create("Tutorial").addComponent<Tutorial>();
+
+  // The loading screen answers the platform's login before the platform starts.
+  auto& platform = GameObject::create("PlatformMobile").addComponent<PlatformMobile>();
+  engine::Ptr<LoadingScreen> screenPtr = &screen;
+  platform.afterLogin.subscribe(screen, [screenPtr] {
+    if (auto* s = screenPtr.get()) s->GetPlayerID();
+  });
+}
+
+void BuildMenuScene(engine::Scene&) {
+  auto& ui = canvas(GameObject::create("MenuCanvas"), 0);
+  auto& playerNick = GameObject::createChild(GameObject::createChild(ui, "PlayerWidget"), "Nickname");
+  playerNick.addComponent<engine::Text>();
+  auto& nickLabel = playerNick.addComponent<SetNickname>();
+  auto& nickname = Nickname::Create(GameObject::createChild(ui, "NicknamePopup"), &nickLabel);
+
+  auto& systems = GameObject::create("MenuSystems");
+  auto& starter = GameObject::create("MenuSystemsStarter").addComponent<MenuSystemsStarter>();
+  starter._initializiesGOs = {&systems, &ui};
+  starter._nickname = &nickname;
+}
+
+}  // namespace Scenes

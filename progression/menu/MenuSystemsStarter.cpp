@@ -1,0 +1,39 @@
+#include "progression/menu/MenuSystemsStarter.h"
+
+#include "core/server/Nickname.h"
+#include "core/services/DeepLinkOpener.h"
+#include "core/startup/LoadingScreen.h"
+#include "progression/career/RewardsGiver.h"
+#include "progression/menu/IMenuInitializie.h"
+
+MenuSystemsStarter::MenuSystemsStarter() {
+  handleMessage("DeepLinkOpen", [this](const engine::MessageArgs&) { DeepLinkOpen(); });
+}
+
+MenuSystemsStarter::~MenuSystemsStarter() = default;
+
+void MenuSystemsStarter::awake() {
+  for (const auto& holder : _initializiesGOs) {
+    engine::GameObject* root = holder.get();
+    if (!root) continue;
+    for (IMenuInitializie* system : root->getComponentsInChildren<IMenuInitializie>()) system->Init(*this);
+  }
+  if (Nickname* nickname = _nickname.get()) nickname->Init();
+  _rg = std::make_unique<RewardsGiver>();
+  _dlo = std::make_unique<DeepLinkOpener>();
+}
+
+void MenuSystemsStarter::start() { startRoutine(StartRoutine(), "MenuStart"); }
+
+engine::Routine MenuSystemsStarter::StartRoutine() {
+  if (_dlo->Execute(*this)) co_return;
+  co_await engine::waitUntil([] {
+    LoadingScreen* screen = LoadingScreen::Instance.get();
+    return !screen || !screen->IsLoadingScreenActive();
+  });
+  // Here the rate-a-shared-track prompt, which comes with the shared-track browsing screens.
+}
+
+void MenuSystemsStarter::DeepLinkOpen() {
+  if (_dlo) _dlo->Execute(*this);
+}

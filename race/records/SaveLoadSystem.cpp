@@ -1,0 +1,74 @@
+#include "race/records/SaveLoadSystem.h"
+
+#include <filesystem>
+
+#include "core/config/ConfigContainer.h"
+#include "core/config/LocalLevelsContainer.h"
+#include "core/startup/LoadingScreen.h"
+#include "engine/base/Log.h"
+#include "engine/codecs/Fields.h"
+#include "engine/storage/Files.h"
+#include "race/records/PlayerPath.h"
+
+void SaveLoadSystem::Clear() {
+  MedalsRequirments.reset();
+  LoadedPlayers.reset();
+}
+
+void SaveLoadSystem::InitCurrentRun() {
+  CurrentRun = TrackSaveRun{};
+  CurrentRun.EntryRole = EntryRole::Current;
+}
+
+std::optional<TrackSaveRun> SaveLoadSystem::ReadRunFile(const std::string& path) {
+  auto text = engine::readTextFile(path);
+  if (!text) return std::nullopt;
+  auto json = engine::parseJson(*text, path);
+  TrackSaveRun run;
+  if (!json || !json->is_object() || !engine::readJson(*json, run, path)) {
+    engine::Log::error("Run record file does not hold a run: " + path);
+    return std::nullopt;
+  }
+  return run;
+}
+
+std::optional<TrackSaveRun> SaveLoadSystem::GetTrackSavedRunByLevelName(const std::string& id) {
+  const std::string path = PlayerPath::PPath() + "/" + id + ".json";
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return ReadRunFile(path);
+  if (auto fromServer = GetSavedRunFromServer(id)) return fromServer;
+  return TrackSaveRun{};
+}
+
+std::optional<TrackSaveRun> SaveLoadSystem::GetSavedRunFromServer(const std::string& id) {
+  LoadingScreen* screen = LoadingScreen::Instance.get();
+  if (!screen || !screen->Shadows) return std::nullopt;
+  auto it = screen->Shadows->find(id);
+  if (it == screen->Shadows->end()) return std::nullopt;
+  return it->second;
+}
+
+bool SaveLoadSystem::HasFinishedTracks(int amount) {
+  auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
+  if (!levels) return false;
+  int count = 0;
+  for (const LevelsList& cup : levels->LevelsLists) {
+    for (const LocalLevel& level : cup.Levels) {
+      auto run = GetTrackSavedRunByLevelName(std::to_string(level.TrackID));
+      if (run && run->Record != 0) {
+        ++count;
+        if (count >= amount) return true;
+      }
+    }
+  }
+  return false;
+}
+
+void SaveLoadSystem::ResetState() {
+  SavePath.clear();
+  MedalsSavePath.clear();
+  SavedRun.reset();
+  CurrentRun = TrackSaveRun{};
+  MedalsRequirments.reset();
+  LoadedPlayers = std::vector<TrackSaveRun>{};
+}

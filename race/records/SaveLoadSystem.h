@@ -1,0 +1,37 @@
+#pragma once
+// The records of the current run and the record queries of the menus. Process-wide static state.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "race/records/TrackSaveRun.h"
+
+class SaveLoadSystem {
+ public:
+  static inline std::string SavePath;
+  static inline std::string MedalsSavePath;
+  static inline std::optional<TrackSaveRun> SavedRun;
+  static inline TrackSaveRun CurrentRun;
+  static inline std::optional<std::array<TrackSaveRun, 3>> MedalsRequirments;
+  static inline std::optional<std::vector<TrackSaveRun>> LoadedPlayers = std::vector<TrackSaveRun>{};
+
+  // MedalsRequirments and LoadedPlayers to none.
+  static void Clear();
+  // A fresh current run (EntryRole Current).
+  static void InitCurrentRun();
+
+  // The best run of a built-in level id: its record file, else the login's own record, else a new run.
+  // Nothing only when the stored file holds no readable run.
+  static std::optional<TrackSaveRun> GetTrackSavedRunByLevelName(const std::string& id);
+  // The login's own record under that id (LoadingScreen::Shadows); nothing without one.
+  static std::optional<TrackSaveRun> GetSavedRunFromServer(const std::string& id);
+  // True once `amount` career levels (and at least one) have a best run with a record.
+  static bool HasFinishedTracks(int amount);
+
+  // A run-record file; nothing (with a log line) when it is missing or does not read as a run.
+  static std::optional<TrackSaveRun> ReadRunFile(const std::string& path);
+
+  // Back to a fresh process state.
+  static void ResetState();
+};

@@ -1,0 +1,67 @@
+#include "race/records/SaveLoadSystem.h"
+
+#include <fstream>
+
+#include "core/config/LocalLevelsContainer.h"
+#include "core/startup/GameTestFixture.h"
+#include "core/startup/LoadingScreen.h"
+
+namespace {
+
+class SaveLoadSystemTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    auto levels = std::make_shared<LocalLevelsContainer>();
+    LevelsList a, b;
+    for (int id : {1, 2}) a.Levels.push_back(LocalLevel{.TrackID = id});
+    for (int id : {3, 4}) b.Levels.push_back(LocalLevel{.TrackID = id});
+    levels->LevelsLists = {a, b};
+    makeConfig({levels});
+    screen = &engine::GameObject::create("LoadingScreen").addComponent<LoadingScreen>();
+    engine.runFrame();
+  }
+  void writeRun(int id, const std::string& json) { std::ofstream(dataPath(std::to_string(id) + ".json")) << json; }
+  void ownRecord(const std::string& id, float record) {
+    if (!screen->Shadows) screen->Shadows.emplace();
+    TrackSaveRun run;
+    run.Record = record;
+    run.EntryRole = EntryRole::Record;
+    (*screen->Shadows)[id] = run;
+  }
+  LoadingScreen* screen = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SaveLoadSystemTest, BestRunComesFromTheFileThenTheLoginThenANewRun) {
+  writeRun(1, R"({"Checkpoints":[{"LastRecord":1.5,"PositionMag":20.0}],"Record":61.25,"EntryRole":3,"Name":null})");
+  ownRecord("1", 99);
+  ownRecord("2", 70.5f);
+  auto fromFile = SaveLoadSystem::GetTrackSavedRunByLevelName("1");
+  ASSERT_TRUE(fromFile);
+  EXPECT_FLOAT_EQ(fromFile->Record, 61.25f) << "the local file wins over the login's record";
+  ASSERT_EQ(fromFile->Checkpoints.size(), 1u);
+  EXPECT_EQ(fromFile->CarRating, 100) << "an absent member keeps the new record's value";
+  EXPECT_FLOAT_EQ(SaveLoadSystem::GetTrackSavedRunByLevelName("2")->Record, 70.5f);
+  auto none = SaveLoadSystem::GetTrackSavedRunByLevelName("3");
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->Record, 0);
+  EXPECT_EQ(none->EntryRole, EntryRole::Player);
+
+  writeRun(4, "{not json");
+  EXPECT_FALSE(SaveLoadSystem::GetTrackSavedRunByLevelName("4")) << "a file that holds no run gives nothing";
+}
+
+TEST_F(SaveLoadSystemTest, FinishedTracksCountRecordsAcrossCups) {
+  EXPECT_FALSE(SaveLoadSystem::HasFinishedTracks(0)) << "no level with a record";
+  writeRun(1, R"({"Record":50.0})");
+  writeRun(2, R"({"Record":0.0})");
+  ownRecord("4", 812);
+  struct Case {
+    int amount;
+    bool finished;
+  };
+  for (Case c : {Case{0, true}, {1, true}, {2, true}, {3, false}, {4, false}})
+    EXPECT_EQ(SaveLoadSystem::HasFinishedTracks(c.amount), c.finished) << c.amount;
+}

@@ -1,0 +1,67 @@
+// Request 700: profile values, per-car records, and the fields that only explain a change.
+#include <set>
+
+#include "server/Requests.h"
+
+namespace server {
+
+namespace {
+
+// The profile keys the game keeps on the server (its key map of server keys to stored keys).
+const std::set<std::string>& profileKeys() {
+  static const std::set<std::string> keys = {"money3", "nuts", "money1", "name", "bought_cars", "bought_tune",
+                                             "car", "fuel", "fuelTimer", "rewards", "rewind", "nitro",
+                                             "questCompl", "seasonPass1"};
+  return keys;
+}
+
+// Per-car records: a letter for the kind of record and the car number.
+bool isCarKey(std::string_view k) {
+  if (k.size() < 2 || k.size() > 5) return false;
+  if (k[0] != 'c' && k[0] != 'b' && k[0] != 'r' && k[0] != 'i') return false;
+  for (std::size_t i = 1; i < k.size(); ++i)
+    if (k[i] < '0' || k[i] > '9') return false;
+  return true;
+}
+
+bool isEnvelope(std::string_view k) { return k == "requestCode" || k == "token" || k == "id" || k == "sig"; }
+
+// The cap of a field by where it is kept: the nickname as request 400 caps it, other profile values and
+// per-car records at 16 KiB, the log of changes at 4 KiB.
+std::size_t capOf(const std::string& key) {
+  if (key == "name") return GameServer::kMaxName;
+  if (profileKeys().count(key) || isCarKey(key)) return GameServer::kMaxProfileValue;
+  return GameServer::kMaxChangeValue;
+}
+
+Reply setProfile(Store& store, const Request& r, const Player& p) {
+  std::int64_t cars = store.carCount(p.id);
+  std::set<std::string> carKeys;
+  for (auto& [k, v] : store.cars(p.id)) carKeys.insert(k);
+  // Every cap is checked before anything is written, so a refused request changes nothing.
+  for (const auto& [k, v] : r.fields) {
+    if (isEnvelope(k)) continue;
+    if (v.size() > capOf(k)) return kError;
+    if (isCarKey(k) && !carKeys.count(k) && ++cars > GameServer::kMaxCars) return kError;
+  }
+  store.transaction([&] {
+    for (const auto& [k, v] : r.fields) {
+      if (isEnvelope(k)) continue;
+      if (profileKeys().count(k))
+        store.setProfile(p.id, k, v);
+      else if (isCarKey(k))
+        store.setCar(p.id, k, v);
+      else
+        store.logChange(p.id, r.now, r.code, k, v);  // "reason", "cBucks" and the like only explain a change
+    }
+  });
+  return kOk;
+}
+
+}  // namespace
+
+void addProfileRequests(GameServer& server) {
+  server.onPlayer(700, [&store = server.store()](const Request& r, const Player& p) { return setProfile(store, r, p); });
+}
+
+}  // namespace server

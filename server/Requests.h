@@ -1,0 +1,16 @@
+#pragma once
+// The request handlers, one file per group of request codes. Each add* function registers its codes
+// with GameServer::onPlayer or onOpen; GameServer's constructor calls every one of them.
+#include "server/GameServer.h"
+
+namespace server {
+
+// Replies of every handler that refuses a request.
+inline const Reply kError{200, "error"};
+inline const Reply kOk{200, "ok"};
+
+void addAccountRequests(GameServer& server);   // 1 login, 600 session check, 102 delete account, 400 nickname
+void addProfileRequests(GameServer& server);   // 700 profile values, per-car records, log of changes
+void addRewardedRequests(GameServer& server);  // 704, 705 rewarded-ad uses
+
+}  // namespace server
