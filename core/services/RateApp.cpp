@@ -12,6 +12,11 @@ engine::Ptr<RateApp> RateApp::Instance;
 
 namespace {
 engine::KeyValueStore& store() { return engine::KeyValueStore::global(); }
+
+// A plain function, not inside the routine: the answer travels in the wait's condition.
+engine::WaitAwaiter waitForAnswer(std::shared_ptr<std::optional<bool>> answer) {
+  return engine::waitUntil([answer] { return answer->has_value(); });
+}
 }  // namespace
 
 // The stored value is outside data: every sum wraps in 32 bits, as it is stored.
@@ -52,7 +57,17 @@ void RateApp::Show(bool directCall, std::function<void()> onYes) {
     });
   for (auto* b : {_negBtn.get(), _clsBtn.get()})
     if (b) b->onClick().subscribe(*this, [this] { NotRate(); });
-  gameObject().setActive(true);
+  SetShown(true);
+}
+
+void RateApp::SetShown(bool on) {
+  if (auto* c = _canvas.get()) c->setEnabled(on);
+  else gameObject().setActive(on);
+}
+
+bool RateApp::IsShown() const {
+  if (auto* c = _canvas.get()) return c->enabled() && gameObject().activeInHierarchy();
+  return gameObject().activeInHierarchy();
 }
 
 void RateApp::LikeGame() { startRoutine(ReviewFlow(), "ReviewFlow"); }
@@ -61,7 +76,7 @@ engine::Routine RateApp::ReviewFlow() {
   // The review manager is asked anew for every flow.
   auto answer = std::make_shared<std::optional<bool>>();
   engine::StoreReview::get().requestReview([answer](bool completed) { *answer = completed; });
-  co_await engine::waitUntil([answer] { return answer->has_value(); });
+  co_await waitForAnswer(answer);
   if (!**answer) {
     engine::Log::error("Something went wrong in review flow. Closing popup.");
     NotRate();
@@ -69,17 +84,21 @@ engine::Routine RateApp::ReviewFlow() {
   }
   store().setInt("app_rated", 1);
   AnalyticsSender::RateApp(5);
-  gameObject().setActive(false);
+  SetShown(false);
 }
 
 void RateApp::NotRate() {
   AnalyticsSender::RateApp(0);
   store().setInt("app_rated", RefusalValue(UnixTimeGlobal::GetLocalTimeUnix(), UnixTimeGlobal::CurrentDeltaUnix()));
-  gameObject().setActive(false);
+  SetShown(false);
 }
 
 RateApp& RateApp::Create(engine::GameObject& root) {
   engine::ConstructionScope scope;
+  auto& canvas = root.addComponent<engine::Canvas>();
+  canvas.sortingOrder = 50;
+  canvas.setEnabled(false);
+  root.addComponent<engine::GraphicRaycaster>();
   auto& yes = engine::GameObject::createChild(root, "Yes").addComponent<engine::Button>();
   auto& no = engine::GameObject::createChild(root, "No").addComponent<engine::Button>();
   auto& close = engine::GameObject::createChild(root, "Close").addComponent<engine::Button>();
@@ -87,6 +106,6 @@ RateApp& RateApp::Create(engine::GameObject& root) {
   popup._posBtn = &yes;
   popup._negBtn = &no;
   popup._clsBtn = &close;
-  root.setActive(false);
+  popup._canvas = &canvas;
   return popup;
 }

@@ -9,6 +9,7 @@
 #include "engine/base/Object.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "progression/menu/IMenuInitializie.h"
 
@@ -17,6 +18,9 @@ class RateApp : public engine::Component, public IMenuInitializie {
   static engine::Ptr<RateApp> Instance;
 
   engine::Ptr<engine::Button> _posBtn, _negBtn, _clsBtn;
+  // Shows and hides the popup, like the message panels; without one the popup's object is switched.
+  // The object itself stays active, so the menu start-up finds it to set it up.
+  engine::Ptr<engine::Canvas> _canvas;
 
   void Init(engine::Component& sender) override;
   // Opens the popup when it is due; `directCall` skips both checks. `onYes` runs when the player says yes.
@@ -24,6 +28,7 @@ class RateApp : public engine::Component, public IMenuInitializie {
   // Starts the review flow (for a button bound in the scene).
   void LikeGame();
   void NotRate();
+  bool IsShown() const;
 
   void onDestroy() override;
 
@@ -32,9 +37,10 @@ class RateApp : public engine::Component, public IMenuInitializie {
   // What a refusal stores: minus the server time now, in 32 bits.
   static int RefusalValue(std::int64_t deviceUnixNow, std::int64_t deltaUnix);
 
-  // The popup's layout under `root` (hidden): "Yes", "No", "Close".
+  // The popup's layout under `root` (hidden behind its canvas): "Yes", "No", "Close".
   static RateApp& Create(engine::GameObject& root);
 
  private:
   engine::Routine ReviewFlow();
+  void SetShown(bool on);
 };

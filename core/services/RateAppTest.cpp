@@ -20,7 +20,7 @@ class RateAppTest : public ServicesTest {
     popup->Init(*popup);
     engine.runFrame();
   }
-  bool shown() const { return popup->gameObject().activeSelf(); }
+  bool shown() const { return popup->IsShown(); }
   // The "rate_result" of every "rate_us" event so far.
   std::vector<std::string> rates() {
     std::vector<std::string> out;

@@ -42,7 +42,7 @@ class MenuOffersTest : public ServicesTest {
     screen->LoadMenuHere();
     return engine.runUntil([&] { return !screen->IsLoadingScreenActive(); }, 200) && (engine.runFrames(5), true);
   }
-  bool ratePromptShown() const { return RateApp::Instance && RateApp::Instance->gameObject().activeSelf(); }
+  bool ratePromptShown() const { return RateApp::Instance && RateApp::Instance->IsShown(); }
   LoadingScreen* screen = nullptr;
 };
 
