@@ -11,6 +11,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "race/records/SaveLoadSystem.h"
 #include "race/run/TrackTimer.h"
 
 namespace {
@@ -80,6 +81,8 @@ class DriftPointsCounterTest : public ::testing::Test {
     car_->DPC = std::make_unique<DriftPointsCounter>(*car_, hud_);
     engine_.runFrame();
   }
+
+  ~DriftPointsCounterTest() override { SaveLoadSystem::ResetState(); }
 
   static engine::Text& Label(engine::GameObject& parent, const char* name) {
     return engine::GameObject::createChild(parent, name).addComponent<engine::Text>();
@@ -275,6 +278,17 @@ TEST_F(DriftPointsCounterTest, TotalsAddUpOverDrifts) {
   EXPECT_EQ(dpc().GetCurrentScore(), 30 * 30 + 15 * 30);
 }
 
+TEST_F(DriftPointsCounterTest, TheRunsRecordIsTheBankedTotalCutToAWholeNumber) {
+  SaveLoadSystem::InitCurrentRun();
+  drive(Sliding(), 0.5);
+  dpc().EndDrift(true);
+  EXPECT_EQ(SaveLoadSystem::CurrentRun.Record, 900);
+  drive(Straight(), 0.6);
+  gates(1);
+  dpc().EndDrift(false);
+  EXPECT_EQ(SaveLoadSystem::CurrentRun.Record, 1000);
+}
+
 TEST_F(DriftPointsCounterTest, AFullRestartClearsTheRunAndTheCountdownFlag) {
   auto& timer = engine::GameObject::create("clock").addComponent<TrackTimer>();
   gates(2);
@@ -284,8 +298,11 @@ TEST_F(DriftPointsCounterTest, AFullRestartClearsTheRunAndTheCountdownFlag) {
   gates(1);
   drive(Sliding(), 0.3);
   timer.Restarted = true;  // the drift countdown ran out
+  SaveLoadSystem::SavedRun = TrackSaveRun{};  // a stored best below the drift in progress
+  SaveLoadSystem::InitCurrentRun();            // the restart's countdown makes a new current run
 
   dpc().UpdateObserver();
+  EXPECT_EQ(SaveLoadSystem::CurrentRun.Record, 0) << "nothing of the old run goes into the new one";
   EXPECT_FALSE(timer.Restarted);
   EXPECT_EQ(dpc().GetCurrentScore(), 0);
   EXPECT_EQ(dpc().DriftPoints(), 0);
