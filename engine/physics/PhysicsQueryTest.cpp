@@ -299,3 +299,26 @@ TEST_F(PhysicsQueryTest, CastsAgainstBoxesAndSpheresMeetTheTrueShapeAndAgreeWith
   EXPECT_GT(compared, 250);
   EXPECT_LE(disagreed, 6);
 }
+
+// A level's worth of statics makes the world rebuild its broadphase trees; nothing may go missing, before,
+// after, or once a static moves.
+TEST_F(PhysicsQueryTest, CastsFindEveryStaticAcrossATreeRebuild) {
+  std::vector<GameObject*> road;
+  for (int i = 0; i < 200; ++i) road.push_back(&box({0, -0.25f, i * 4.0f}, {8, 0.5f, 4}, "road"));
+  auto everyPieceIsHit = [&] {
+    for (int i = 0; i < 200; ++i) {
+      RaycastHit hit;
+      if (!world().sphereCast({1, 1, i * 4.0f}, 0.3f, {0, -1, 0}, hit, 2) || hit.gameObject.get() != road[i]) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(everyPieceIsHit());
+  step(5);
+  EXPECT_TRUE(everyPieceIsHit());
+  road[50]->transform().setPosition({0, -0.25f, -20});
+  step(5);
+  RaycastHit hit;
+  ASSERT_TRUE(world().raycast({1, 1, -20}, {0, -1, 0}, hit, 2));
+  EXPECT_EQ(hit.gameObject.get(), road[50]);
+  EXPECT_FALSE(world().raycast({1, 1, 200}, {0, -1, 0}, hit, 2));
+}
