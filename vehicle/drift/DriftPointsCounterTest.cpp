@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/config/CarConfig.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/Graphic.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/TrackTimer.h"
+#include "vehicle/TestCar.h"
+#include "vehicle/VehicleTestFixture.h"
 
 namespace {
 
@@ -326,6 +329,40 @@ TEST_F(DriftPointsCounterTest, WithoutHudOrSettingsTheCounterStillRuns) {
   EXPECT_EQ(host.DPC->DriftPoints(), DriftSettings().ScorePerDriftpoint);
   host.DPC->EndDrift(false);
   EXPECT_EQ(host.DPC->GetCurrentScore(), DriftSettings().ScorePerDriftpoint);
+}
+
+}  // namespace
+
+// The real car on a drift track: speed up, throw it sideways with the brake held, slide, stop.
+namespace {
+
+class DriftRunTest : public VehicleTest {};
+
+TEST_F(DriftRunTest, ADriftScores) {
+  TrackDataBus::Instance().Data.CustomData.TrackType = TrackType::Drift;
+  SaveLoadSystem::InitCurrentRun();
+  Ground();
+  RegisterTestCar();
+  TrackDataBus::Instance().Data.CarBus.CarPrefab.path = kTestCarPath;
+  Run();
+  engine_.runFrame();
+  Tarvik::OndrimaVehicleController& car = *Car();
+  DriftPointsCounter& dpc = *car.DPC;
+  RunSeconds(1);
+  Hold("w");
+  RunSeconds(3);
+  Hold("d");
+  Hold("space");  // a brake tap with the wheel turned lets the rear go
+  RunSeconds(0.3f);
+  Hold("space", false);
+  ASSERT_TRUE(RunUntil([&] { return dpc.InDrift && dpc.DriftPoints() > 0; }, 5)) << "the slide scores";
+  ReleaseAll();
+  Hold("space");  // slowing to a stop banks it
+  ASSERT_TRUE(RunUntil([&] { return !dpc.InDrift; }, 10));
+  EXPECT_GT(dpc.GetCurrentScore(), 0);
+  EXPECT_EQ(SaveLoadSystem::CurrentRun.Record, std::trunc(dpc.GetCurrentScore()));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  SaveLoadSystem::ResetState();
 }
 
 }  // namespace
