@@ -2,6 +2,8 @@
 
 engine::Ptr<ShadowsSpawner> ShadowsSpawner::Instance;
 
+void ShadowsSpawner::awake() { Instance = this; }
+
 void ShadowsSpawner::WriteShadowsTimes() {
   _lastShadowFrames.clear();
   for (auto& ghost : _spawnedShadows)

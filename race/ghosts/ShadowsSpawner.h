@@ -1,9 +1,10 @@
 #pragma once
-// The run's ghost cars: spawned at "GO", deleted at every pre-run reset, their playback times noted at
-// each checkpoint the player passes. (Spawning, deleting and the rewind's use come with the ghost
-// playback.)
+// The ghost cars of a run: spawned at "GO", deleted at every pre-run reset, their playback times noted at
+// each checkpoint the player crosses. So far the checkpoint hook: the spawning and playback come with the
+// ghosts' playback work.
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 
 // One ghost car's playback, as far as the spawner reads it.
@@ -17,10 +18,11 @@ class ShadowsSpawner : public engine::Component {
   static engine::Ptr<ShadowsSpawner> Instance;
 
   std::vector<engine::Ptr<ShadowRunnerScript>> _spawnedShadows;
-  std::vector<float> _lastShadowFrames;  // each ghost's playback time at the last checkpoint, by spawn order
+  // Where each spawned ghost was (its playback time, s) when the player last crossed a checkpoint.
+  std::vector<float> _lastShadowFrames;
 
-  // At every checkpoint the player passes.
+  // At every checkpoint the player crosses: a new list of each spawned ghost's time, in spawn order.
   void WriteShadowsTimes();
 
-  void awake() override { Instance = this; }
+  void awake() override;
 };
