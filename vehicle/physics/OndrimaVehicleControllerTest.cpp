@@ -8,7 +8,11 @@
 #include "engine/input/Devices.h"
 #include "vehicle/TestCar.h"
 #include "vehicle/VehicleTestFixture.h"
+#include "engine/render/Renderer.h"
+#include "garage/PartFinder.h"
+#include "vehicle/camera/CameraSwitch.h"
 #include "vehicle/effects/CarAudio.h"
+#include "vehicle/effects/CarCollision.h"
 #include "vehicle/effects/WheelSkid.h"
 #include "vehicle/physics/VehicleMath.h"
 
@@ -321,6 +325,73 @@ TEST_F(ControllerTest, NoControlsMeansFullBrakeAndNoThrottle) {
   EXPECT_EQ(car.steerInput, 0);
   EXPECT_GT(car.fakeAccelerationInput, 0) << "the raw throttle is read anyway";
   EXPECT_LT(car.localVehicleVelocity.z, speed);
+}
+
+TEST_F(ControllerTest, CamerasFollowSpeedAndTheRollStandsStillInTheAir) {
+  Ground();
+  withCameras = true;
+  auto& car = Spawn();
+  auto& cameras = *CameraSwitch::Instance;
+  engine::VirtualCamera* free = cameras.GetCameraFree();
+  ASSERT_NE(free, nullptr);
+  Hold("w");
+  Hold("d");
+  RunSeconds(3);
+  float vz = car.localVehicleVelocity.z;
+  float fov = car.CarConfig->CameraFOV.evaluate(vz);
+  for (engine::VirtualCamera* cam : {free, cameras.GetCameraLocked(), cameras.GetCameraLook()})
+    EXPECT_NEAR(cam->lens.fieldOfView, fov, 0.5f) << "the field of view follows the forward speed";
+  auto* noise = free->getComponent<engine::CameraNoise>();
+  EXPECT_NEAR(noise->amplitudeGain, car.CarConfig->CameraShake.evaluate(vz), 0.05f);
+  EXPECT_NEAR(noise->frequencyGain, car.CarConfig->CameraShakeFreq.evaluate(vz), 0.05f);
+  float roll = free->lens.dutch;
+  EXPECT_NE(roll, 0) << "a turning car rolls the cameras";
+  EXPECT_EQ(cameras.GetCameraLocked()->lens.dutch, roll);
+  EXPECT_EQ(cameras.StartCamera()->lens.dutch, roll);
+
+  // Airborne, the roll keeps its last value.
+  Body().setVelocity(Body().velocity() + Vector3{0, 6, 0});
+  ASSERT_TRUE(RunUntil([&] { return !car.GroundedProperty(); }, 1));
+  float inAir = free->lens.dutch;
+  RunSeconds(0.3f);
+  ASSERT_FALSE(car.GroundedProperty());
+  EXPECT_EQ(free->lens.dutch, inAir);
+  ASSERT_TRUE(RunUntil([&] { return car.GroundedProperty(); }, 3));
+  RunSeconds(0.5f);
+  EXPECT_NE(free->lens.dutch, inAir) << "and follows again after landing";
+}
+
+TEST_F(ControllerTest, RearLightsAndSkidValuesByInputAndSurface) {
+  Ground();
+  auto& car = Spawn();
+  auto* body = car.getComponent<PartFinder>()->GetPartInfo(PartKey::colors).Part->gameObject().getComponent<engine::MeshRenderer>();
+  auto off = body->sharedMaterialAt(1);
+  RunSeconds(0.5f);
+  // Reverse input while rolling forward switches slot 1 to the lit material, and back once released.
+  Hold("w");
+  RunSeconds(1);
+  Hold("w", false);
+  Hold("s");
+  RunSeconds(0.1f);
+  EXPECT_NE(body->sharedMaterialAt(1), off);
+  Hold("s", false);
+  RunSeconds(0.1f);
+  EXPECT_EQ(body->sharedMaterialAt(1), off);
+
+  // On road only the rear wheels hand on a skid value; on grass the front ones copy the rear.
+  Hold("w");
+  Hold("d");
+  RunSeconds(0.5f);
+  ASSERT_GT(car.wheelSkids[3]->skidTotal, 0);
+  EXPECT_EQ(car.wheelSkids[0]->skidTotal, 0);
+  RoadPMaterialPair grass;
+  grass.physicType = RoadPMaterialPair::PhysicType::Grass;
+  CarCollision::Instance->SetCurrentPair(grass);
+  engine_.runFrame();
+  EXPECT_GT(car.wheelSkids[0]->skidTotal, 0);
+  // The front right copies the rear right's value of the step before; a skid value moves 0.05 a step at most.
+  EXPECT_NEAR(car.wheelSkids[1]->skidTotal, car.wheelSkids[3]->skidTotal, 0.05f);
+  EXPECT_EQ(car.wheelSkids[2]->skidPoint, car.wheelHits[2].point);
 }
 
 }  // namespace
