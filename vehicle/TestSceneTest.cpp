@@ -9,7 +9,10 @@
 
 #include "core/config/CarsContainer.h"
 #include "vehicle/VehicleTestFixture.h"
+#include "race/run/CheckpointRestarter.h"
+#include "race/run/CheckpointTimer.h"
 #include "vehicle/drift/DriftPointsCounter.h"
+#include "vehicle/run/CheckpointDetector.h"
 #include "vehicle/physics/VehicleMath.h"
 
 using engine::Vector3;
@@ -133,6 +136,47 @@ TEST_F(TestSceneTest, ASlideOnTheDriftSetScores) {
   ASSERT_TRUE(RunUntil([&] { return car.DPC->GetCurrentScore() > 0 && !car.DPC->InDrift; }, 10));
   EXPECT_GT(car.DPC->GetCurrentScore(), 0);
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(TestSceneTest, TheCheckpointIsCrossedOnceAndStoresTheRewind) {
+  auto& restarter = engine::GameObject::create("Rewind").addComponent<CheckpointRestarter>();
+  auto& car = Drive("Pebble", Start(TestScene::kStraightX));
+  ASSERT_NE(CheckpointDetector::Instance.get(), nullptr) << "the car carries its checkpoint detector";
+  std::vector<Vector3> crossed;
+  CheckpointDetector::Instance->OnCheckpointEnter.subscribe([&](Vector3 at) { crossed.push_back(at); });
+  driver->Throttle();
+  RunUntil([&] {
+    driver->KeepLine(car, TestScene::kStraightX);
+    return car.transform().position().z > TestScene::kCheckpointZ + 30;
+  }, 20);
+  ASSERT_EQ(crossed.size(), 1u);
+  EXPECT_NEAR(crossed[0].z, TestScene::kCheckpointZ, 0.01f);
+  ASSERT_NE(restarter.LastCpnt(), nullptr);
+  EXPECT_TRUE(restarter.LastCpnt()->gameObject().getComponent<CheckpointTimer>()->IsStoped());
+  EXPECT_NEAR(restarter.LastPos.z, TestScene::kCheckpointZ, 6) << "the rewind pose is where the car crossed";
+}
+
+TEST_F(TestSceneTest, GrassBeforeTheFirstCheckpointRestartsTheRun) {
+  engine::GameObject::create("Rewind").addComponent<CheckpointRestarter>();  // the grass rule needs one
+  Vector3 start = Start(TestScene::kGrassX);
+  auto& car = Drive("Pebble", start);
+  int restarts = 0;
+  struct Counter : IResetObserver {
+    int* n;
+    explicit Counter(int* c) : n(c) {}
+    void UpdateObserver() override { ++*n; }
+  } counter(&restarts);
+  PlayerSetup::Instance->GetResetter()->AddObserver(&counter);
+  driver->Throttle();
+  // The tutorial is not finished: grass sends the car back to its start.
+  ASSERT_TRUE(RunUntil([&] {
+    driver->KeepLine(car, TestScene::kGrassX);
+    return restarts > 0;
+  }, 10));
+  EXPECT_EQ(restarts, 1);
+  EXPECT_TRUE(Body().isKinematic()) << "held at the start until the countdown";
+  EXPECT_LT(Vector3::distance(car.transform().position(), start), 0.01f);
+  PlayerSetup::Instance->GetResetter()->RemoveObserver(&counter);
 }
 
 std::uint64_t PoseHash(const engine::Transform& t) {

@@ -20,6 +20,7 @@
 #include "vehicle/physics/GearSystem.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/physics/VehicleBodyJoint.h"
+#include "vehicle/run/CheckpointDetector.h"
 
 namespace VehicleTemplates {
 
@@ -35,6 +36,7 @@ void RegisterComponentTypes() {
   ComponentTypes::add<Tarvik::CustomBodyFriction>("CustomBodyFriction");
   ComponentTypes::add<CarCollision>("CarCollision");
   ComponentTypes::add<CarAudio>("CarAudio");
+  ComponentTypes::add<CheckpointDetector>("CheckpointDetector");
   ComponentTypes::add<PartFinder>("PartFinder");
   ComponentTypes::add<SpawnpointInjecter>("SpawnpointInjecter");
   ComponentTypes::add<CheckpointTimer>("CheckpointTimer");

@@ -362,7 +362,7 @@ TEST_F(ControllerTest, CamerasFollowSpeedAndTheRollStandsStillInTheAir) {
 }
 
 TEST_F(ControllerTest, RearLightsAndSkidValuesByInputAndSurface) {
-  Ground();
+  auto& ground = Ground();
   auto& car = Spawn();
   auto* body = car.getComponent<PartFinder>()->GetPartInfo(PartKey::colors).Part->gameObject().getComponent<engine::MeshRenderer>();
   auto off = body->sharedMaterialAt(1);
@@ -384,10 +384,9 @@ TEST_F(ControllerTest, RearLightsAndSkidValuesByInputAndSurface) {
   RunSeconds(0.5f);
   ASSERT_GT(car.wheelSkids[3]->skidTotal, 0);
   EXPECT_EQ(car.wheelSkids[0]->skidTotal, 0);
-  RoadPMaterialPair grass;
-  grass.physicType = RoadPMaterialPair::PhysicType::Grass;
-  CarCollision::Instance->SetCurrentPair(grass);
-  engine_.runFrame();
+  ground.getComponent<engine::BoxCollider>()->setSharedMaterial(engine::PhysicMaterial::create("Grass"));
+  engine_.runFrames(2);
+  ASSERT_EQ(CarCollision::Instance->GetCurrentPair().physicType, RoadPMaterialPair::PhysicType::Grass);
   EXPECT_GT(car.wheelSkids[0]->skidTotal, 0);
   // The front right copies the rear right's value of the step before; a skid value moves 0.05 a step at most.
   EXPECT_NEAR(car.wheelSkids[1]->skidTotal, car.wheelSkids[3]->skidTotal, 0.05f);
