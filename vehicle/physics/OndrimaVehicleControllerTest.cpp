@@ -14,6 +14,7 @@
 #include "vehicle/effects/CarAudio.h"
 #include "vehicle/effects/CarCollision.h"
 #include "vehicle/effects/WheelSkid.h"
+#include "vehicle/physics/GearSystem.h"
 #include "vehicle/physics/VehicleMath.h"
 
 using engine::Vector3;
@@ -391,6 +392,43 @@ TEST_F(ControllerTest, RearLightsAndSkidValuesByInputAndSurface) {
   // The front right copies the rear right's value of the step before; a skid value moves 0.05 a step at most.
   EXPECT_NEAR(car.wheelSkids[1]->skidTotal, car.wheelSkids[3]->skidTotal, 0.05f);
   EXPECT_EQ(car.wheelSkids[2]->skidPoint, car.wheelHits[2].point);
+}
+
+TEST_F(ControllerTest, HandlingSetSwitchPushAndBodyReset) {
+  Ground();
+  auto& car = Spawn();
+  RunSeconds(0.5f);
+  auto* configs = ConfigContainer::GetConfigFile<CarConfigsContainer>();
+  ::CarConfig* race = car.CarConfig;
+  ::CarConfig* drift = configs->GetCarConfig("Drift");
+  ASSERT_NE(drift, race);
+  // A new set is rated at the car's rating and the gears follow its top speed; the same set changes nothing.
+  drift->MaxSpeed = 0;
+  car.ResetCarConfig(drift);
+  EXPECT_EQ(car.CarConfig, drift);
+  EXPECT_FLOAT_EQ(drift->MaxSpeed, drift->MaxSpeedInitial.evaluate(120));
+  EXPECT_EQ(car.GearSystem->gears, Tarvik::GearSystem::GearThresholds(drift->MaxSpeed));
+  drift->MaxSpeed = 1;
+  car.ResetCarConfig(drift);
+  EXPECT_EQ(drift->MaxSpeed, 1) << "unchanged set: not rated again";
+
+  // A push along the car's forward axis (seen at the next step), and the skid effects of wheels 3 and 2.
+  car.ResetCarConfig(race);
+  float before = car.localVehicleVelocity.z;
+  car.AddForceToCar(5);
+  engine_.runFrames(2);
+  EXPECT_NEAR(car.localVehicleVelocity.z, before + 5, 0.5f);
+  auto skids = car.GetWheelSkids();
+  EXPECT_EQ(skids[0], car.wheelSkids[3].get());
+  EXPECT_EQ(skids[1], car.wheelSkids[2].get());
+
+  // The visible body back to its start pose, its body left dynamic.
+  car.VehicleBody->setLocalPosition({0.3f, 1, 0});
+  car.VehicleBody->setLocalEulerAngles({10, 0, 5});
+  car.ResetBodyMeshTransfrom();
+  EXPECT_EQ(car.VehicleBody->localPosition(), car.defaultPosBM);
+  EXPECT_LT(engine::Quaternion::angle(car.VehicleBody->localRotation(), engine::Quaternion::euler(car.defaultRotBM)), 0.01f);
+  EXPECT_FALSE(car.BodyRB->isKinematic());
 }
 
 }  // namespace
