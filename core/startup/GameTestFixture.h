@@ -15,6 +15,7 @@
 #include "core/config/ConfigContainer.h"
 #include "core/platform/LoadingScreenGameParams.h"
 #include "core/server/ServerScript.h"
+#include "core/startup/LoadingScreen.h"
 #include "core/startup/ProcessState.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -78,6 +79,14 @@ class GameTest : public ::testing::Test {
     client->phpServer = "http://game.test/";
     client->signingPhraseFile = (folder / "phrase.txt").string();
     return *client;
+  }
+  // The loading screen with its overlay (hidden), made in the scene being built or the active one.
+  LoadingScreen& makeLoadingScreen() {
+    auto& go = engine::GameObject::create("LoadingScreen");
+    auto& screen = go.addComponent<LoadingScreen>();
+    screen._loadingScreen = &engine::GameObject::createChild(go, "Overlay");
+    screen._loadingScreen->setActive(false);
+    return screen;
   }
   ConfigContainer& makeConfig(std::vector<std::shared_ptr<ConfigAsset>> assets) {
     engine::ConstructionScope scope;
