@@ -95,15 +95,6 @@ class GameTest : public ::testing::Test {
     return *holder;
   }
 
-  // The loading screen with its overlay, hidden.
-  LoadingScreen& makeLoadingScreen() {
-    auto& go = engine::GameObject::create("LoadingScreen");
-    auto& screen = go.addComponent<LoadingScreen>();
-    screen._loadingScreen = &engine::GameObject::createChild(go, "Overlay");
-    screen._loadingScreen->setActive(false);
-    return screen;
-  }
-
   // Runs frames until every queued request has been answered.
   void flush(int maxFrames = 3000) {
     for (int i = 0; i < maxFrames; ++i) {
