@@ -17,14 +17,10 @@
 #include "engine/web/FakeTransport.h"
 #include "engine/web/Signing.h"
 #include "engine/web/WebModule.h"
+#include "bench/BenchSupport.h"
 #include "server/testing/GameServerProcess.h"
 
 namespace {
-
-std::string serverPath() {
-  if (const char* env = std::getenv("GAMESERVER")) return env;
-  return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "server" / "gameserver").string();
-}
 
 double threadCpuSeconds() {
   timespec ts;
@@ -34,7 +30,7 @@ double threadCpuSeconds() {
 
 void BM_ThousandSignedRequests(benchmark::State& state) {
   engine::Log::setEcho(false);
-  server::testing::GameServerProcess gs(serverPath());
+  server::testing::GameServerProcess gs(GameServerPath());
   if (!gs.start()) {
     state.SkipWithError("gameserver did not start");
     return;

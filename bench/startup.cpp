@@ -15,14 +15,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/web/CurlTransport.h"
 #include "engine/web/WebModule.h"
+#include "bench/BenchSupport.h"
 #include "server/testing/GameServerProcess.h"
 
 namespace {
-
-std::string serverPath() {
-  if (const char* env = std::getenv("GAMESERVER")) return env;
-  return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "server" / "gameserver").string();
-}
 
 std::filesystem::path benchFolder() {
   auto f = std::filesystem::temp_directory_path() / ("bench-startup-" + std::to_string(::getpid()));
@@ -41,7 +37,7 @@ std::string writeConfig(const server::testing::GameServerProcess& gs, const std:
 // A returning player who finished the tutorial and has a nickname: the start-up ends in the menu.
 void BM_StartupToMenu(benchmark::State& state) {
   engine::Log::setEcho(false);
-  server::testing::GameServerProcess gs(serverPath());
+  server::testing::GameServerProcess gs(GameServerPath());
   if (!gs.start()) {
     state.SkipWithError("gameserver did not start");
     return;
@@ -71,7 +67,7 @@ BENCHMARK(BM_StartupToMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 // One login through the request queue on loopback, nothing else.
 void BM_LoginRoundTrip(benchmark::State& state) {
   engine::Log::setEcho(false);
-  server::testing::GameServerProcess gs(serverPath());
+  server::testing::GameServerProcess gs(GameServerPath());
   if (!gs.start()) {
     state.SkipWithError("gameserver did not start");
     return;
