@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -117,6 +119,30 @@ void readMeshRenderer(MeshRenderer& r, const Json& j, TemplateContext& ctx) {
   take(j, "sortingOrder", r.sortingOrder, ctx, [&](int n) { r.sortingOrder = n; });
 }
 
+void readAudioSource(AudioSource& a, const Json& j, TemplateContext& ctx) {
+  ComponentTypes::checkKeys(j, ctx, {"loop", "playOnAwake", "volume", "pitch", "spatialBlend"});
+  take(j, "loop", a.loop, ctx, [&](bool on) { a.loop = on; });
+  take(j, "playOnAwake", a.playOnAwake, ctx, [&](bool on) { a.playOnAwake = on; });
+  take(j, "volume", a.volume(), ctx, [&](float v) { a.setVolume(v); });
+  take(j, "pitch", a.pitch(), ctx, [&](float v) { a.setPitch(v); });
+  take(j, "spatialBlend", a.spatialBlend, ctx, [&](float v) { a.spatialBlend = v; });
+}
+
+void readParticleSystem(ParticleSystem& p, const Json& j, TemplateContext& ctx) {
+  ComponentTypes::checkKeys(j, ctx, {"playOnAwake", "loop", "duration", "rateOverTime"});
+  take(j, "playOnAwake", p.main.playOnAwake, ctx, [&](bool on) { p.main.playOnAwake = on; });
+  take(j, "loop", p.main.loop, ctx, [&](bool on) { p.main.loop = on; });
+  take(j, "duration", p.main.duration, ctx, [&](float s) { p.main.duration = s; });
+  take(j, "rateOverTime", p.emission.rateOverTime, ctx, [&](float r) { p.emission.rateOverTime = r; });
+}
+
+void readDecalProjector(DecalProjector& d, const Json& j, TemplateContext& ctx) {
+  ComponentTypes::checkKeys(j, ctx, {"material", "size", "pivot"});
+  take(j, "material", d.material, ctx, [&](std::shared_ptr<Material> m) { d.material = std::move(m); });
+  take(j, "size", d.size, ctx, [&](Vector3 v) { d.size = v; });
+  take(j, "pivot", d.pivot, ctx, [&](Vector3 v) { d.pivot = v; });
+}
+
 Table engineTypes() {
   Table t;
   auto put = [&](ComponentTypes::Type type) {
@@ -130,6 +156,9 @@ Table engineTypes() {
   put(handRead<MeshCollider>("MeshCollider", readMeshCollider));
   put(handRead<MeshFilter>("MeshFilter", readMeshFilter, 0));
   put(handRead<MeshRenderer>("MeshRenderer", readMeshRenderer));
+  put(handRead<AudioSource>("AudioSource", readAudioSource));
+  put(handRead<ParticleSystem>("ParticleSystem", readParticleSystem));
+  put(handRead<DecalProjector>("DecalProjector", readDecalProjector));
   return t;
 }
 

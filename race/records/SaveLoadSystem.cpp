@@ -20,6 +20,11 @@ void SaveLoadSystem::InitCurrentRun() {
   CurrentRun.EntryRole = EntryRole::Current;
 }
 
+void SaveLoadSystem::Init(engine::Component& sender) {
+  (void)sender;
+  InitCurrentRun();
+}
+
 std::optional<TrackSaveRun> SaveLoadSystem::ReadRunFile(const std::string& path) {
   auto text = engine::readTextFile(path);
   if (!text) return std::nullopt;

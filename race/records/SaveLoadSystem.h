@@ -7,6 +7,10 @@
 
 #include "race/records/TrackSaveRun.h"
 
+namespace engine {
+class Component;
+}
+
 class SaveLoadSystem {
  public:
   static inline std::string SavePath;
@@ -20,6 +24,9 @@ class SaveLoadSystem {
   static void Clear();
   // A fresh current run (EntryRole Current).
   static void InitCurrentRun();
+  // The per-run set-up, called by the car set-up with itself as the host of the routines it starts. So far
+  // the fresh current run; the loads by mode come with the run-records work.
+  static void Init(engine::Component& sender);
 
   // The best run of a built-in level id: its record file, else the login's own record, else a new run.
   // Nothing only when the stored file holds no readable run.

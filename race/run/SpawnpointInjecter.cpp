@@ -1,0 +1,3 @@
+#include "race/run/SpawnpointInjecter.h"
+
+engine::Ptr<SpawnpointInjecter> SpawnpointInjecter::Instance;

@@ -1,0 +1,3 @@
+#include "race/screens/FinishScreen.h"
+
+bool FinishScreen::TrackFinished = false;

@@ -1,0 +1,3 @@
+#include "vehicle/camera/SteeringSlider.h"
+
+engine::Ptr<SteeringSlider> SteeringSlider::Instance;

@@ -1,0 +1,57 @@
+#include "vehicle/effects/CarAudio.h"
+
+#include <memory>
+#include <string>
+
+#include "core/config/ConfigContainer.h"
+#include "core/config/SoundsContainer.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+
+engine::Ptr<CarAudio> CarAudio::Instance;
+
+std::string_view CarClipTypeName(CarClipType type) {
+  switch (type) {
+    case CarClipType::EngineSound: return "EngineSound";
+    case CarClipType::Impact: return "Impact";
+    case CarClipType::Checkpoint: return "Checkpoint";
+    case CarClipType::Scratch: return "Scratch";
+    case CarClipType::Grounded: return "Grounded";
+    case CarClipType::LightImpact: return "LightImpact";
+    case CarClipType::Nitro: return "Nitro";
+  }
+  return {};
+}
+
+void CarAudio::awake() { Instance = this; }
+
+engine::AudioSource* CarAudio::GetAudio(CarClipType type) const {
+  for (const auto& s : _sounds)
+    if (s.Type == type) return s.Audio.get();
+  return nullptr;
+}
+
+void CarAudio::SetVolume(CarClipType type, float volume) {
+  if (auto* source = GetAudio(type)) source->setVolume(volume);
+}
+
+void CarAudio::Play(CarClipType type) {
+  engine::AudioSource* source = GetAudio(type == CarClipType::LightImpact ? CarClipType::Impact : type);
+  if (!source) return;
+  std::shared_ptr<engine::AudioClip> clip;
+  if (auto* sounds = ConfigContainer::GetConfigFile<SoundsContainer>())
+    if (const AudioClipRef* ref = sounds->RandomClip(std::string(CarClipTypeName(type))))
+      clip = std::dynamic_pointer_cast<engine::AudioClip>(engine::AssetTable::resolve(ref->path, ref->guid));
+  source->setClip(std::move(clip));
+  source->play();
+}
+
+void CarAudio::Stop(CarClipType type) {
+  if (auto* source = GetAudio(type); source && source->isPlaying()) source->stop();
+}
+
+bool CarAudio::isPlaying(CarClipType type) const {
+  auto* source = GetAudio(type);
+  return source && source->isPlaying();
+}
