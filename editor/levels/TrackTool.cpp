@@ -35,6 +35,9 @@ constexpr float kBarrierLength = 4.0f; // m
 constexpr float kGrassTile = 50.0f;    // m, the grass tile's side
 constexpr float kPropClearance = 9.0f; // m from the centre line of any road
 constexpr float kPropSpacing = 4.0f;   // m between props
+constexpr float kCrossingApart = 30.0f;    // m along the road: closer samples are neighbours
+constexpr float kCrossingGap = 13.0f;      // m: two roads nearer than this overlap
+constexpr float kCrossingHeadroom = 4.0f;  // m: a road this far above another passes over it
 
 struct RoadGeometry {
   const TrackMeshes::RoadShape* shape = nullptr;
@@ -172,10 +175,24 @@ std::optional<Layout> Lay(const TrackDescription& d) {
       fail("the loop ends " + std::to_string(gap) + " m and " + std::to_string(turn) + " degrees from its start");
     layout.route.SetClosed(true);
   }
-  for (const auto& s : layout.route.samples())
+  const auto& samples = layout.route.samples();
+  for (const auto& s : samples)
     if (s.position.y < -0.01f) {
-      fail("the road goes below the ground at " + std::to_string(s.distance) + " m");
+      fail("the road goes below the ground at " + std::to_string(static_cast<int>(s.distance)) + " m");
       break;
+    }
+  // Two stretches of road that meet anywhere but end to end would drive into each other.
+  const float total = layout.route.length();
+  for (std::size_t i = 0; i < samples.size() && ok; ++i)
+    for (std::size_t j = i + 1; j < samples.size(); ++j) {
+      float apart = samples[j].distance - samples[i].distance;
+      if (d.loop) apart = std::min(apart, total - apart);
+      if (apart > kCrossingApart && horizontalDistance(samples[i].position, samples[j].position) < kCrossingGap &&
+          std::fabs(samples[i].position.y - samples[j].position.y) < kCrossingHeadroom) {
+        fail("the road at " + std::to_string(static_cast<int>(samples[j].distance)) + " m runs into the road at " +
+             std::to_string(static_cast<int>(samples[i].distance)) + " m");
+        break;
+      }
     }
   if (!ok) return std::nullopt;
 
@@ -201,7 +218,6 @@ std::optional<Layout> Lay(const TrackDescription& d) {
     std::vector<Vector3> taken;
     for (const Placement& p : layout.objects)
       if (p.path != TrackPieces::kGrass && p.path.rfind(TrackPieces::kRoadFolder, 0) != 0) taken.push_back(p.position);
-    const auto& samples = layout.route.samples();
     for (float along = d.propsEvery / 2; along < layout.route.length(); along += d.propsEvery) {
       TrackRoute::Sample s = layout.route.At(along);
       const float side = random.value() < 0.5f ? -1.0f : 1.0f;

@@ -13,7 +13,9 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kSegmentLength = 2.0f;  // m: curves, slopes and banks are swept in steps this long
+constexpr float kSegmentLength = 2.0f;  // m: curves and slopes are swept in steps this long
+constexpr float kBankSegmentLength = 1.0f;  // m: a bank twists the top, so it takes finer steps
+constexpr int kBankColumns = 6;             // across a banked top, so its twist stays within a centimetre
 
 const std::vector<RoadMesh>& table() {
   static const std::vector<RoadMesh> meshes = [] {
@@ -53,20 +55,22 @@ struct Builder {
     if (Vector3::dot(f, outward) < 0) std::swap(b, c);
     triangles.insert(triangles.end(), {a, b, c});
   }
-  // A strip of quads between two rails of points, one normal per station.
+  // A grid of quads between two rails of points, `columns` wide, one normal per station.
   void strip(const std::vector<Vector3>& railA, const std::vector<Vector3>& railB, const std::vector<Vector3>& n,
-             const std::vector<float>& v, float uA, float uB) {
-    int first = static_cast<int>(vertices.size());
-    for (std::size_t i = 0; i < railA.size(); ++i) {
-      add(railA[i], n[i], {uA, v[i]});
-      add(railB[i], n[i], {uB, v[i]});
-    }
-    for (std::size_t i = 0; i + 1 < railA.size(); ++i) {
-      int a = first + 2 * static_cast<int>(i), b = a + 1, c = a + 3, d = a + 2;
-      Vector3 outward = (n[i] + n[i + 1]) * 0.5f;
-      triangle(a, b, c, outward);
-      triangle(a, c, d, outward);
-    }
+             const std::vector<float>& v, float uA, float uB, int columns = 1) {
+    const int first = static_cast<int>(vertices.size()), across = columns + 1;
+    for (std::size_t i = 0; i < railA.size(); ++i)
+      for (int k = 0; k <= columns; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(columns);
+        add(Vector3::lerpUnclamped(railA[i], railB[i], t), n[i], {uA + (uB - uA) * t, v[i]});
+      }
+    for (std::size_t i = 0; i + 1 < railA.size(); ++i)
+      for (int k = 0; k < columns; ++k) {
+        int a = first + static_cast<int>(i) * across + k, b = a + 1, c = a + across + 1, d = a + across;
+        Vector3 outward = (n[i] + n[i + 1]) * 0.5f;
+        triangle(a, b, c, outward);
+        triangle(a, c, d, outward);
+      }
   }
 };
 
@@ -125,7 +129,9 @@ Pose ExitPose(const RoadShape& shape) {
 
 std::shared_ptr<engine::Mesh> Build(const RoadShape& shape, const std::string& name) {
   const bool swept = shape.radius != 0 || shape.rise != 0 || shape.bankDeg != 0;
-  const int segments = swept ? std::max(1, static_cast<int>(std::ceil(shape.length / kSegmentLength))) : 1;
+  const float step = shape.bankDeg != 0 ? kBankSegmentLength : kSegmentLength;
+  const int segments = swept ? std::max(1, static_cast<int>(std::ceil(shape.length / step))) : 1;
+  const int columns = shape.bankDeg != 0 ? kBankColumns : 1;
   const float half = kRoadWidth * 0.5f;
   std::vector<Vector3> topL, topR, botL, botR, up, down, left, right;
   std::vector<float> v;
@@ -144,8 +150,8 @@ std::shared_ptr<engine::Mesh> Build(const RoadShape& shape, const std::string& n
     v.push_back(s / kRoadWidth);
   }
   Builder b;
-  b.strip(topL, topR, up, v, 0, 1);
-  b.strip(botL, botR, down, v, 0, 1);
+  b.strip(topL, topR, up, v, 0, 1, columns);
+  b.strip(botL, botR, down, v, 0, 1, columns);
   b.strip(topL, botL, left, v, 0, kRoadThickness / kRoadWidth);
   b.strip(topR, botR, right, v, 0, kRoadThickness / kRoadWidth);
   auto mesh = engine::Mesh::create(name);

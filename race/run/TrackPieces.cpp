@@ -8,6 +8,8 @@
 #include "engine/templates/ComponentTypes.h"
 #include "engine/templates/TemplateBuilder.h"
 #include "race/run/CheckpointTimer.h"
+#include "race/run/Finish.h"
+#include "race/run/SpawnpointInjecter.h"
 #include "race/run/StartRace.h"
 #include "race/run/TrackMeshes.h"
 
@@ -35,6 +37,8 @@ void RegisterComponentTypes() {
   engine::ComponentTypes::add<LE_Object>("LE_Object");
   engine::ComponentTypes::add<StartRace>("StartRace");
   engine::ComponentTypes::add<CheckpointTimer>("CheckpointTimer");
+  engine::ComponentTypes::add<Finish>("Finish");
+  engine::ComponentTypes::add<SpawnpointInjecter>("SpawnpointInjecter");
 }
 
 int RegisterTemplates(const std::string& folder) {
