@@ -9,9 +9,11 @@
 #include "core/platform/LoadingScreenGameParams.h"
 #include "core/server/ServerScript.h"
 #include "core/ui/UITermsPanel.h"
+#include "vehicle/GameLayers.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Compression.h"
 #include "engine/device/Device.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
@@ -31,6 +33,7 @@ GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> sto
 
   engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>());
   BeforeFirstScene();
+  GameLayers::Apply(engine::PhysicsWorld::current());
   RegisterScenes(engine_->scenes());
   player_ = std::make_unique<HeadlessPlayer>(options_.nickname);
 }

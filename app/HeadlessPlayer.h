@@ -9,6 +9,9 @@ class HeadlessPlayer {
  public:
   // A dialog pressed this often without getting anywhere makes the player give up.
   static constexpr int kMaxDialogPresses = 3;
+  // A start-up that has not ended after this long (seconds of unscaled game time since it began, or
+  // since a session reset) makes it give up too.
+  static constexpr float kPatience = 300.0f;
 
   explicit HeadlessPlayer(std::string nickname);
   ~HeadlessPlayer();
@@ -41,5 +44,6 @@ class HeadlessPlayer {
   bool gaveUp_ = false;
   bool leftFirstScene_ = false;
   int resets_ = 0;
+  float startedAt_ = 0;  // unscaled game time the current start-up began
   int dialogPresses_ = 0;
 };

@@ -15,9 +15,11 @@
 #include "core/server/Session.h"
 #include "core/services/AdsManager.h"
 #include "core/services/AnalyticsManager.h"
+#include "core/services/ObjectsHolderScript.h"
 #include "core/startup/LoadingScreen.h"
 #include "core/ui/MessagePanel.h"
 #include "core/ui/MessageYesNoPanel.h"
+#include "engine/services/Services.h"
 #include "engine/web/FakeTransport.h"
 #include "engine/web/WebModule.h"
 #include "progression/Tutorial.h"
@@ -62,6 +64,7 @@ class StartupTest : public AppTest {
     EXPECT_EQ(live<CommonNewInput>(), 1);
     EXPECT_EQ(live<GUIConsole>(), 1);
     EXPECT_EQ(live<Tutorial>(), 1);
+    EXPECT_EQ(live<ObjectsHolderScript>(), 1);
   }
 
   std::shared_ptr<engine::FakeTransport> fake;
@@ -151,4 +154,18 @@ TEST_F(StartupTest, TheMenuAsksForANicknameOnce) {
   EXPECT_EQ(requests["400"], 1);
   EXPECT_EQ(engine::KeyValueStore::global().getString("nickname"), "Driver");
   EXPECT_EQ(app->player().Story().back(), "typed the nickname \"Driver\"");
+}
+
+TEST_F(StartupTest, AnOutdatedGameAsksForTheUpdateAndThePlayerGivesUp) {
+  bootOnFake();
+  fake->setHandler([](const engine::WebRequest&) { return std::optional<engine::FakeReply>(engine::FakeReply::http(406)); });
+  app->Start();
+  ASSERT_TRUE(runUntilDone(HeadlessPlayer::kPatience * 50 + 500));
+  EXPECT_TRUE(app->player().GaveUp());
+  const auto& story = app->player().Story();
+  EXPECT_NE(std::find_if(story.begin(), story.end(), [](const std::string& l) { return l.find("pressed \"Update\"") == 0; }),
+            story.end());
+  EXPECT_EQ(story.back(), "gave up: the start-up did not end");
+  ASSERT_FALSE(engine::Links::get().opened.empty());
+  EXPECT_EQ(engine::Links::get().opened.back(), "https://store.example/game") << "the store page opened";
 }

@@ -55,6 +55,21 @@ TEST_F(SceneSwitchTest, MenuLoadClearsTheRunRecordAndHidesTheOverlayASecondLater
   EXPECT_NEAR(engine::Time::time() - shownAt, 1.0f, 0.1f);
 }
 
+TEST_F(SceneSwitchTest, OnlyAMenuLoadAfterARunCountsAsLeavingARun) {
+  struct Case {
+    int trackId;  // the run record's before the menu loads
+    bool afterRun;
+  };
+  // A fresh record (the start-up) has 0, a cleared one -1.
+  for (Case c : {Case{0, false}, Case{-1, false}, Case{12, true}}) {
+    TrackDataBus::Instance().Data.TrackID = c.trackId;
+    screen->LoadMenuHere();
+    EXPECT_EQ(screen->_dataCleared, c.afterRun) << c.trackId;
+    ASSERT_TRUE(overlayGoesWithin(200));
+    EXPECT_FALSE(screen->_dataCleared) << "consumed by the same switch";
+  }
+}
+
 TEST_F(SceneSwitchTest, TrackSwitchKeepsTheOverlayUntilTheRunHasItsTrackData) {
   screen->TrackDataLoaded = true;
   screen->LoadTrackHere("Track_day");

@@ -9,6 +9,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "race/records/SaveLoadSystem.h"
 #include "race/run/TrackTimer.h"
 #include "race/screens/RaceScoreController.h"
 
@@ -160,6 +161,7 @@ engine::Routine DriftPointsCounter::EndRoutine(DriftPointsCounter* self, bool sa
   if (saveWithMultiplier) points *= static_cast<float>(self->_curMultiplier);
   self->_maxPointsNow += points;
   float whole = std::trunc(self->_maxPointsNow);
+  SaveLoadSystem::CurrentRun.Record = whole;
   if (auto* standings = RaceScoreController::Instance.get()) standings->ShowCurrentDriftScore(static_cast<int>(whole));
 
   float seconds = saveWithMultiplier ? 0.5f : 0.2f;
