@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/HeadlessPlayer.h"
 #include "app/Scenes.h"
@@ -17,6 +18,7 @@
 #include "engine/runtime/Settings.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
+#include "engine/web/WebModule.h"
 
 GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> store) : options_(std::move(options)) {
   auto& settings = engine::Settings::global();
@@ -59,9 +61,19 @@ void GameApp::RegisterScenes(engine::SceneManager& scenes) {
 void GameApp::Start() { engine_->scenes().loadScene(0); }
 
 void GameApp::RunFrame() {
+  if (options_.headless) WaitForTheNetwork();
   engine_->runFrame();
   ++frames_;
   player_->AfterFrame();
+}
+
+void GameApp::WaitForTheNetwork() {
+  engine::WebTransport& transport = engine::WebModule::current().transport();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kNetworkWaitSeconds);
+  while (transport.running() > 0 && std::chrono::steady_clock::now() < until) {
+    transport.poll();
+    if (transport.running() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
 }
 
 bool GameApp::RequestsPending() {

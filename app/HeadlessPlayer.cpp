@@ -2,6 +2,7 @@
 
 #include "app/Scenes.h"
 #include "core/platform/PlatformGlobals.h"
+#include "core/services/RateApp.h"
 #include "core/startup/LoadingScreen.h"
 #include "core/ui/MessagePanel.h"
 #include "engine/base/Log.h"
@@ -72,6 +73,8 @@ void HeadlessPlayer::AfterFrame() {
       reachedMenu_ = true;
       note("reached the main menu");
     }
+    if (RateApp::Instance && RateApp::Instance->IsShown() && engine::ui::click(Scenes::kRatePopupNo))
+      note("declined to rate the game");
     done_ = answerNickname();
   }
 }

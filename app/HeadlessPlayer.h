@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game headless as a person would: it looks at the screen after each frame and acts only
-// through the UI (accepts the terms, presses a dialog's button, types a nickname when the menu asks).
+// through the UI (accepts the terms, presses a dialog's button, types a nickname when the menu asks,
+// declines to rate the game).
 // It notes what happened in a few lines and tells when the start-up has reached its end.
 #include <string>
 #include <vector>

@@ -18,6 +18,7 @@ inline constexpr const char* kNicknameField = "MenuCanvas/NicknamePopup/InputFie
 inline constexpr const char* kNicknameClose = "MenuCanvas/NicknamePopup/CloseButton";
 inline constexpr const char* kCareerPlay = "MenuCanvas/CareerLevelPopup/Window/PlayButton";
 inline constexpr const char* kRatePopup = "MenuCanvas/RatePopup";
+inline constexpr const char* kRatePopupNo = "MenuCanvas/RatePopup/No";
 inline constexpr const char* kRewardedIcons = "MenuCanvas/RewardedIcons";  // "Rewind", "Nitro", "Gold"
 
 void BuildFirstScene(engine::Scene& scene);

@@ -169,3 +169,18 @@ TEST_F(StartupTest, AnOutdatedGameAsksForTheUpdateAndThePlayerGivesUp) {
   ASSERT_FALSE(engine::Links::get().opened.empty());
   EXPECT_EQ(engine::Links::get().opened.back(), "https://store.example/game") << "the store page opened";
 }
+
+TEST_F(StartupTest, AfterFourFinishedTracksThePlayerDeclinesToRateTheGame) {
+  bootOnFake();
+  engine::KeyValueStore::global().setInt("tutorial_finished", 1);
+  engine::KeyValueStore::global().setString("nickname", "Ace");
+  std::string shdws;
+  for (int id : {1, 2, 3, 4})
+    shdws += std::string(shdws.empty() ? "" : ",") + R"({\"slot\":\")" + std::to_string(id) +
+             R"(\",\"len\":\"6000\",\"score\":\"0\",\"car\":\"1.0.0.0.0.0\",\"rating\":\"100\"})";
+  replies["1"] = {R"({"id":"31","token":"tok","shdws":"[)" + shdws + R"(]"})"};
+  app->Start();
+  ASSERT_TRUE(runUntilDone(2000));
+  EXPECT_EQ(app->player().Story().back(), "declined to rate the game");
+  EXPECT_LT(engine::KeyValueStore::global().getInt("app_rated"), 0) << "the refusal's time is stored";
+}

@@ -51,8 +51,9 @@ DriftPointsCounter::DriftPointsCounter(engine::Component& host, const DriftHud& 
 }
 
 DriftPointsCounter::~DriftPointsCounter() {
+  // Routines that outlive the counter on its host would reach a dead counter.
   _fillProcess.stop();
-  _stopCounterProcess.stop();
+  for (auto& end : _endProcesses) end.stop();
   _hudScale.kill();
 }
 
@@ -108,7 +109,11 @@ void DriftPointsCounter::RegisterDriftpoint() {
 void DriftPointsCounter::EndDrift(bool saveWithMultiplier) {
   if (!InDrift) return;
   // A second end while one runs starts another; it finds nothing left to bank.
-  if (auto* host = _svc.get()) _stopCounterProcess = host->startRoutine(EndRoutine(this, saveWithMultiplier));
+  auto* host = _svc.get();
+  if (!host) return;
+  std::erase_if(_endProcesses, [](const engine::RoutineHandle& h) { return !h.running(); });
+  _stopCounterProcess = host->startRoutine(EndRoutine(this, saveWithMultiplier));
+  _endProcesses.push_back(_stopCounterProcess);
 }
 
 void DriftPointsCounter::UpdateObserver() {

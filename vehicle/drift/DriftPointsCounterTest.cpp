@@ -272,6 +272,15 @@ TEST_F(DriftPointsCounterTest, ASecondEndBanksNothing) {
   EXPECT_EQ(dpc().GetCurrentScore(), 30 * 30);
 }
 
+TEST_F(DriftPointsCounterTest, ACounterThatGoesWhileEndingLeavesNoRoutineBehind) {
+  drive(Sliding(), 0.5);
+  gates(1);
+  dpc().EndDrift(true);
+  dpc().EndDrift(false);
+  car_->DPC.reset();  // the car set-up made a new counter, or the car went
+  engine_.runFrames(60);  // the sanitized build catches a routine that still reaches it
+}
+
 TEST_F(DriftPointsCounterTest, TotalsAddUpOverDrifts) {
   drive(Sliding(), 0.5);
   dpc().EndDrift(true);

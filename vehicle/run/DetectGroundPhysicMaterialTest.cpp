@@ -86,11 +86,14 @@ class GroundSurfaceTest : public VehicleTest {
     if (material) g.getComponent<engine::BoxCollider>()->setSharedMaterial(engine::PhysicMaterial::create(material));
   }
 
+  // Spawns the car; `restarts` counts the full restarts from then on.
   PlayerSetup& Spawn(Vector3 at = {0, 0.7f, 0}) {
     RegisterTestCar();
     TrackDataBus::Instance().Data.CarBus.CarPrefab.path = kTestCarPath;
     PlayerSetup& setup = Run(at);
     engine_.runFrame();
+    restarts.n = 0;
+    setup.GetResetter()->AddObserver(&restarts);
     return setup;
   }
   // Puts the car over another patch and lets a frame see it.
@@ -98,6 +101,11 @@ class GroundSurfaceTest : public VehicleTest {
     Body().setPosition(at);
     engine_.runFrames(2);
   }
+  struct RestartCount : IResetObserver {
+    int n = 0;
+    void UpdateObserver() override { ++n; }
+  } restarts;
+
   const RoadPMaterialPair& Surface() const { return CarCollision::Instance->GetCurrentPair(); }
   CarConfig* Set(const char* name) { return ConfigContainer::GetConfigFile<CarConfigsContainer>()->GetCarConfig(name); }
 };
@@ -155,16 +163,10 @@ TEST_F(GroundSurfaceTest, ASurfaceWithoutItsHandlingSetKeepsTheCarsSetAndSaysSoO
 // Grass in the tutorial: before the first checkpoint the whole run restarts, at most once a second.
 TEST_F(GroundSurfaceTest, GrassBeforeAnyCheckpointRestartsTheRun) {
   auto& rewind = engine::GameObject::create("Rewind").addComponent<CheckpointRestarter>();
-  PlayerSetup& setup = Spawn({20, 0.7f, 0});
-  struct Count : IResetObserver {
-    int n = 0;
-    void UpdateObserver() override { ++n; }
-  } restarts;
-  setup.GetResetter()->AddObserver(&restarts);
+  Spawn({20, 0.7f, 0});
   RunSeconds(3.5f);
   EXPECT_EQ(restarts.n, 3) << "once per second of game time on grass";
   EXPECT_FALSE(rewind.IsRewinding());
-  setup.GetResetter()->RemoveObserver(&restarts);
 }
 
 // After a checkpoint, grass asks for a free rewind, which a race track runs and a drift track turns into
@@ -180,11 +182,6 @@ TEST_F(GroundSurfaceTest, GrassAfterACheckpointRewindsForFree) {
     PlayerInventory::SetBoosterAmountNoRequest(BoosterType::Rewind, 2);
     auto& rewind = engine::GameObject::create("Rewind").addComponent<CheckpointRestarter>();
     PlayerSetup& setup = Spawn({0, 0.7f, 0});
-    struct Count : IResetObserver {
-      int n = 0;
-      void UpdateObserver() override { ++n; }
-    } restarts;
-    setup.GetResetter()->AddObserver(&restarts);
     auto& checkpoint = engine::GameObject::create("Checkpoint");
     rewind.SetLastCpnt(&checkpoint.transform());
     rewind.LastPos = {0, 0.7f, 2};
@@ -205,7 +202,6 @@ TEST_F(GroundSurfaceTest, GrassAfterACheckpointRewindsForFree) {
       EXPECT_FALSE(rewind.IsRewinding());
       EXPECT_EQ(restarts.n, 1);
     }
-    setup.GetResetter()->RemoveObserver(&restarts);
     for (auto* go : {&setup.gameObject(), &rewind.gameObject(), &checkpoint, &Car()->gameObject()})
       engine::GameObject::destroy(go);
     engine_.runFrame();
@@ -224,15 +220,9 @@ TEST_F(GroundSurfaceTest, AFinishedTutorialOnAFastRaceIgnoresGrass) {
   run.TrackLoaderCaller = TrackLoaderCaller::Daily;
   run.TrackID = 1;
   engine::GameObject::create("Rewind").addComponent<CheckpointRestarter>();
-  PlayerSetup& setup = Spawn({20, 0.7f, 0});
-  struct Count : IResetObserver {
-    int n = 0;
-    void UpdateObserver() override { ++n; }
-  } restarts;
-  setup.GetResetter()->AddObserver(&restarts);
+  Spawn({20, 0.7f, 0});
   RunSeconds(2.5f);
   EXPECT_EQ(restarts.n, 0);
-  setup.GetResetter()->RemoveObserver(&restarts);
 }
 
 }  // namespace
