@@ -10,7 +10,6 @@
 #include "core/platform/LoadingScreenGameParams.h"
 #include "core/server/ServerScript.h"
 #include "core/ui/UITermsPanel.h"
-#include "vehicle/GameLayers.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Compression.h"
 #include "engine/device/Device.h"
@@ -19,6 +18,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
 #include "engine/web/WebModule.h"
+#include "vehicle/GameLayers.h"
+#include "vehicle/VehicleTemplates.h"
 
 GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> store) : options_(std::move(options)) {
   auto& settings = engine::Settings::global();
@@ -35,7 +36,6 @@ GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> sto
 
   engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>());
   BeforeFirstScene();
-  GameLayers::Apply(engine::PhysicsWorld::current());
   RegisterScenes(engine_->scenes());
   player_ = std::make_unique<HeadlessPlayer>(options_.nickname);
 }
@@ -50,6 +50,9 @@ void GameApp::BeforeFirstScene() {
   LoadingScreenGameParams::OnBeforeSceneLoadRuntimeMethod();
   UITermsPanel::RegisterTemplate();
   RegisterConfigAssetTypes();
+  // The game's layers and collision matrix, then the object templates of the cars and the track pieces.
+  GameLayers::Apply(engine::PhysicsWorld::current());
+  VehicleTemplates::RegisterAll(engine::TextResources::root() + "/templates");
 }
 
 void GameApp::RegisterScenes(engine::SceneManager& scenes) {

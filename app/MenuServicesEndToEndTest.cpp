@@ -7,6 +7,7 @@
 #include "core/services/AdIcon.h"
 #include "core/services/RateApp.h"
 #include "core/services/RewardedIconsResetter.h"
+#include "core/startup/LoadingScreen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDriver.h"
 #include "server/testing/GameServerProcess.h"
@@ -29,6 +30,10 @@ class MenuServicesEndToEndTest : public AppTest {
     ASSERT_TRUE(runUntil([&] { return app->player().Done(); }));
     ASSERT_TRUE(app->player().ReachedMenu());
     ASSERT_TRUE(runUntil([] { return !GameApp::RequestsPending() && RewardedIconsResetter::Initialized; }));
+    // Frames outrun the server's replies (a fixed step each), so the icons of the first menu visit may
+    // give up waiting for the uses; those of the next visit bind at once.
+    LoadingScreen::Instance->LoadMenuHere();
+    ASSERT_TRUE(runUntil([] { return !LoadingScreen::Instance->IsLoadingScreenActive() && !GameApp::RequestsPending(); }));
   }
   AdIcon* icon(const std::string& name) {
     return engine::ui::findWidget<AdIcon>(std::string(Scenes::kRewardedIcons) + "/" + name);
@@ -43,7 +48,7 @@ TEST_F(MenuServicesEndToEndTest, IconsBindAfterTheResetAndAWatchedAdReachesTheSe
   EXPECT_EQ(RewardedIconsResetter::UsesComb, RewardedIconsResetter::DEF_USESCOMB) << "the day's first reset";
   for (const char* name : {"Rewind", "Nitro", "Gold"}) {
     ASSERT_TRUE(icon(name)) << name;
-    EXPECT_TRUE(runUntil([&] { return icon(name)->Bound(); })) << name;
+    EXPECT_TRUE(icon(name)->Bound()) << name;
     EXPECT_EQ(icon(name)->_uses, 2) << name;
   }
   auto* label = engine::ui::findWidget<engine::Text>("MenuCanvas/PlayerWidget/GameData");
@@ -64,7 +69,7 @@ TEST_F(MenuServicesEndToEndTest, IconsBindAfterTheResetAndAWatchedAdReachesTheSe
   logs.clear();
   toMenu("second.json", 0);
   EXPECT_EQ(RewardedIconsResetter::UsesComb, 0x010202);
-  ASSERT_TRUE(runUntil([&] { return icon("Gold")->Bound(); }));
+  ASSERT_TRUE(icon("Gold")->Bound());
   EXPECT_EQ(icon("Gold")->_uses, 1);
   EXPECT_EQ(PlayerWallet::Instance->GetGold(), gold + 5) << "the server's balance holds the Gold of the ad";
 }

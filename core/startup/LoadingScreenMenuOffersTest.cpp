@@ -24,13 +24,7 @@ class MenuOffersTest : public ServicesTest {
     levels->LevelsLists = {cup};
     makeConfig({levels});
     makeAdsManager();
-    {
-      engine::ConstructionScope scope;
-      auto& go = engine::GameObject::create("LoadingScreen");
-      screen = &go.addComponent<LoadingScreen>();
-      screen->_loadingScreen = &engine::GameObject::createChild(go, "Overlay");
-      screen->_loadingScreen->setActive(false);
-    }
+    screen = &makeLoadingScreen();
     engine.runFrame();
   }
   void finishTracks(int n) {

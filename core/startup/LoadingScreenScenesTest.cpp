@@ -23,13 +23,7 @@ class SceneSwitchTest : public GameTest {
     scenes.registerScene("Track_night", [](engine::Scene&) {
       engine::GameObject::create("TrackLoader").addComponent<CustomTrackLoader>();
     });
-    {
-      engine::ConstructionScope scope;
-      auto& go = engine::GameObject::create("LoadingScreen");
-      screen = &go.addComponent<LoadingScreen>();
-      screen->_loadingScreen = &engine::GameObject::createChild(go, "Overlay");
-      screen->_loadingScreen->setActive(false);
-    }
+    screen = &makeLoadingScreen();
     engine.runFrame();
   }
   std::string active() { return engine.scenes().activeScene() ? engine.scenes().activeScene()->name() : ""; }

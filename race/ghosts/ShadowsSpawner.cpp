@@ -5,6 +5,7 @@ engine::Ptr<ShadowsSpawner> ShadowsSpawner::Instance;
 void ShadowsSpawner::awake() { Instance = this; }
 
 void ShadowsSpawner::WriteShadowsTimes() {
-  // A new list each time; no ghost is spawned by this piece yet.
-  _lastShadowFrames = {};
+  _lastShadowFrames.clear();
+  for (auto& ghost : _spawnedShadows)
+    if (ShadowRunnerScript* g = ghost.get()) _lastShadowFrames.push_back(g->lastTime);
 }

@@ -14,6 +14,11 @@ class ITrackFrameTimer : public engine::Component {
  public:
   engine::Ptr<engine::Text> _timerText;       // the split label
   engine::Ptr<engine::GameObject> _trigger;   // the trigger object the car passes
+  template <class V>
+  void fields(V& v) {
+    v("_timerText", _timerText);
+    v("_trigger", _trigger);
+  }
 
   // Set by the track pieces' templates.
   template <class V> void fields(V& v) { v("_timerText", _timerText); v("_trigger", _trigger); }
