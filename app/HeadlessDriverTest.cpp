@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <string>
 
+#include "core/config/CarsContainer.h"
+#include "core/config/ConfigContainer.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_SaveLoad.h"
 #include "engine/storage/Files.h"
 #include "engine/templates/ComponentTypes.h"
 #include "race/run/Finish.h"
 #include "race/run/SpawnpointInjecter.h"
-#include "race/run/TrackPieces.h"
-#include "vehicle/TestCar.h"
+#include "vehicle/VehicleTemplates.h"
 #include "vehicle/VehicleTestFixture.h"
 
 namespace {
@@ -23,7 +24,8 @@ class HeadlessDriverTest : public VehicleTest {
  protected:
   void SetUp() override {
     VehicleTest::SetUp();
-    TrackPieces::Register();
+    // The shipped cars and track pieces, as boot reads them.
+    VehicleTemplates::RegisterAll(engine::TextResources::root() + "/templates");
   }
   void TearDown() override {
     VehicleTest::TearDown();
@@ -44,8 +46,14 @@ class HeadlessDriverTest : public VehicleTest {
     LE_SaveLoad::DisableLevelEditing(*level);
     if (!SpawnpointInjecter::Instance) return false;
     TrackDataBus::Instance().Data.CustomData.TrackType = type;
-    RegisterTestCar();
-    TrackDataBus::Instance().Data.CarBus.CarPrefab.path = kTestCarPath;
+    // The free starter car, a C car as the career's first cup asks, at its base rating.
+    auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+    const int index = cars ? cars->GetIndexByName("Starter") : -1;
+    if (index < 0) return false;
+    const ::Car& car = cars->Cars[static_cast<std::size_t>(index)];
+    CarBus& bus = TrackDataBus::Instance().Data.CarBus;
+    bus.CarPrefab = car.PlayablePrefab;
+    bus.CarRating = car.MaxSpeedSteps[0].Rating + car.AccelerationSteps[0].Rating + car.ControlSteps[0].Rating;
     engine::Transform& spawn = SpawnpointInjecter::Instance->GetSpawnpoint();
     Run(spawn.position(), spawn.rotation());
     engine_.runFrame();

@@ -20,9 +20,6 @@ class ITrackFrameTimer : public engine::Component {
     v("_trigger", _trigger);
   }
 
-  // Set by the track pieces' templates.
-  template <class V> void fields(V& v) { v("_timerText", _timerText); v("_trigger", _trigger); }
-
   // The label follows the clock unless it is frozen.
   virtual void UpdateCheckpointTimer(float time);
   std::string GetTimerValueString() const;

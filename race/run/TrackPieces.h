@@ -1,7 +1,7 @@
 #pragma once
 // The track pieces: object templates under assets/templates/track/, registered at "track/" + their path
-// ("track/road/Straight"), the resource path that level files store. Boot calls Register() after the
-// layers are named and the other component types are in, before any level is read.
+// ("track/road/Straight"), the resource path that level files store. Boot reads them with every other
+// template file of assets/templates (VehicleTemplates::RegisterAll).
 #include <string>
 #include <string_view>
 
@@ -23,18 +23,15 @@ inline constexpr const char* kRoadFolder = "track/road/";
 inline constexpr const char* kExit = "Exit";
 inline constexpr const char* kPropsFolder = "track/props/";
 
-// The physic materials of the surfaces, by the names the surface list of the configuration uses.
-inline constexpr const char* kRoadSurface = "Road";
-inline constexpr const char* kGrassSurface = "Grass";
-inline constexpr const char* kExtremeRoadSurface = "ExtremeRoad";
-
-// Defines the surfaces' physic materials.
-void DefineSurfaces();
-// The component types the pieces name: LE_Object, the run objects' components and the labels.
+// The component types only the pieces name: LE_Object, StartRace, Finish. The game's set of template types
+// (VehicleTemplates::RegisterComponentTypes) takes them in.
 void RegisterComponentTypes();
+// What the piece files need before they are read: the surfaces, the game's component types and the road
+// meshes (boot gets the same from VehicleTemplates::RegisterAll, which reads every template file).
+void Prepare();
 // Every template file of the folder (default: the asset folder's templates/track); gives how many.
 int RegisterTemplates(const std::string& folder = {});
-// All of the above, with the road meshes.
+// Prepare, then the pieces' files (tests and the track tool).
 int Register();
 
 }  // namespace TrackPieces
