@@ -121,15 +121,17 @@ void AudioMixCore::submit(MixFrame frame) {
 
 void AudioMixCore::adopt(std::shared_ptr<const MixFrame> frame) {
   const MixFrame* old = current_.get();
-  std::vector<VoiceState> voices(frame->voices.size());
+  std::vector<VoiceState>& voices = nextVoices_;
+  voices.assign(frame->voices.size(), VoiceState{});
   std::size_t o = 0;
-  std::vector<bool> kept(old ? old->voices.size() : 0, false);
+  std::vector<char>& kept = kept_;
+  kept.assign(old ? old->voices.size() : 0, 0);
   for (std::size_t i = 0; i < frame->voices.size(); ++i) {
     const MixVoice& v = frame->voices[i];
     while (old && o < old->voices.size() && old->voices[o].id < v.id) ++o;
     VoiceState& st = voices[i];
     if (old && o < old->voices.size() && old->voices[o].id == v.id && old->voices[o].clip == v.clip) {
-      kept[o] = true;
+      kept[o] = 1;
       st = voices_[o];
       const double frames = v.clip->samples();
       if (st.ended && v.loop) st.position = frames;  // looping again: measure from the end
@@ -149,13 +151,13 @@ void AudioMixCore::adopt(std::shared_ptr<const MixFrame> frame) {
     }
   }
 
-  std::vector<GroupState> groups(frame->groups.size());
+  std::vector<GroupState>& groups = nextGroups_;
+  groups.assign(frame->groups.size(), GroupState{});
   for (std::size_t i = 0; i < frame->groups.size(); ++i) {
     const MixGroup& g = frame->groups[i];
     GroupState& st = groups[i];
     st.gain = g.gain;
     st.cutoff = g.cutoffHz;
-    st.z.assign(static_cast<std::size_t>(channels_) * 2, 0.0);
     if (!old) continue;
     for (std::size_t j = 0; j < old->groups.size(); ++j)
       if (old->groups[j].id == g.id) {
@@ -185,8 +187,8 @@ void AudioMixCore::adopt(std::shared_ptr<const MixFrame> frame) {
   }
   previous_ = std::move(current_);
   current_ = std::move(frame);
-  voices_ = std::move(voices);
-  groups_ = std::move(groups);
+  voices_.swap(voices);
+  groups_.swap(groups);
 }
 
 void AudioMixCore::mixVoice(const MixVoice& v, VoiceState& st, float target, float* bus, int frames) {

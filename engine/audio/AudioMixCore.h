@@ -5,6 +5,7 @@
 // scene objects. Voices are resampled by pitch and clip rate; each group low-passes (two poles,
 // 12 dB/octave) and scales its bus, then adds it to its parent's. The engine's play positions rule:
 // a voice that drifts more than 50 ms from its source is moved back to it.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -83,7 +84,7 @@ class AudioMixCore {
   struct GroupState {
     float gain = 1;
     double cutoff = 0;          // Hz the filter is at now
-    std::vector<double> z;      // two per channel
+    std::array<double, 2 * AudioClip::kMaxChannels> z{};  // filter state, two per channel
   };
 
   void adopt(std::shared_ptr<const MixFrame> frame);
@@ -109,6 +110,10 @@ class AudioMixCore {
   std::vector<Fading> fading_;
   std::vector<GroupState> groups_;  // by current_->groups
   std::vector<float> buses_;        // one block per group
+  // Kept between frames so that taking a frame rarely allocates on the device thread.
+  std::vector<VoiceState> nextVoices_;
+  std::vector<GroupState> nextGroups_;
+  std::vector<char> kept_;
 };
 
 }  // namespace engine
