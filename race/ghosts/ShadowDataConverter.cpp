@@ -1,9 +1,36 @@
 #include "race/ghosts/ShadowDataConverter.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/base/Error.h"
 #include "engine/base/Text.h"
+#include "race/records/SaveLoadSystem.h"
+
+std::string ShadowDataConverter::GetMode(TrackLoaderCaller caller, TrackType tt) {
+  return std::to_string(static_cast<int>(tt) * 8 + (caller != TrackLoaderCaller::Menu ? 1 : 0));
+}
+
+namespace {
+// Seconds as whole hundredths without a point, at least `digits` digits ("0.00" gives 3, "00.00" 4). The
+// float times 100 is exact in a double, so the halves go to the even hundredth of the stored value.
+std::string hundredthsText(float seconds, std::size_t digits) {
+  const double h = std::nearbyint(static_cast<double>(seconds) * 100.0);
+  if (!std::isfinite(h) || std::fabs(h) > 9e15) return std::string(digits, '0');
+  std::string text = std::to_string(static_cast<std::int64_t>(std::fabs(h)));
+  if (text.size() < digits) text.insert(0, digits - text.size(), '0');
+  return h < 0 ? "-" + text : text;
+}
+}  // namespace
+
+std::optional<std::string> ShadowDataConverter::GetRecordForServer(TrackType tt, float record) {
+  switch (tt) {
+    case TrackType::Race: return hundredthsText(record, 3);
+    case TrackType::Drift: return engine::text::toString(record);
+    case TrackType::All: return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 float ShadowDataConverter::GetRecordFromServer(TrackType tt, const std::string& record) {
   float value = 0;
@@ -39,4 +66,60 @@ CarSkin ShadowDataConverter::GetCarSkinFromString(const std::string& carString) 
   skin.ColorID = ids[4];
   skin.NeonID = ids[5];
   return skin;
+}
+
+namespace {
+float readNumber(const std::string& text, const std::string& piece) {
+  float value = 0;
+  if (text.empty() || !engine::text::tryParse(text, value) || !std::isfinite(value))
+    throw engine::GameError("checkpoint piece is no key and time: \"" + piece + "\"");
+  return value;
+}
+
+bool allDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+}  // namespace
+
+std::string ShadowDataConverter::GetCheckpointsString(const std::vector<Checkpoint>& checkpoints) {
+  std::string out;
+  for (const Checkpoint& cp : checkpoints) {
+    if (!out.empty()) out += ';';
+    double key = std::isfinite(cp.PositionMag) ? std::trunc(static_cast<double>(cp.PositionMag)) : 0.0;
+    out += std::to_string(static_cast<std::int64_t>(key));
+    std::string time = hundredthsText(cp.LastRecord, 4);
+    if (time.size() > 4) out += ',';
+    out += time;
+  }
+  return out;
+}
+
+std::string ShadowDataConverter::GetCheckpointsString() { return GetCheckpointsString(SaveLoadSystem::CurrentRun.Checkpoints); }
+
+std::vector<Checkpoint> ShadowDataConverter::GetCheckpointsFromString(const std::string& checkpointsInString) {
+  std::vector<Checkpoint> out;
+  if (checkpointsInString.empty()) return out;
+  for (const std::string& piece : engine::text::split(checkpointsInString, ';')) {
+    std::string key, time;
+    if (auto comma = piece.find(','); comma != std::string::npos) {
+      key = piece.substr(0, comma);
+      time = piece.substr(comma + 1);
+    } else {
+      if (piece.size() < 5) throw engine::GameError("checkpoint piece shorter than five characters: \"" + piece + "\"");
+      key = piece.substr(0, piece.size() - 4);
+      time = piece.substr(piece.size() - 4);
+    }
+    if (!allDigits(time) || time.size() < 3)
+      throw engine::GameError("checkpoint piece is no key and time: \"" + piece + "\"");
+    Checkpoint cp;
+    cp.PositionMag = readNumber(key, piece);
+    cp.LastRecord = readNumber(time.substr(0, time.size() - 2) + "." + time.substr(time.size() - 2), piece);
+    out.push_back(cp);
+  }
+  return out;
+}
+
+std::string ShadowDataConverter::GetCarSkinInString(const CarSkin& s) {
+  return std::to_string(s.CarID) + "." + std::to_string(s.SignID) + "." + std::to_string(s.WheelID) + "." +
+         std::to_string(s.MatID) + "." + std::to_string(s.ColorID) + "." + std::to_string(s.NeonID);
 }

@@ -25,10 +25,29 @@ void SaveLoadSystem::Init(engine::Component& sender) {
   InitCurrentRun();
 }
 
+namespace {
+// Texts a record did not have are written as null by older files; they read as absent members.
+void dropNullMembers(engine::Json& json) {
+  if (json.is_array()) {
+    for (auto& element : json) dropNullMembers(element);
+  } else if (json.is_object()) {
+    for (auto it = json.begin(); it != json.end();) {
+      if (it->is_null()) {
+        it = json.erase(it);
+      } else {
+        dropNullMembers(*it);
+        ++it;
+      }
+    }
+  }
+}
+}  // namespace
+
 std::optional<TrackSaveRun> SaveLoadSystem::ReadRunFile(const std::string& path) {
   auto text = engine::readTextFile(path);
   if (!text) return std::nullopt;
   auto json = engine::parseJson(*text, path);
+  if (json) dropNullMembers(*json);
   TrackSaveRun run;
   if (!json || !json->is_object() || !engine::readJson(*json, run, path)) {
     engine::Log::error("Run record file does not hold a run: " + path);
@@ -76,4 +95,12 @@ void SaveLoadSystem::ResetState() {
   CurrentRun = TrackSaveRun{};
   MedalsRequirments.reset();
   LoadedPlayers = std::vector<TrackSaveRun>{};
+}
+
+bool SaveLoadSystem::WriteJsonFile(const engine::Json& json, const std::string& path) {
+  if (path.empty()) {
+    engine::Log::error("Run record not written: the track names no file");
+    return false;
+  }
+  return engine::writeFileAtomic(path, engine::jsonDump(json));
 }
