@@ -3,9 +3,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/data/AuxFunc.h"
 #include "engine/base/Error.h"
+#include "engine/codecs/Base64.h"
 #include "engine/base/Text.h"
 #include "race/records/SaveLoadSystem.h"
+
+std::string ShadowDataConverter::GetZipedShadow(const std::vector<std::uint8_t>& data) {
+  return engine::base64Encode(AuxFunc::Zip(engine::base64Encode(engine::ByteView(data.data(), data.size()))));
+}
 
 std::string ShadowDataConverter::GetMode(TrackLoaderCaller caller, TrackType tt) {
   return std::to_string(static_cast<int>(tt) * 8 + (caller != TrackLoaderCaller::Menu ? 1 : 0));

@@ -3,6 +3,7 @@
 // Every number is written and read in the invariant form ("." as decimal point), whatever the device's
 // locale. Readers throw engine::GameError on malformed text and make no partial result; callers treat it
 // as an unreadable reply.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 
 class ShadowDataConverter {
  public:
+  // The wire form of ghost bytes without its nitro part: Base64 of the GZip of their Base64 text.
+  static std::string GetZipedShadow(const std::vector<std::uint8_t>& data);
+
   // Track type times 8, plus 1 when the run was not launched from the career ("0", "1", "8", "9").
   static std::string GetMode(TrackLoaderCaller caller, TrackType tt);
 

@@ -9,6 +9,8 @@
 #include "engine/codecs/Fields.h"
 #include "engine/storage/Files.h"
 #include "race/records/PlayerPath.h"
+#include "race/records/ShadowSaver.h"
+#include "race/run/TrackDataBus.h"
 
 void SaveLoadSystem::Clear() {
   MedalsRequirments.reset();
@@ -95,6 +97,7 @@ void SaveLoadSystem::ResetState() {
   CurrentRun = TrackSaveRun{};
   MedalsRequirments.reset();
   LoadedPlayers = std::vector<TrackSaveRun>{};
+  SavedRunFromTable = false;
 }
 
 bool SaveLoadSystem::WriteJsonFile(const engine::Json& json, const std::string& path) {
@@ -103,4 +106,20 @@ bool SaveLoadSystem::WriteJsonFile(const engine::Json& json, const std::string& 
     return false;
   }
   return engine::writeFileAtomic(path, engine::jsonDump(json));
+}
+
+void SaveLoadSystem::Save() {
+  const TrackData& track = TrackDataBus::Instance().Data;
+  ShadowSaver::ShadowSaveData data;
+  data.CurrentRun = CurrentRun;
+  data.SavedRun = SavedRun;
+  data.SavePath = SavePath;
+  data.SaveFileMethod = [](const TrackSaveRun& run, const std::string& path) { return CreateSaveFile(run, path); };
+  data.Caller = track.TrackLoaderCaller;
+  data.TrackType = track.CustomData.TrackType;
+  data.MenuCaller = track.TrackMenuCaller;
+  data.TrackID = std::to_string(track.TrackID);
+  data.SavedRunFromTable = SavedRunFromTable;
+  CurrentRun = ShadowSaver::Save(SavedRun, std::move(data));
+  if (CurrentRun.EntryRole == EntryRole::Record) SavedRunFromTable = false;
 }

@@ -51,6 +51,12 @@ class SaveLoadSystem {
   }
   static bool WriteJsonFile(const engine::Json& json, const std::string& path);
 
+  // Saves the finished run at the finish screen: a better run from the career side is uploaded, the
+  // personal best is written to its file (never on fast-race tracks), the current run gets its ghost text.
+  static void Save();
+  // SavedRun came from the login's own-records table (no ghost); the save keeps it out of the file.
+  static inline bool SavedRunFromTable = false;
+
   // Back to a fresh process state.
   static void ResetState();
 };
