@@ -1,63 +1,11 @@
 #include "race/records/ShadowSaver.h"
 
-#include "core/startup/GameTestFixture.h"
-#include "editor/sharing/ServerTrackLoader.h"
 #include "editor/sharing/SharedTrackTestData.h"
 #include "engine/codecs/Base64.h"
 #include "race/ghosts/ShadowDataConverter.h"
-#include "race/ghosts/ShadowRunnerRecorder.h"
-#include "race/records/SaveLoadSystem.h"
-#include "race/run/TrackDataBus.h"
+#include "race/records/RecordsTestFixture.h"
 
-namespace {
-
-class ShadowSaverTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    SaveLoadSystem::ResetState();
-    ServerTrackLoader::ResetForTests();
-    makeClient();
-    ServerScript::PlayerID = 42;
-    engine.runFrame();
-    track() = TrackData{};
-    track().TrackID = 7;
-    track().TrackName = "CUP1_7";
-    track().TrackMenuCaller = MenuCaller::Carrier;
-    SaveLoadSystem::SavePath = dataPath("7.json");
-  }
-  void TearDown() override {
-    ServerScript::PlayerID = 0;
-    SaveLoadSystem::ResetState();
-    GameTest::TearDown();
-  }
-  static TrackData& track() { return TrackDataBus::Instance().Data; }
-
-  // A recorder that wrote `frames` frames, with nitro uses.
-  ShadowRunnerRecorder& recorder(int frames, std::vector<std::pair<int, int>> nitro = {}) {
-    auto& rec = engine::GameObject::create("Car").addComponent<ShadowRunnerRecorder>();
-    engine.runFrame();
-    for (int i = 0; i < frames * 10; ++i) rec.dataArray[static_cast<std::size_t>(5 + i)] = static_cast<std::uint8_t>(i);
-    rec.dataPos = 5 + frames * 10;
-    rec._nitroUses = std::move(nitro);
-    return rec;
-  }
-  void stored(float record) {
-    SaveLoadSystem::SavedRun = TrackSaveRun{};
-    SaveLoadSystem::SavedRun->Record = record;
-  }
-  void finish(float record, std::vector<Checkpoint> splits = {}) {
-    SaveLoadSystem::InitCurrentRun();
-    SaveLoadSystem::CurrentRun.Record = record;
-    SaveLoadSystem::CurrentRun.Checkpoints = std::move(splits);
-    SaveLoadSystem::CurrentRun.CarSkin = {24, 0, 3, 1, 5, 0};
-    SaveLoadSystem::CurrentRun.CarRating = 130;
-    SaveLoadSystem::Save();
-    flush();
-  }
-};
-
-}  // namespace
+using ShadowSaverTest = RecordsTest;
 
 TEST_F(ShadowSaverTest, ABetterCareerRaceIsSentWithItsGhostAndBecomesTheBest) {
   auto& rec = recorder(3, {{12, 30}, {55, 70}});
@@ -120,7 +68,10 @@ TEST_F(ShadowSaverTest, WhatIsSentAndWrittenByKindOfRun) {
     track().TrackLoaderCaller = c.caller;
     track().TrackMenuCaller = c.menu;
     track().CustomData.TrackType = c.type;
-    if (c.type == TrackType::Race) recorder(10);
+    if (c.type == TrackType::Race)
+      recorder(10);
+    else if (auto* rec = ShadowRunnerRecorder::instance.get())
+      engine::GameObject::destroyImmediate(&rec->gameObject());
     stored(c.storedRecord);
     finish(c.record);
     auto three = sent(3), drift = sent(303);
@@ -134,8 +85,6 @@ TEST_F(ShadowSaverTest, WhatIsSentAndWrittenByKindOfRun) {
     EXPECT_FLOAT_EQ(SaveLoadSystem::SavedRun->Record, c.best);
     EXPECT_EQ(SaveLoadSystem::SavedRun->EntryRole, EntryRole::Record);
     if (c.file) EXPECT_FLOAT_EQ(SaveLoadSystem::ReadRunFile(dataPath("7.json"))->Record, c.best);
-    if (auto* rec = ShadowRunnerRecorder::instance.get()) engine::GameObject::destroyImmediate(&rec->gameObject());
-    engine.runFrame();
   }
 }
 
