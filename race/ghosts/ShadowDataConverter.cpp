@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "core/data/AuxFunc.h"
 #include "engine/base/Error.h"
@@ -18,12 +19,19 @@ std::string ShadowDataConverter::GetMode(TrackLoaderCaller caller, TrackType tt)
 }
 
 namespace {
+// The digits of a whole number, however large (a float can reach 39 of them); non-finite values give 0.
+std::string wholeText(double whole) {
+  if (!std::isfinite(whole)) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0f", whole);
+  return std::string(buf) == "-0" ? "0" : buf;
+}
+
 // Seconds as whole hundredths without a point, at least `digits` digits ("0.00" gives 3, "00.00" 4). The
 // float times 100 is exact in a double, so the halves go to the even hundredth of the stored value.
 std::string hundredthsText(float seconds, std::size_t digits) {
   const double h = std::nearbyint(static_cast<double>(seconds) * 100.0);
-  if (!std::isfinite(h) || std::fabs(h) > 9e15) return std::string(digits, '0');
-  std::string text = std::to_string(static_cast<std::int64_t>(std::fabs(h)));
+  std::string text = wholeText(std::fabs(h));
   if (text.size() < digits) text.insert(0, digits - text.size(), '0');
   return h < 0 ? "-" + text : text;
 }
@@ -91,8 +99,7 @@ std::string ShadowDataConverter::GetCheckpointsString(const std::vector<Checkpoi
   std::string out;
   for (const Checkpoint& cp : checkpoints) {
     if (!out.empty()) out += ';';
-    double key = std::isfinite(cp.PositionMag) ? std::trunc(static_cast<double>(cp.PositionMag)) : 0.0;
-    out += std::to_string(static_cast<std::int64_t>(key));
+    out += wholeText(std::trunc(static_cast<double>(cp.PositionMag)));
     std::string time = hundredthsText(cp.LastRecord, 4);
     if (time.size() > 4) out += ',';
     out += time;

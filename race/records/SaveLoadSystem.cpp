@@ -48,11 +48,15 @@ void dropNullMembers(engine::Json& json) {
 std::optional<TrackSaveRun> SaveLoadSystem::ReadRunFile(const std::string& path) {
   auto text = engine::readTextFile(path);
   if (!text) return std::nullopt;
-  auto json = engine::parseJson(*text, path);
+  return ReadRunText(*text, path);
+}
+
+std::optional<TrackSaveRun> SaveLoadSystem::ReadRunText(const std::string& text, const std::string& what) {
+  auto json = engine::parseJson(text, what);
   if (json) dropNullMembers(*json);
   TrackSaveRun run;
-  if (!json || !json->is_object() || !engine::readJson(*json, run, path)) {
-    engine::Log::error("Run record file does not hold a run: " + path);
+  if (!json || !json->is_object() || !engine::readJson(*json, run, what)) {
+    engine::Log::error("Run record file does not hold a run: " + what);
     return std::nullopt;
   }
   return run;

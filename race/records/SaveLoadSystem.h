@@ -39,6 +39,8 @@ class SaveLoadSystem {
 
   // A run-record file; nothing (with a log line) when it is missing or does not read as a run.
   static std::optional<TrackSaveRun> ReadRunFile(const std::string& path);
+  // The same from the text of one (`what` names it in the log line).
+  static std::optional<TrackSaveRun> ReadRunText(const std::string& text, const std::string& what);
   // Writes the compact JSON of a record (or of a list of them) to the path, replacing the file at once:
   // a write that fails is logged and leaves the old file as it was. False then, or without a path.
   template <class T>
