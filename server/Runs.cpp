@@ -51,8 +51,8 @@ bool isCheckpointString(std::string_view cpLen) {
   if (cpLen.empty()) return true;
   for (const auto& piece : engine::text::split(cpLen, ';')) {
     std::string_view p = piece;
-    if (auto comma = p.find(','); comma != std::string_view::npos) {
-      if (!digits(p.substr(0, comma)) || !digits(p.substr(comma + 1)) || p.size() - comma - 1 < 5) return false;
+    if (auto colon = p.find(':'); colon != std::string_view::npos) {
+      if (!digits(p.substr(0, colon)) || !digits(p.substr(colon + 1)) || p.size() - colon - 1 < 5) return false;
     } else if (p.size() < 5 || !digits(p, 22)) {
       return false;
     }

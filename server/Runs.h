@@ -27,7 +27,7 @@ std::optional<double> driftScore(std::string_view score);
 // "CarID.SignID.WheelID.MatID.ColorID.NeonID", six integers of 32 bits.
 bool isCarText(std::string_view car);
 // The checkpoint string: empty, or pieces joined by ";", each the whole key digits followed by four time
-// digits, or key "," time digits for splits of 100 s and more.
+// digits, or key ":" time digits for splits of 100 s and more.
 bool isCheckpointString(std::string_view cpLen);
 // The wire form of a ghost: Base64 of the GZip of the ghost's Base64 text, then "_" and the nitro list
 // ("start,end" pairs joined by ";") when there is one. The ghost must decode within the format's cap,

@@ -24,8 +24,8 @@ TEST(RunsTest, CarTextsAndCheckpointStrings) {
   EXPECT_TRUE(isCarText("24.0.3.1.5.0"));
   for (const char* bad : {"", "24.0.3.1.5", "24.0.3.1.5.0.1", "24.0.x.1.5.0", "24..3.1.5.0", "99999999999.0.0.0.0.0"})
     EXPECT_FALSE(isCarText(bad)) << bad;
-  for (const char* good : {"", "1230568", "1230568;2451230", "123,10000;10500"}) EXPECT_TRUE(isCheckpointString(good)) << good;
-  for (const char* bad : {";", "1234", "1230568;", "12a0568", "123,", ",10000", "123,1000", "1.5;0568"})
+  for (const char* good : {"", "1230568", "1230568;2451230", "123:10000;10500"}) EXPECT_TRUE(isCheckpointString(good)) << good;
+  for (const char* bad : {";", "1234", "1230568;", "12a0568", "123:", ":10000", "123:1000", "123,10000", "1.5;0568"})
     EXPECT_FALSE(isCheckpointString(bad)) << bad;
 }
 

@@ -10,8 +10,8 @@
 #include "engine/base/Text.h"
 #include "race/records/SaveLoadSystem.h"
 
-std::string ShadowDataConverter::GetZipedShadow(const std::vector<std::uint8_t>& data) {
-  return engine::base64Encode(AuxFunc::Zip(engine::base64Encode(engine::ByteView(data.data(), data.size()))));
+std::string ShadowDataConverter::GetZipedShadow(engine::ByteView data) {
+  return engine::base64Encode(AuxFunc::Zip(engine::base64Encode(data)));
 }
 
 std::string ShadowDataConverter::GetMode(TrackLoaderCaller caller, TrackType tt) {
@@ -101,7 +101,7 @@ std::string ShadowDataConverter::GetCheckpointsString(const std::vector<Checkpoi
     if (!out.empty()) out += ';';
     out += wholeText(std::trunc(static_cast<double>(cp.PositionMag)));
     std::string time = hundredthsText(cp.LastRecord, 4);
-    if (time.size() > 4) out += ',';
+    if (time.size() > 4) out += ':';
     out += time;
   }
   return out;
@@ -114,9 +114,10 @@ std::vector<Checkpoint> ShadowDataConverter::GetCheckpointsFromString(const std:
   if (checkpointsInString.empty()) return out;
   for (const std::string& piece : engine::text::split(checkpointsInString, ';')) {
     std::string key, time;
-    if (auto comma = piece.find(','); comma != std::string::npos) {
-      key = piece.substr(0, comma);
-      time = piece.substr(comma + 1);
+    if (auto colon = piece.find(':'); colon != std::string::npos) {
+      key = piece.substr(0, colon);
+      time = piece.substr(colon + 1);
+      if (time.size() < 5) throw engine::GameError("checkpoint split after \":\" under 100 s: \"" + piece + "\"");
     } else {
       if (piece.size() < 5) throw engine::GameError("checkpoint piece shorter than five characters: \"" + piece + "\"");
       key = piece.substr(0, piece.size() - 4);

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "core/config/ConfigEnums.h"
+#include "engine/codecs/Bytes.h"
 #include "race/records/TrackSaveRun.h"
 #include "race/run/RunEnums.h"
 
 class ShadowDataConverter {
  public:
   // The wire form of ghost bytes without its nitro part: Base64 of the GZip of their Base64 text.
-  static std::string GetZipedShadow(const std::vector<std::uint8_t>& data);
+  static std::string GetZipedShadow(engine::ByteView data);
 
   // Track type times 8, plus 1 when the run was not launched from the career ("0", "1", "8", "9").
   static std::string GetMode(TrackLoaderCaller caller, TrackType tt);
@@ -28,7 +29,7 @@ class ShadowDataConverter {
 
   // The splits as "cp_len": per checkpoint the whole part of its position key followed by the split in
   // hundredths, at least four digits ("0568" for 5.678 s), pieces joined by ";". A split of 100 s and more
-  // has five digits or more, so its piece puts "," between the key and the time ("123,10000"); pieces of
+  // has five digits or more, so its piece puts ":" between the key and the time ("123:10000"); pieces of
   // splits under 100 s never hold one.
   static std::string GetCheckpointsString(const std::vector<Checkpoint>& checkpoints);
   // The checkpoint string of SaveLoadSystem::CurrentRun.

@@ -72,8 +72,8 @@ TEST(ShadowDataConverterTest, CheckpointStringsBothWays) {
       {{{5.678f, 123.7f}, {12.3f, 245.2f}}, "1230568;2451230"},
       {{{9.5f, 7.9f}}, "70950"},
       {{{99.994f, 50.0f}}, "509999"},
-      // From 100 s on the time has five digits: a "," keeps it apart from the key.
-      {{{100.0f, 123.0f}, {5.0f, 1.0f}, {754.31f, 2048.6f}}, "123,10000;10500;2048,75431"},
+      // From 100 s on the time has five digits: a ":" keeps it apart from the key.
+      {{{100.0f, 123.0f}, {5.0f, 1.0f}, {754.31f, 2048.6f}}, "123:10000;10500;2048:75431"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShadowDataConverter::GetCheckpointsString(c.splits), c.text);
@@ -84,7 +84,7 @@ TEST(ShadowDataConverterTest, CheckpointStringsBothWays) {
       EXPECT_NEAR(back[i].LastRecord, c.splits[i].LastRecord, 0.005f) << c.text;
     }
   }
-  for (const char* bad : {";", "1234", "12a4567", "1230568;", "123,", ",10000", "123,1x000"})
+  for (const char* bad : {";", "1234", "12a4567", "1230568;", "123:", ":10000", "123:1x000", "123:0950", "123,10000"})
     EXPECT_THROW(ShadowDataConverter::GetCheckpointsFromString(bad), engine::GameError) << bad;
 }
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "editor/sharing/SharedTrackTestData.h"
 #include "engine/web/CurlTransport.h"
 #include "engine/web/Signing.h"
 #include "race/records/RecordsTestFixture.h"
@@ -67,7 +66,7 @@ TEST_F(RecordsIntegrationTest, TheLoginsOwnRecordsAreTheCareerBestsSent) {
   stored(0);
   finish(123.45f, {{5.678f, 123.7f}, {100.5f, 245.2f}});
   recorder(640);
-  finish(128.0f) ;  // slower: not sent
+  finish(128.0f);  // slower: not sent
 
   onTrack(5);
   track().TrackLoaderCaller = TrackLoaderCaller::Daily;
@@ -76,14 +75,7 @@ TEST_F(RecordsIntegrationTest, TheLoginsOwnRecordsAreTheCareerBestsSent) {
   finish(60.0f);
 
   // A shared track whose id could pass for a career one.
-  ServerTrackLoader::ServerTrackData shared;
-  shared.Owner = "1";
-  shared.Slot = "2";
-  shared.TrackVersion = "3";
-  shared.TrackName = "Hill";
-  ServerTrackLoader::LoadTrackFromServer(shared, std::nullopt,
-                                         SharedTrackText(BiomeType::Day, TrackType::Race, CarRatingLetter::C),
-                                         ServerTrackLoader::LoadCause::Deeplink, true);
+  onSharedTrack("1", "2", "3");
   recorder(310);
   stored(0);
   finish(61.0f);

@@ -3,6 +3,7 @@
 // some frames, a stored best, and a finish that saves as the finish screen does.
 #include "core/startup/GameTestFixture.h"
 #include "editor/sharing/ServerTrackLoader.h"
+#include "editor/sharing/SharedTrackTestData.h"
 #include "race/ghosts/ShadowRunnerRecorder.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/TrackDataBus.h"
@@ -32,6 +33,18 @@ class RecordsTest : public GameTest {
     track().TrackMenuCaller = MenuCaller::Carrier;
     track().CustomData.TrackType = type;
     SaveLoadSystem::SavePath = dataPath(std::to_string(id) + ".json");
+  }
+
+  // A shared track loaded from the server, as its popup or a link loads it.
+  void onSharedTrack(const std::string& owner, const std::string& slot, const std::string& version) {
+    ServerTrackLoader::ServerTrackData shared;
+    shared.Owner = owner;
+    shared.Slot = slot;
+    shared.TrackVersion = version;
+    shared.TrackName = "Hill";
+    ServerTrackLoader::LoadTrackFromServer(shared, std::nullopt,
+                                           SharedTrackText(BiomeType::Day, TrackType::Race, CarRatingLetter::C),
+                                           ServerTrackLoader::LoadCause::Deeplink, true);
   }
 
   // The run's recorder, as the car set-up adds it, having written `frames` frames and the nitro uses.

@@ -1,6 +1,5 @@
 #include "race/records/ShadowSaver.h"
 
-#include "editor/sharing/SharedTrackTestData.h"
 #include "engine/codecs/Base64.h"
 #include "race/ghosts/ShadowDataConverter.h"
 #include "race/records/RecordsTestFixture.h"
@@ -89,14 +88,7 @@ TEST_F(ShadowSaverTest, WhatIsSentAndWrittenByKindOfRun) {
 }
 
 TEST_F(ShadowSaverTest, ASharedTrackSendsItsOwnerAndVersion) {
-  ServerTrackLoader::ServerTrackData shared;
-  shared.Owner = "12";
-  shared.Slot = "3";
-  shared.TrackVersion = "4";
-  shared.TrackName = "Hill";
-  ServerTrackLoader::LoadTrackFromServer(shared, std::nullopt,
-                                         SharedTrackText(BiomeType::Day, TrackType::Race, CarRatingLetter::C),
-                                         ServerTrackLoader::LoadCause::Deeplink, true);
+  onSharedTrack("12", "3", "4");
   recorder(10);
   stored(0);
   finish(50);
