@@ -30,10 +30,15 @@ class SaveLoadSystem {
   static void Init(engine::Component& sender);
 
   // The best run of a built-in level id: its record file, else the login's own record, else a new run.
-  // Nothing only when the stored file holds no readable run.
+  // A file that does not read counts as missing (logged); always a run.
   static std::optional<TrackSaveRun> GetTrackSavedRunByLevelName(const std::string& id);
   // The login's own record under that id (LoadingScreen::Shadows); nothing without one.
   static std::optional<TrackSaveRun> GetSavedRunFromServer(const std::string& id);
+  // Whether the level at that index of the first career cup has a best run with a record.
+  static bool IsFinishedTrack(int index);
+  // The current run becomes the medal run `medal` (its role 2 - medal) and the three are written to
+  // MedalsSavePath.
+  static void SaveAsMedal(RecordMedal medal);
   // True once `amount` career levels (and at least one) have a best run with a record.
   static bool HasFinishedTracks(int amount);
 

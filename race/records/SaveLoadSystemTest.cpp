@@ -51,7 +51,11 @@ TEST_F(SaveLoadSystemTest, BestRunComesFromTheFileThenTheLoginThenANewRun) {
   EXPECT_EQ(none->EntryRole, EntryRole::Player);
 
   writeRun(4, "{not json");
-  EXPECT_FALSE(SaveLoadSystem::GetTrackSavedRunByLevelName("4")) << "a file that holds no run gives nothing";
+  ownRecord("4", 88);
+  auto unreadable = SaveLoadSystem::GetTrackSavedRunByLevelName("4");
+  ASSERT_TRUE(unreadable);
+  EXPECT_FLOAT_EQ(unreadable->Record, 88) << "a file that holds no run counts as missing: the login's record stands in";
+  EXPECT_EQ(count(errors, "4.json"), 1) << "with a line that says so";
 }
 
 TEST_F(SaveLoadSystemTest, FinishedTracksCountRecordsAcrossCups) {
@@ -65,6 +69,9 @@ TEST_F(SaveLoadSystemTest, FinishedTracksCountRecordsAcrossCups) {
   };
   for (Case c : {Case{0, true}, {1, true}, {2, true}, {3, false}, {4, false}})
     EXPECT_EQ(SaveLoadSystem::HasFinishedTracks(c.amount), c.finished) << c.amount;
+  // Levels of the first cup by index: 1 has a record, 2 a record of 0; no level past the end.
+  for (Case c : {Case{0, true}, {1, false}, {2, false}, {-1, false}})
+    EXPECT_EQ(SaveLoadSystem::IsFinishedTrack(c.amount), c.finished) << "index " << c.amount;
 }
 
 TEST_F(SaveLoadSystemTest, RunRecordFilesAreCompactJsonInFieldOrder) {
@@ -97,4 +104,19 @@ TEST_F(SaveLoadSystemTest, RunRecordFilesAreCompactJsonInFieldOrder) {
   warnings.clear();
   ASSERT_TRUE(SaveLoadSystem::ReadRunFile(dataPath("9.json")));
   EXPECT_TRUE(warnings.empty()) << "a text written as null reads as no text";
+}
+
+TEST_F(SaveLoadSystemTest, TheCurrentRunSavedAsAMedalRun) {
+  SaveLoadSystem::ResetState();
+  SaveLoadSystem::MedalsSavePath = dataPath("M_mine.json");
+  SaveLoadSystem::InitCurrentRun();
+  SaveLoadSystem::CurrentRun.Record = 71.5f;
+  SaveLoadSystem::SaveAsMedal(RecordMedal::Silver);
+  std::vector<TrackSaveRun> runs;
+  auto json = engine::parseJson(*engine::readTextFile(dataPath("M_mine.json")));
+  ASSERT_TRUE(json && engine::readJsonValue(*json, runs, "medals"));
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_FLOAT_EQ(runs[1].Record, 71.5f);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<int>(runs[static_cast<std::size_t>(i)].EntryRole), 2 - i);
+  EXPECT_EQ(runs[0].Record, 0);
 }
