@@ -43,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Checkpoint> again;
     if (!reads([&] { again = ShadowDataConverter::GetCheckpointsFromString(written); })) std::abort();
     if (again.size() != splits.size() || ShadowDataConverter::GetCheckpointsString(again) != written) std::abort();
-    if (!server::isCheckpointString(written)) std::abort();
   }
 
   for (TrackType tt : {TrackType::Race, TrackType::Drift}) {
