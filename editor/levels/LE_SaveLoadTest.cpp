@@ -9,6 +9,7 @@
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_LevelDatabase_Default.h"
 #include "editor/levels/LevelBlocks.h"
+#include "engine/base/Random.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Binary.h"
 #include "engine/physics/Collider.h"
@@ -397,4 +398,18 @@ TEST_F(LE_SaveLoadTest, EditorSceneNameFollowsTheBiome) {
   EXPECT_EQ(ExampleGame_Editor::GetTrackName(BiomeType::Day), "Track_day");
   EXPECT_EQ(ExampleGame_Editor::GetTrackName(BiomeType::Night), "Track_night");
   EXPECT_EQ(ExampleGame_Editor::GetTrackName(static_cast<BiomeType>(7)), "Track_night");
+}
+
+TEST_F(LE_SaveLoadTest, AStreamedRecordWakesNothingAtLoad) {
+  place("Props/Lamp", {0, 0, 50});
+  engine::Bytes data = LE_SaveLoad::SaveCurrentLevelDataToByteArray(kNoTextures, true);
+  clearScene();
+  // Every LE_Object that wakes draws its command id from the engine's generator: an untouched sequence
+  // means no object was made for the streamed record.
+  engine::Random::seedGlobal(99);
+  auto result = load(data);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->m_levelObjects[0].m_loadResult, EResult::STREAMED);
+  engine::Random same(99);
+  EXPECT_EQ(engine::Random::global().nextUInt(), same.nextUInt());
 }
