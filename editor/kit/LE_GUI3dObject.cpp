@@ -386,6 +386,17 @@ void LE_GUI3dObject::updateDrag() {
 
 void LE_GUI3dObject::update() {
   updateDrag();
+  // A tap on a level object selects it (a tap elsewhere on the level clears the selection).
+  if (m_isCursorAction && !m_wasDragged) {
+    LE_Object* selected = m_selectedObject.get();
+    const bool smartMoving = selected && selected->m_editMode == LE_EObjectEditMode::SMART;
+    if (!smartMoving) {
+      m_isCursorAction = false;
+      GameObject* hit = m_isCursorOverSomething ? m_cursorHitInfo.gameObject.get() : nullptr;
+      LE_Object* tapped = hit ? hit->getComponentInParent<LE_Object>() : nullptr;
+      if (tapped != selected) SelectObject(tapped);
+    }
+  }
   if (LE_Object* selected = m_selectedObject.get();
       selected && selected->m_editMode == LE_EObjectEditMode::SMART && m_isCursorAction && m_isCursorOverSomething) {
     const auto type = selected->m_snapType;

@@ -54,6 +54,8 @@ engine::Camera* LE_LevelEditorMain::Cam() const {
   return engine::Camera::main();
 }
 
+void LE_LevelEditorMain::SetCam(engine::Camera* cam) { m_cam = cam; }
+
 LE_GUI3dObject* LE_LevelEditorMain::ObjectGUI() const { return m_gui3d.get(); }
 
 bool LE_LevelEditorMain::IsUndoable() const { return UR_CommandMgr::Instance().IsUndoable(); }

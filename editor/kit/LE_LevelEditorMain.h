@@ -48,7 +48,7 @@ class LE_LevelEditorMain : public engine::Component {
   engine::Vector3 CamPivot() const { return m_camPivot; }
   void SetCamPivot(engine::Vector3 p) { m_camPivot = p; }
   engine::Camera* Cam() const;
-  void SetCam(engine::Camera* cam) { m_cam = cam; }
+  void SetCam(engine::Camera* cam);
 
   bool IsUndoable() const;
   bool Undo();
