@@ -1,6 +1,7 @@
 #include "editor/levels/LE_SaveLoad.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -183,10 +184,26 @@ void finishObject(GameObject& go, const ObjectRecord& rec, std::uint8_t version)
   if (rec.hasVariation) le->ApplyVariation(rec.variation);
 }
 
+// Physics cannot place a body at a pose that is not a finite number (or is far beyond any level).
+bool poseUsable(const ObjectRecord& rec) {
+  constexpr float kFar = 1.0e6f;  // m
+  auto ok = [](float v, float limit) { return std::isfinite(v) && std::abs(v) <= limit; };
+  const auto& p = rec.position;
+  const auto& q = rec.rotation;
+  const auto& s = rec.scale;
+  return ok(p.x, kFar) && ok(p.y, kFar) && ok(p.z, kFar) && ok(q.x, 2) && ok(q.y, 2) && ok(q.z, 2) && ok(q.w, 2) &&
+         ok(s.x, kFar) && ok(s.y, kFar) && ok(s.z, kFar);
+}
+
 ObjectData loadObject(const ObjectRecord& rec, std::uint8_t version) {
   ObjectData out;
   if (version != 1) LE_Object::ReportUsedUID(rec.uid);
   const std::string& path = rec.resourcePath;
+  if (!poseUsable(rec)) {
+    out.m_error = "the pose of '" + path + "' is not a usable number";
+    Log::error("LE_SaveLoad: LoadLevelDataFromByteArray: " + out.m_error + "; the object is left out");
+    return out;
+  }
   if (!engine::Templates::has(path)) {
     out.m_error = "Resource path '" + path + "' is not found!";
     Log::error("LE_SaveLoad: LoadLevelDataFromByteArray: " + out.m_error);
