@@ -56,12 +56,9 @@ LE_Object* LE_CmdObjectLink::Obj() {
   if (o && !o->gameObject().destroyPending()) return o;
   m_objectInstance.reset();
   if (m_objectInstanceUID == -1) return nullptr;
-  for (LE_Object* candidate : engine::findObjectsOfType<LE_Object>())
-    if (candidate->m_UID == m_objectInstanceUID && !candidate->gameObject().destroyPending()) {
-      m_objectInstance = candidate;
-      return candidate;
-    }
-  return nullptr;
+  LE_Object* found = LE_Object::FindByUID(m_objectInstanceUID);
+  m_objectInstance = found;
+  return found;
 }
 
 // ---- place ----

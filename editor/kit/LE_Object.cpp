@@ -35,6 +35,36 @@ const char* LE_EObjectEditModeName(LE_EObjectEditMode mode) {
   return "NO_EDIT";
 }
 
+namespace {
+// UID -> object, filled as objects take UIDs and as lookups find them; every hit is checked again.
+std::unordered_map<std::int32_t, engine::Ptr<LE_Object>>& byUID() {
+  static std::unordered_map<std::int32_t, engine::Ptr<LE_Object>> map;
+  return map;
+}
+bool isLiving(const LE_Object* o, std::int32_t uid) {
+  return o && o->m_UID == uid && !o->gameObject().destroyPending() && o->gameObject().activeInHierarchy();
+}
+}  // namespace
+
+void LE_Object::SetUID(std::int32_t uid) {
+  m_UID = uid;
+  ReportUsedUID(uid);
+  auto& map = byUID();
+  if (!isLiving(map[uid].get(), uid)) map[uid] = this;
+}
+
+LE_Object* LE_Object::FindByUID(std::int32_t uid) {
+  auto& map = byUID();
+  if (auto it = map.find(uid); it != map.end() && isLiving(it->second.get(), uid)) return it->second.get();
+  for (LE_Object* o : engine::findObjectsOfType<LE_Object>())
+    if (isLiving(o, uid)) {
+      map[uid] = o;
+      return o;
+    }
+  map.erase(uid);
+  return nullptr;
+}
+
 bool LE_Object::IsUsableUID(std::int32_t uid) { return uid >= 1 && uid < kUIDTop; }
 
 void LE_Object::ReportUsedUID(std::int32_t uid) {

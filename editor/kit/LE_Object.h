@@ -5,6 +5,7 @@
 // editor's behaviour on them comes with the editor itself.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/kit/S_SnapToGrid.h"
@@ -158,10 +159,9 @@ class LE_Object : public engine::Component {
   }
 
   std::int32_t UID() const { return m_UID; }
-  void SetUID(std::int32_t uid) {
-    m_UID = uid;
-    ReportUsedUID(uid);
-  }
+  void SetUID(std::int32_t uid);
+  // The living level object with that UID (the first made, when a scene holds it twice), or nothing.
+  static LE_Object* FindByUID(std::int32_t uid);
 
   // The colour of the object's colour property; setting it recolours its renderers.
   engine::Color ColorProperty() const { return m_color; }
