@@ -15,6 +15,7 @@
 #include "editor/levels/LE_ExtensionInterface.h"
 #include "editor/levels/LE_SaveLoad.h"
 #include "editor/levels/LevelBlocks.h"
+#include "engine/codecs/Hash.h"
 #include "engine/templates/ComponentTypes.h"
 #include "race/run/Finish.h"
 #include "race/run/SpawnpointInjecter.h"
@@ -79,6 +80,9 @@ TEST_F(HeadlessEditorPlayerTest, BuildsSavesReopensAndDrivesARaceTrack) {
   EXPECT_EQ(read.block.objects.size(), 10u) << story;
   for (const auto& o : read.block.objects) EXPECT_NE(o.resourcePath, "track/road/SlopeUp");
   EXPECT_EQ(read.block.snapLinks.size(), 16u) << "both ends of every joint";
+  // Every draw comes from the seeded generator and every wait from the frame clock: the plain and the
+  // sanitized builds write this very file.
+  EXPECT_EQ(engine::md5Hex(saved), "f2c996a0c1d9f469d45bc6035f74f670");
 
   // Reopened in the editor, the track saves to the same bytes.
   LE_LevelEditorMain* main = LE_LevelEditorMain::Instance.get();
