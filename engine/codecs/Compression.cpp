@@ -32,7 +32,7 @@ Bytes compress(ByteView in, int level, int windowBits) {
   return out;
 }
 
-std::optional<Bytes> decompress(ByteView in, int windowBits, const char* what) {
+std::optional<Bytes> decompress(ByteView in, int windowBits, const char* what, std::size_t cap) {
   Bytes out;
   if (in.empty()) return out;
   if (in.size() > UINT32_MAX) {
@@ -44,7 +44,6 @@ std::optional<Bytes> decompress(ByteView in, int windowBits, const char* what) {
     Log::error(std::string(what) + ": decoder could not start");
     return std::nullopt;
   }
-  const std::size_t cap = gMaxOutput;
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
   unsigned char chunk[16384];
@@ -94,8 +93,11 @@ void Compression::applySettings(const Settings& settings) {
 }
 
 Bytes Compression::gzip(ByteView bytes) { return compress(bytes, Z_DEFAULT_COMPRESSION, kGzipWindow); }
-std::optional<Bytes> Compression::gunzip(ByteView bytes) { return decompress(bytes, kGzipWindow, "gzip"); }
+std::optional<Bytes> Compression::gunzip(ByteView bytes) { return decompress(bytes, kGzipWindow, "gzip", gMaxOutput); }
+std::optional<Bytes> Compression::gunzip(ByteView bytes, std::size_t maxBytes) {
+  return decompress(bytes, kGzipWindow, "gzip", maxBytes < gMaxOutput ? maxBytes : gMaxOutput);
+}
 Bytes Compression::deflateRaw(ByteView bytes) { return compress(bytes, Z_BEST_COMPRESSION, kRawWindow); }
-std::optional<Bytes> Compression::inflateRaw(ByteView bytes) { return decompress(bytes, kRawWindow, "deflate"); }
+std::optional<Bytes> Compression::inflateRaw(ByteView bytes) { return decompress(bytes, kRawWindow, "deflate", gMaxOutput); }
 
 }  // namespace engine

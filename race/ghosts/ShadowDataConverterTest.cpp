@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/base/Error.h"
+#include "engine/base/Log.h"
 
 TEST(ShadowDataConverterTest, RecordTextsFromTheServer) {
   struct Case {
@@ -26,4 +30,75 @@ TEST(ShadowDataConverterTest, CarTextsFromTheServer) {
   EXPECT_EQ(skin, (CarSkin{24, 0, 3, 1, 5, 0}));
   for (const char* bad : {"", "24.0.3.1.5", "24.0.3.x.5.0", "24..3.1.5.0"})
     EXPECT_THROW(ShadowDataConverter::GetCarSkinFromString(bad), engine::GameError) << bad;
+}
+
+TEST(ShadowDataConverterTest, ModeNumbers) {
+  struct Case {
+    TrackLoaderCaller caller;
+    TrackType tt;
+    const char* mode;
+  };
+  for (Case c : {Case{TrackLoaderCaller::Menu, TrackType::Race, "0"}, {TrackLoaderCaller::Daily, TrackType::Race, "1"},
+                 {TrackLoaderCaller::CustomTracks, TrackType::Race, "1"}, {TrackLoaderCaller::Editor, TrackType::Race, "1"},
+                 {TrackLoaderCaller::Menu, TrackType::Drift, "8"}, {TrackLoaderCaller::Daily, TrackType::Drift, "9"}})
+    EXPECT_EQ(ShadowDataConverter::GetMode(c.caller, c.tt), c.mode);
+}
+
+TEST(ShadowDataConverterTest, RecordTextsForTheServer) {
+  struct Case {
+    TrackType tt;
+    float record;
+    const char* text;
+  };
+  for (Case c : {Case{TrackType::Race, 65.43f, "6543"}, {TrackType::Race, 5.5f, "550"}, {TrackType::Race, 0.07f, "007"},
+                 {TrackType::Race, 100.0f, "10000"}, {TrackType::Race, 0.125f, "012"} /* ties to even */,
+                 {TrackType::Drift, 1234.0f, "1234"}, {TrackType::Drift, 870.5f, "870.5"}, {TrackType::All, 12.0f, ""}}) {
+    EXPECT_EQ(ShadowDataConverter::GetRecordForServer(c.tt, c.record), c.text) << c.record;
+    if (c.tt != TrackType::All && c.record != 0.125f)
+      EXPECT_FLOAT_EQ(ShadowDataConverter::GetRecordFromServer(c.tt, c.text), c.record) << "reads back";
+  }
+}
+
+TEST(ShadowDataConverterTest, CheckpointStrings) {
+  struct Case {
+    std::vector<Checkpoint> checkpoints;  // LastRecord, PositionMag
+    const char* text;
+  };
+  const Case cases[] = {
+      {{{5.678f, 123.7f}, {12.3f, 245.2f}}, "1230568;2451230"},
+      {{{9.5f, 12.0f}}, "120950"},  // one checkpoint: no ";"
+      {{}, ""},
+      {{{0.0f, 0.9f}}, "00000"},
+      {{{99.99f, 300.0f}}, "3009999"},
+      // From 100 s the split has five digits: a ":" keeps it apart from the key.
+      {{{105.5f, 123.7f}, {5.68f, 245.0f}}, "123:10550;2450568"},
+      {{{1234.56f, 7.0f}}, "7:123456"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShadowDataConverter::GetCheckpointsString(c.checkpoints), c.text);
+    auto back = ShadowDataConverter::GetCheckpointsFromString(c.text);
+    ASSERT_EQ(back.size(), c.checkpoints.size()) << c.text;
+    for (std::size_t i = 0; i < back.size(); ++i) {
+      EXPECT_NEAR(back[i].LastRecord, c.checkpoints[i].LastRecord, 0.005f) << c.text;
+      EXPECT_FLOAT_EQ(back[i].PositionMag, std::trunc(c.checkpoints[i].PositionMag)) << c.text;
+    }
+  }
+  for (const char* bad : {"1234", "1230568;", ";1230568", "12a0568", "123:0568", ":10550", "123:", "12.30568", "-1230568"})
+    EXPECT_THROW(ShadowDataConverter::GetCheckpointsFromString(bad), engine::GameError) << bad;
+}
+
+TEST(ShadowDataConverterTest, CarTextsForTheServer) {
+  EXPECT_EQ(ShadowDataConverter::GetCarSkinInString(CarSkin{24, 0, 3, 1, 5, 0}), "24.0.3.1.5.0");
+}
+
+TEST(ShadowDataConverterTest, GhostsOnTheWire) {
+  engine::Bytes bytes{3, 5, 0, 0, 0, 0, 0x80, 0, 0x80, 0, 0x80, 64, 1, 0, 0};
+  std::string wire = ShadowDataConverter::GetZipedShadow(bytes);
+  EXPECT_EQ(ShadowDataConverter::GetUnzipedShadow(wire), "AwUAAAAAgACAAIBAAQAA");
+  EXPECT_EQ(ShadowDataConverter::GetUnzipedShadow(wire + "_12,30;55,70"), "AwUAAAAAgACAAIBAAQAA_12,30;55,70");
+  EXPECT_EQ(ShadowDataConverter::GetUnzipedShadow(wire + "_"), "AwUAAAAAgACAAIBAAQAA_") << "empty pieces kept";
+  engine::Log::setEcho(false);
+  for (const std::string bad : {std::string("AwUAAAAA"), wire + "_x", wire + "_1,2_3,4"})
+    EXPECT_THROW(ShadowDataConverter::GetUnzipedShadow(bad), engine::GameError) << bad;
+  engine::Log::setEcho(true);
 }
