@@ -10,6 +10,7 @@
 #include "engine/storage/Files.h"
 #include "editor/levels/TrackFileName.h"
 #include "race/records/PlayerPath.h"
+#include "race/ghosts/ServerShadowsLoader.h"
 #include "race/records/ShadowSaver.h"
 #include "race/run/TrackDataBus.h"
 
@@ -181,3 +182,27 @@ bool SaveLoadSystem::DeleteSaveByName(const std::string& name) {
 }
 
 bool SaveLoadSystem::DeleteSave() { return DeleteSaveByName(TrackDataBus::Instance().Data.TrackName); }
+
+engine::Routine SaveLoadSystem::LoadPersonalBest(PersonalBestDone done, bool logged) {
+  const TrackData& track = TrackDataBus::Instance().Data;
+  // The server keeps career bests by the track id: a shared track of the same id is another track.
+  const bool career = track.TrackMenuCaller == MenuCaller::Carrier && track.TrackLoaderCaller != TrackLoaderCaller::CustomTracks;
+  const std::string id = std::to_string(track.TrackID);
+  const std::string path = SavePath;
+  auto best = std::make_shared<std::optional<TrackSaveRun>>();
+  std::error_code ec;
+  if (!path.empty() && std::filesystem::exists(path, ec)) {
+    if (logged) engine::Log::info("Loading run from local storage");
+    *best = ReadRunFile(path);  // one that does not read counts as missing
+  }
+  if (!*best) {
+    ServerShadowsLoader::OnePlayer onMine = [best](std::optional<TrackSaveRun> mine) { *best = std::move(mine); };
+    co_await ServerShadowsLoader::LoadMineShadow(onMine);
+  }
+  bool fromTable = false;
+  if (!*best && career) {
+    *best = GetSavedRunFromServer(id);
+    fromTable = best->has_value();
+  }
+  done(std::move(*best), fromTable);
+}

@@ -120,3 +120,59 @@ TEST_F(SaveLoadSystemTest, TheCurrentRunSavedAsAMedalRun) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<int>(runs[static_cast<std::size_t>(i)].EntryRole), 2 - i);
   EXPECT_EQ(runs[0].Record, 0);
 }
+
+namespace {
+struct Host : engine::Component {};
+}  // namespace
+
+// Where the stored best of a run comes from, in order: the file, the own-best download, the login's table.
+TEST_F(SaveLoadSystemTest, ThePersonalBestFromTheFileTheServerOrTheLoginsTable) {
+  makeClient();
+  auto& host = engine::GameObject::create("Holder").addComponent<Host>();
+  engine.runFrame();
+  std::string ownBestReply;
+  fake->setHandler([&](const engine::WebRequest& r) -> std::optional<engine::FakeReply> {
+    for (const auto& [k, v] : r.form)
+      if (k == "requestCode" && v == "302") return engine::FakeReply::ok(ownBestReply);
+    return std::nullopt;
+  });
+  const std::string serverBest = R"({"data":"","cp_len":"","len":"5925","car":"24.0.3.1.5.0","rating":130})";
+  struct Case {
+    const char* what;
+    const char* file;  // nullptr: none
+    std::string reply;
+    TrackLoaderCaller caller;
+    float record;  // 0: none
+    bool fromTable;
+  };
+  const Case cases[] = {
+      {"a file", R"({"Record":61.25})", serverBest, TrackLoaderCaller::Menu, 61.25f, false},
+      {"no file: the server's best", nullptr, serverBest, TrackLoaderCaller::Menu, 59.25f, false},
+      {"a file that does not read counts as missing", "{not json", serverBest, TrackLoaderCaller::Daily, 59.25f, false},
+      {"nothing from the server: the login's table", nullptr, "false", TrackLoaderCaller::Menu, 70.5f, true},
+      {"a reply that does not read: the table", nullptr, "{\"len\":", TrackLoaderCaller::Daily, 70.5f, true},
+      {"a shared track never takes the table", nullptr, "false", TrackLoaderCaller::CustomTracks, 0, false},
+  };
+  ownRecord("1", 70.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrackData& run = TrackDataBus::Instance().Data;
+    run.TrackID = 1;
+    run.TrackMenuCaller = MenuCaller::Carrier;
+    run.TrackLoaderCaller = c.caller;
+    SaveLoadSystem::SavePath = dataPath("1.json");
+    std::filesystem::remove(SaveLoadSystem::SavePath);
+    if (c.file) writeRun(1, c.file);
+    ownBestReply = c.reply;
+    bool done = false, fromTable = false;
+    std::optional<TrackSaveRun> best;
+    host.startRoutine(SaveLoadSystem::LoadPersonalBest([&](std::optional<TrackSaveRun> r, bool table) {
+      best = std::move(r);
+      fromTable = table;
+      done = true;
+    }));
+    ASSERT_TRUE(engine.runUntil([&] { return done; }, 1000)) << "the load always ends";
+    EXPECT_FLOAT_EQ(best ? best->Record : 0, c.record);
+    EXPECT_EQ(fromTable, c.fromTable);
+  }
+}
