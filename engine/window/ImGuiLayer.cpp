@@ -132,7 +132,6 @@ void useFontPixels(float pixels) {
 }  // namespace
 
 GuiEvent ImGuiGui::beginPass() {
-  lastControls_ = std::move(controls_);
   controls_.clear();
   windows_.clear();
   drawer_ = 0;
@@ -154,7 +153,7 @@ void ImGuiGui::endPass() {
 }
 
 bool ImGuiGui::controlAt(Vector2 p) const {
-  for (const ImRect& r : lastControls_)
+  for (const ImRect& r : controls_)
     if (r.Contains(ImVec2(p.x, p.y))) return true;
   return false;
 }

@@ -112,7 +112,7 @@ class ImGuiGui : public GuiBackend {
   std::vector<std::pair<int, float>> scrollTails_;          // open scroll views: index, bottom
   int drawer_ = 0;
   std::vector<std::pair<int, std::string>> windows_;  // this pass: depth, window name
-  std::vector<ImRect> controls_, lastControls_;
+  std::vector<ImRect> controls_;  // of the last pass
 };
 
 }  // namespace engine

@@ -37,6 +37,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
 #endif
   if (SDL_InitSubSystem(kSubsystems) != 0)
     return fail(std::string("no display: ") + SDL_GetError());
+  // SDL falls back to drawing nowhere when it finds no display; a window nobody sees is no window.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    SDL_QuitSubSystem(kSubsystems);
+    return fail("no display: SDL found none it can show a window on (DISPLAY or WAYLAND_DISPLAY unset or unreachable)");
+  }
   std::unique_ptr<Window> w(new Window());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
