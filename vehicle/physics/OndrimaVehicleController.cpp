@@ -59,15 +59,6 @@ engine::KeyValueStore& store() { return engine::KeyValueStore::global(); }
 
 bool isDriftTrack() { return TrackDataBus::Instance().Data.CustomData.TrackType == TrackType::Drift; }
 
-const char* trackTypeName(TrackType type) {
-  switch (type) {
-    case TrackType::Race: return "Race";
-    case TrackType::Drift: return "Drift";
-    case TrackType::All: return "All";
-  }
-  return "";
-}
-
 template <class T>
 void enableSensor() {
   if (T* device = engine::InputSystem::current().device<T>()) device->setEnabled(true);
@@ -120,9 +111,9 @@ bool OndrimaVehicleController::Init(engine::Slider* slider) {
 
   TrackData& run = TrackDataBus::Instance().Data;
   auto* configs = ConfigContainer::GetConfigFile<CarConfigsContainer>();
-  CarConfig = configs ? configs->GetCarConfig(trackTypeName(run.CustomData.TrackType)) : nullptr;
+  CarConfig = configs ? configs->GetCarConfig(ToString(run.CustomData.TrackType)) : nullptr;
   if (!CarConfig) {
-    engine::Log::error(std::string("No handling set named ") + trackTypeName(run.CustomData.TrackType) +
+    engine::Log::error(std::string("No handling set named ") + ToString(run.CustomData.TrackType) +
                        ": the car cannot be set up");
     Instance = nullptr;
     return false;
@@ -219,10 +210,21 @@ void OndrimaVehicleController::ResetCarConfig(::CarConfig* config) {
   if (GearSystem) GearSystem->RecalculateGears();
 }
 
+namespace {
+// A stored value that would turn the steering into NaN (not a number, or a sensitivity of 0 or below)
+// gives the default.
+float steeringSetting(std::string_view key, float fallback, bool positive) {
+  float v = store().getFloat(key, fallback);
+  if (std::isfinite(v) && (!positive || v > 0)) return v;
+  engine::Log::warning("Stored \"" + std::string(key) + "\" cannot steer the car: " + std::to_string(fallback));
+  return fallback;
+}
+}  // namespace
+
 void OndrimaVehicleController::InitSteeringSettings() {
-  _steeringSettings.SliderDeadZone = store().getFloat(kSliderDeadZoneKey, 0.1f);
-  _steeringSettings.AccelDeadZone = store().getFloat(kAccelDeadZoneKey, 0.05f);
-  _steeringSettings.AccelSens = store().getFloat(kAccelSensKey, 0.25f);
+  _steeringSettings.SliderDeadZone = steeringSetting(kSliderDeadZoneKey, 0.1f, false);
+  _steeringSettings.AccelDeadZone = steeringSetting(kAccelDeadZoneKey, 0.05f, false);
+  _steeringSettings.AccelSens = steeringSetting(kAccelSensKey, 0.25f, true);
 }
 
 void OndrimaVehicleController::PrepareSlider() {
@@ -418,7 +420,7 @@ void OndrimaVehicleController::fixedUpdate() {
     WheelVisual(i, grounded, dt);
     SkidValues(i);
   }
-  MixLoads();
+  suspensionForce = vm::MixLoads(suspensionForce, hackType, suspensionForceConst);
   vehicleIsGrounded = NumberOfGroundedWheels > 1;
 
   if (fakeAccelerationInput != 0)
@@ -518,21 +520,6 @@ void OndrimaVehicleController::SkidValues(int i) {
   }
   skid->skidPoint = wheelHits[k].point;
   skid->normal = wheelHits[k].normal;
-}
-
-void OndrimaVehicleController::MixLoads() {
-  switch (hackType) {
-    case HackType::average: {
-      float mean = (suspensionForce[0] + suspensionForce[1] + suspensionForce[2] + suspensionForce[3]) / 4;
-      suspensionForce.fill(mean);
-      break;
-    }
-    case HackType::isConst: suspensionForce.fill(suspensionForceConst); break;
-    case HackType::old:
-    case HackType::simpleOld:
-      suspensionForce[0] = suspensionForce[1] = suspensionForce[2] = suspensionForce[3];
-      break;
-  }
 }
 
 void OndrimaVehicleController::GroundedBranch(Vector3 velocity, Vector3 forward, Vector3 up, float dt) {
@@ -688,10 +675,7 @@ void OndrimaVehicleController::RearLights() {
     _rearLightsRead = true;
   }
   if (_rearLightsMaterials.size() < 2) return;
-  float a = accelerationInput, vz = localVehicleVelocity.z;
-  bool shown = _isRearLightsShown;
-  if ((a == 1 && vz < 0) || (a < 0 && vz > 0)) shown = true;
-  else if (a > -1 || vz < 0) shown = false;
+  bool shown = vm::RearLightsShown(_isRearLightsShown, accelerationInput, localVehicleVelocity.z);
   if (shown == _isRearLightsShown) return;
   _isRearLightsShown = shown;
   _rearLightsMaterials[1] = shown ? _turnedOnBackLightsMaterial : _turnedOffBackLightMaterial;
