@@ -164,12 +164,15 @@ void DesktopWindow::handleWindowEvent(const SDL_Event& e) {
   }
 }
 
-void DesktopWindow::beginGuiFrame() { parts_->imgui.beginFrame(); }
+void DesktopWindow::beginGuiFrame() {
+  parts_->gui.routeMouse(parts_->imgui.mouse());
+  parts_->imgui.beginFrame();
+}
 
 void DesktopWindow::present() {
   SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_->sdlWindow()), window_->glContext());
   parts_->gpu.beginFrame();
-  if (!parts_->imgui.inFrame()) parts_->imgui.beginFrame();
+  if (!parts_->imgui.inFrame()) beginGuiFrame();
   const int w = width(), h = height();
   parts_->scene.draw(w, h);
   parts_->ui.draw(*ImGui::GetBackgroundDrawList(), h);

@@ -131,8 +131,28 @@ void useFontPixels(float pixels) {
 }
 }  // namespace
 
+void ImGuiGui::routeMouse(ImVec2 m) {
+  // Drawers stack like windows, but a place without a control lets the mouse through to the one behind.
+  mouseDrawer_ = -1;
+  int best = 0;
+  for (const Control& c : controls_) {
+    if (!c.rect.Contains(m)) continue;
+    const int depth = depths_.count(c.drawer) ? depths_[c.drawer] : 0;
+    if (mouseDrawer_ < 0 || depth < best) {
+      mouseDrawer_ = c.drawer;
+      best = depth;
+    }
+  }
+  for (const auto& [depth, name] : windows_)
+    if (ImGuiWindow* w = ImGui::FindWindowByName(name.c_str())) {
+      const bool mine = name == "##gui" + std::to_string(mouseDrawer_);
+      w->Flags = mine ? (w->Flags & ~ImGuiWindowFlags_NoMouseInputs) : (w->Flags | ImGuiWindowFlags_NoMouseInputs);
+    }
+}
+
 GuiEvent ImGuiGui::beginPass() {
   controls_.clear();
+  depths_.clear();
   windows_.clear();
   drawer_ = 0;
   GuiEvent e;
@@ -153,8 +173,8 @@ void ImGuiGui::endPass() {
 }
 
 bool ImGuiGui::controlAt(Vector2 p) const {
-  for (const ImRect& r : controls_)
-    if (r.Contains(ImVec2(p.x, p.y))) return true;
+  for (const Control& c : controls_)
+    if (c.rect.Contains(ImVec2(p.x, p.y))) return true;
   return false;
 }
 
@@ -162,6 +182,7 @@ void ImGuiGui::beginDrawer(int index) {
   drawer_ = index;
   controlIndex_ = rowIndex_ = scrollIndex_ = 0;
   open_.clear();
+  areaEnds_.clear();
   rows_.clear();
   scrollTails_.clear();
   inDrawer_ = layer_.inFrame();
@@ -170,8 +191,18 @@ void ImGuiGui::beginDrawer(int index) {
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(io.DisplaySize);
   const std::string name = "##gui" + std::to_string(index);
-  ImGui::Begin(name.c_str(), nullptr, kDrawerFlags);
+  // No padding: the GUI's rects are the screen's, from its very edge.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::Begin(name.c_str(), nullptr, kDrawerFlags | (index == mouseDrawer_ ? 0 : ImGuiWindowFlags_NoMouseInputs));
+  ImGui::PopStyleVar();
   windows_.emplace_back(0, name);
+}
+
+ImVec2 ImGuiGui::room() const {
+  const ImVec2 avail = ImGui::GetContentRegionAvail();
+  if (areaEnds_.empty() || (!open_.empty() && open_.back() == Open::Scroll)) return avail;
+  const ImVec2 cursor = ImGui::GetCursorScreenPos();
+  return ImVec2(std::min(avail.x, areaEnds_.back().x - cursor.x), std::min(avail.y, areaEnds_.back().y - cursor.y));
 }
 
 void ImGuiGui::closeOpen() {
@@ -181,6 +212,7 @@ void ImGuiGui::closeOpen() {
       case Open::Area:
         ImGui::EndGroup();
         ImGui::PopClipRect();
+        areaEnds_.pop_back();
         break;
       case Open::Scroll:
         ImGui::EndChild();
@@ -199,6 +231,7 @@ void ImGuiGui::endDrawer(int index, int depth) {
   closeOpen();
   ImGui::End();
   windows_.back().first = depth;
+  depths_[index] = depth;
   inDrawer_ = false;
 }
 
@@ -284,7 +317,7 @@ bool ImGuiGui::button(GuiItem& item) {
   ImVec2 size(0, 0);
   if (!layout) size = screenRect(item).GetSize();
   const bool pressed = ImGui::Button(item.text.c_str(), size);
-  controls_.emplace_back(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  controls_.push_back({ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), drawer_});
   finish(item, layout, bold);
   return pressed;
 }
@@ -295,7 +328,7 @@ bool ImGuiGui::textField(GuiItem& item, std::string& text) {
   prepare(item, layout);
   if (layout) {
     // An expanding field takes the row's width but what its fixed controls needed last pass.
-    float room = ImGui::GetContentRegionAvail().x;
+    float room = this->room().x;
     if (!rows_.empty() && item.style.expandWidth) room -= rows_.back()->fixedWidth;
     ImGui::SetNextItemWidth(std::max(room, 40.0f));
   } else {
@@ -303,7 +336,7 @@ bool ImGuiGui::textField(GuiItem& item, std::string& text) {
   }
   const std::string label = "##" + (item.name.empty() ? std::string("field") : item.name);
   const bool changed = ImGui::InputText(label.c_str(), &text);
-  controls_.emplace_back(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  controls_.push_back({ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), drawer_});
   finish(item, layout, false);
   return changed;
 }
@@ -316,7 +349,7 @@ bool ImGuiGui::toggle(GuiItem& item) {
   if (bold) ImGui::PushFont(layer_.bold());
   bool value = item.on;
   const bool flipped = ImGui::Checkbox(item.text.c_str(), &value);
-  controls_.emplace_back(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  controls_.push_back({ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), drawer_});
   finish(item, layout, bold);
   return flipped;
 }
@@ -328,7 +361,7 @@ void ImGuiGui::beginScrollView(GuiItem& item, Vector2& position) {
   ImVec2 size;
   if (layout) {
     if (!rows_.empty() && !rows_.back()->first) ImGui::SameLine();
-    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const ImVec2 avail = room();
     const float tail = tailMemory_[{drawer_, index}];
     size = ImVec2(avail.x, std::max(avail.y - tail, 20.0f));
   } else {
@@ -347,7 +380,7 @@ void ImGuiGui::beginScrollView(GuiItem& item, Vector2& position) {
   }
   reported = position;
   open_.push_back(Open::Scroll);
-  controls_.emplace_back(ImGui::GetWindowPos(), ImVec2(ImGui::GetWindowPos().x + size.x, ImGui::GetWindowPos().y + size.y));
+  controls_.push_back({ImRect(ImGui::GetWindowPos(), ImVec2(ImGui::GetWindowPos().x + size.x, ImGui::GetWindowPos().y + size.y)), drawer_});
   if (layout) item.rect = toGui(item, ImGui::GetWindowPos(), ImVec2(ImGui::GetWindowPos().x + size.x, ImGui::GetWindowPos().y + size.y));
   scrollTails_.emplace_back(index, 0.0f);
 }
@@ -366,6 +399,7 @@ void ImGuiGui::beginArea(GuiItem& item) {
   ImGui::SetCursorScreenPos(r.Min);
   ImGui::BeginGroup();
   open_.push_back(Open::Area);
+  areaEnds_.push_back(r.Max);
 }
 
 void ImGuiGui::endArea(GuiItem& item) {
@@ -378,6 +412,7 @@ void ImGuiGui::endArea(GuiItem& item) {
   ImGui::EndGroup();
   ImGui::PopClipRect();
   open_.pop_back();
+  areaEnds_.pop_back();
 }
 
 void ImGuiGui::beginHorizontal(GuiItem& item) {

@@ -40,6 +40,7 @@ class ImGuiLayer {
   void beginFrame();
   void render();
   bool inFrame() const { return inFrame_; }
+  ImVec2 mouse() const { return mouse_; }
 
   ImFont* regular() const { return regular_; }
   ImFont* bold() const { return bold_; }
@@ -65,6 +66,9 @@ class ImGuiGui : public GuiBackend {
   void queueKey(GuiKey key) { pendingKey_ = key; }
   // True when the last pass drew a control under that screen position (pixels from the top left).
   bool controlAt(Vector2 topLeftPosition) const;
+  // Before ImGui's frame starts (it finds the window under the mouse then): the mouse belongs to the
+  // drawer in front that has a control under it, and passes through the others.
+  void routeMouse(ImVec2 mouse);
 
   GuiEvent beginPass() override;
   void endPass() override;
@@ -97,6 +101,8 @@ class ImGuiGui : public GuiBackend {
   void prepare(const GuiItem& item, bool layout);
   void finish(GuiItem& item, bool layout, bool pushedBold);
   void closeOpen();
+  // Room left from the cursor to the end of the innermost area (or window).
+  ImVec2 room() const;
 
   ImGuiLayer& layer_;
   GuiKey pendingKey_ = GuiKey::None;
@@ -105,6 +111,7 @@ class ImGuiGui : public GuiBackend {
   int rowIndex_ = 0;
   int scrollIndex_ = 0;
   std::vector<Open> open_;
+  std::vector<ImVec2> areaEnds_;  // bottom right of each open area, screen pixels
   std::vector<Row*> rows_;
   std::map<std::pair<int, int>, Row> rowMemory_;           // (drawer, row) -> widths
   std::map<std::pair<int, int>, float> tailMemory_;         // (drawer, scroll view) -> height below it
@@ -112,7 +119,13 @@ class ImGuiGui : public GuiBackend {
   std::vector<std::pair<int, float>> scrollTails_;          // open scroll views: index, bottom
   int drawer_ = 0;
   std::vector<std::pair<int, std::string>> windows_;  // this pass: depth, window name
-  std::vector<ImRect> controls_;  // of the last pass
+  struct Control {
+    ImRect rect;
+    int drawer;
+  };
+  std::vector<Control> controls_;             // of the last pass
+  std::map<int, int> depths_;                  // drawer -> its depth, last pass
+  int mouseDrawer_ = -1;  // the drawer in front with a control under the mouse: the mouse is its alone
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace engine {
 
 namespace {
 constexpr std::uint32_t kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+constexpr int kDisplayAttempts = 10;
 
 #if defined(__SANITIZE_ADDRESS__)
 // Mesa unloads its driver when the last context goes; what it leaked would then have no module name for
@@ -35,14 +36,24 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
 #if defined(__SANITIZE_ADDRESS__)
   keepGraphicsDriverLoaded();
 #endif
-  if (SDL_InitSubSystem(kSubsystems) != 0)
-    return fail(std::string("no display: ") + SDL_GetError());
-  // SDL falls back to drawing nowhere when it finds no display; a window nobody sees is no window.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev") {
-    SDL_QuitSubSystem(kSubsystems);
-    return fail("no display: SDL found none it can show a window on (DISPLAY or WAYLAND_DISPLAY unset or unreachable)");
+  // SDL falls back to drawing nowhere when it finds no display; a window nobody sees is no window. A
+  // display server that is busy accepting refuses a connection now and then: a few tries before giving up.
+  bool shown = false;
+  std::string why;
+  for (int attempt = 0; attempt < kDisplayAttempts && !shown; ++attempt) {
+    if (attempt > 0) SDL_Delay(50);
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+      why = SDL_GetError();
+      continue;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    shown = !(driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev");
+    if (!shown) {
+      why = "SDL found none it can show a window on (DISPLAY or WAYLAND_DISPLAY unset or unreachable)";
+      SDL_QuitSubSystem(kSubsystems);
+    }
   }
+  if (!shown) return fail("no display: " + why);
   std::unique_ptr<Window> w(new Window());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
