@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/audio/AudioMixCore.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/render/Quality.h"
@@ -13,6 +15,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Gui.h"
+#include "engine/window/AudioDevice.h"
 #include "engine/window/GpuResources.h"
 #include "engine/window/ImGuiLayer.h"
 #include "engine/window/UiRenderer.h"
@@ -61,11 +64,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options,
     if (error) *error = std::string("no OpenGL 3.3: ") + e.what();
     return nullptr;
   }
+  d->audio_ = AudioDevice::open();  // none: a warning, and the game is silent
   return d;
 }
 
 DesktopWindow::~DesktopWindow() {
   detach();
+  audio_.reset();
   parts_.reset();  // GL objects go while the context still exists
 }
 
@@ -90,6 +95,10 @@ void DesktopWindow::attach(Engine& engine) {
   engine.module<WindowModule>().host = this;
   Gui::current().setBackend(&parts_->gui);
   parts_->input.attach(engine);
+  if (audio_) {
+    audio_->setMuted(minimised_);
+    AudioModule::setOutput(audio_->core());
+  }
 }
 
 void DesktopWindow::detach() {
@@ -98,6 +107,7 @@ void DesktopWindow::detach() {
   Engine* outer = Engine::tryCurrent();
   if (outer == engine_ && Gui::current().backend() == &parts_->gui) Gui::current().setBackend(nullptr);
   parts_->input.detach();
+  if (audio_ && AudioModule::output() == audio_->core()) AudioModule::setOutput(nullptr);
   engine_ = nullptr;
 }
 
@@ -143,6 +153,7 @@ void DesktopWindow::handleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_MINIMIZED:
       if (!minimised_) {
         minimised_ = true;
+        if (audio_) audio_->setMuted(true);
         if (engine_) engine_->setApplicationPause(true);
       }
       break;
@@ -151,6 +162,7 @@ void DesktopWindow::handleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_SHOWN:
       if (minimised_) {
         minimised_ = false;
+        if (audio_) audio_->setMuted(false);
         if (engine_) engine_->setApplicationPause(false);
       }
       applyDrawableSize();

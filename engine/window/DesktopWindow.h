@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class AudioDevice;
 class Engine;
 class Texture2D;
 
@@ -21,7 +22,8 @@ class DesktopWindow {
   static constexpr int kMinimisedFps = 10;
 
   // The window and everything drawn in it; nullptr with one line in `error` when there is no display or
-  // no OpenGL 3.3. Fonts and locale tables come from the text resources (fonts/, locale/).
+  // no OpenGL 3.3. Fonts and locale tables come from the text resources (fonts/, locale/). The audio
+  // device opens with it; without one the game is silent (a warning, no failure).
   static std::unique_ptr<DesktopWindow> open(const WindowOptions& options, std::string* error);
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
@@ -49,6 +51,8 @@ class DesktopWindow {
   FrameCost lastFrameCost() const { return cost_; }
   SceneRenderer& sceneRenderer();
   Window& window() { return *window_; }
+  // The sound card playing the attached engine's sound; null when there is none.
+  AudioDevice* audio() { return audio_.get(); }
   bool minimised() const { return minimised_; }
   int width() const;
   int height() const;
@@ -65,6 +69,7 @@ class DesktopWindow {
 
   std::unique_ptr<Window> window_;
   std::unique_ptr<Parts> parts_;
+  std::unique_ptr<AudioDevice> audio_;
   Engine* engine_ = nullptr;
   bool minimised_ = false;
   bool focused_ = true;

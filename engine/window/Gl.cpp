@@ -5,18 +5,25 @@
 namespace engine::gl {
 
 namespace {
+// True when the shader or program built; else its log goes to `error`.
+template <class GetIv, class GetLog>
+bool built(GLuint object, GLenum status, GetIv getIv, GetLog getLog, std::string* error) {
+  GLint ok = 0;
+  getIv(object, status, &ok);
+  if (ok) return true;
+  GLint n = 0;
+  getIv(object, GL_INFO_LOG_LENGTH, &n);
+  std::vector<char> log(static_cast<std::size_t>(n) + 1);
+  getLog(object, n, nullptr, log.data());
+  if (error) *error = log.data();
+  return false;
+}
+
 GLuint compile(GLenum type, const char* source, std::string* error) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    GLint n = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
-    std::vector<char> log(static_cast<std::size_t>(n) + 1);
-    glGetShaderInfoLog(s, n, nullptr, log.data());
-    if (error) *error = log.data();
+  if (!built(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, error)) {
     glDeleteShader(s);
     return 0;
   }
@@ -38,14 +45,7 @@ GLuint buildProgram(const char* vertex, const char* fragment, std::string* error
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    GLint n = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &n);
-    std::vector<char> log(static_cast<std::size_t>(n) + 1);
-    glGetProgramInfoLog(p, n, nullptr, log.data());
-    if (error) *error = log.data();
+  if (!built(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, error)) {
     glDeleteProgram(p);
     return 0;
   }

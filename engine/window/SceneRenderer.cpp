@@ -143,8 +143,8 @@ struct SceneRenderer::Impl {
 
   explicit Impl(GpuResources& g) : gpu(g) {
     lit = makeProgram(shaders::kLitVertex, shaders::kLitFragment, "lit");
-    depth = makeProgram(shaders::kDepthVertex, shaders::kDepthFragment, "depth");
-    decal = makeProgram(shaders::kDecalVertex, shaders::kDecalFragment, "decal");
+    depth = makeProgram(shaders::kPositionVertex, shaders::kDepthFragment, "depth");
+    decal = makeProgram(shaders::kPositionVertex, shaders::kDecalFragment, "decal");
     flat = makeProgram(shaders::kFlatVertex, shaders::kFlatFragment, "flat");
     blit = makeProgram(shaders::kBlitVertex, shaders::kBlitFragment, "blit");
     glGenVertexArrays(1, &emptyVao);

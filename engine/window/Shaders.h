@@ -143,8 +143,8 @@ void main() {
 }
 )";
 
-// Depth only, for the shadow map.
-inline constexpr const char* kDepthVertex = R"(#version 330 core
+// Positions only: the shadow map's depth and the decals' boxes.
+inline constexpr const char* kPositionVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
@@ -156,12 +156,6 @@ void main() {}
 
 // Decals: a box drawn over the scene; each pixel's surface point, from the depth, is painted with the
 // decal's material when it lies inside the box.
-inline constexpr const char* kDecalVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0)); }
-)";
 inline constexpr const char* kDecalFragment = R"(#version 330 core
 uniform sampler2D uDepth;
 uniform mat4 uInverseViewProjection;

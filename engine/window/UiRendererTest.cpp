@@ -38,13 +38,7 @@ class UiRendererTest : public WindowTest {
   // An element of `size` whose lower left corner stands at `at` (canvas units from the lower left).
   template <class G>
   G& element(GameObject& parent, const char* name, Vector2 at, Vector2 size) {
-    GameObject& o = GameObject::createChild(parent, name);
-    RectTransform& r = o.addComponent<RectTransform>();
-    r.anchorMin = r.anchorMax = {0, 0};
-    r.pivot = {0, 0};
-    r.sizeDelta = size;
-    r.anchoredPosition = at;
-    return o.addComponent<G>();
+    return placed(parent, name, at, size).addComponent<G>();
   }
 };
 

@@ -54,12 +54,7 @@ class WindowInputTest : public WindowTest {
     c.addComponent<Canvas>();
     c.addComponent<GraphicRaycaster>();
     c.addComponent<RectTransform>();
-    GameObject& o = GameObject::createChild(c, child);
-    RectTransform& r = o.addComponent<RectTransform>();
-    r.anchorMin = r.anchorMax = {0, 0};
-    r.pivot = {0, 0};
-    r.sizeDelta = size;
-    r.anchoredPosition = at;
+    GameObject& o = placed(c, child, at, size);
     o.addComponent<Image>();
     return o;
   }

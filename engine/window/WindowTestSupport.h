@@ -18,6 +18,7 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/window/DesktopWindow.h"
 
 namespace engine::testing {
@@ -93,6 +94,17 @@ class WindowTest : public ::testing::Test {
     l.color = c;
     l.intensity = intensity;
     return l;
+  }
+
+  // A UI child of `size` whose lower left corner stands at `at` (canvas units from the lower left).
+  static GameObject& placed(GameObject& parent, const char* name, Vector2 at, Vector2 size) {
+    GameObject& o = GameObject::createChild(parent, name);
+    RectTransform& r = o.addComponent<RectTransform>();
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.pivot = {0, 0};
+    r.sizeDelta = size;
+    r.anchoredPosition = at;
+    return o;
   }
 
   // Events as SDL would deliver them to this window.
