@@ -1,0 +1,3 @@
+#include "race/run/StartRace.h"
+
+engine::Ptr<StartRace> StartRace::Instance;
