@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/HeadlessPlayer.h"
 #include "app/Scenes.h"
@@ -12,9 +13,13 @@
 #include "engine/base/Log.h"
 #include "engine/codecs/Compression.h"
 #include "engine/device/Device.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
+#include "engine/web/WebModule.h"
+#include "vehicle/GameLayers.h"
+#include "vehicle/VehicleTemplates.h"
 
 GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> store) : options_(std::move(options)) {
   auto& settings = engine::Settings::global();
@@ -45,6 +50,9 @@ void GameApp::BeforeFirstScene() {
   LoadingScreenGameParams::OnBeforeSceneLoadRuntimeMethod();
   UITermsPanel::RegisterTemplate();
   RegisterConfigAssetTypes();
+  // The game's layers and collision matrix, then the object templates of the cars and the track pieces.
+  GameLayers::Apply(engine::PhysicsWorld::current());
+  VehicleTemplates::RegisterAll(engine::TextResources::root() + "/templates");
 }
 
 void GameApp::RegisterScenes(engine::SceneManager& scenes) {
@@ -59,9 +67,19 @@ void GameApp::RegisterScenes(engine::SceneManager& scenes) {
 void GameApp::Start() { engine_->scenes().loadScene(0); }
 
 void GameApp::RunFrame() {
+  if (options_.headless) WaitForTheNetwork();
   engine_->runFrame();
   ++frames_;
   player_->AfterFrame();
+}
+
+void GameApp::WaitForTheNetwork() {
+  engine::WebTransport& transport = engine::WebModule::current().transport();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kNetworkWaitSeconds);
+  while (transport.running() > 0 && std::chrono::steady_clock::now() < until) {
+    transport.poll();
+    if (transport.running() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
 }
 
 bool GameApp::RequestsPending() {

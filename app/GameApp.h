@@ -40,8 +40,12 @@ class GameApp {
 
   // Loads the entry scene.
   void Start();
-  // One frame, then the headless player's look at the screen.
+  // One frame, then the headless player's look at the screen. Headless, a frame first waits for the
+  // transfers in flight (up to kNetworkWaitSeconds of real time): frames that run as fast as the machine
+  // allows would otherwise let game-time waits (an icon's 5 s for its uses, a download's 1.5 s) run out
+  // before a reply can arrive, and a run would depend on the machine's speed.
   void RunFrame();
+  static constexpr int kNetworkWaitSeconds = 30;
   // Frames until the engine quits, the frame limit, or (headless, without a limit) the end of the
   // start-up and of its requests; returns the frames run.
   long Run();
@@ -51,6 +55,8 @@ class GameApp {
   long framesRun() const { return frames_; }
 
  private:
+  void WaitForTheNetwork();
+
   GameOptions options_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<HeadlessPlayer> player_;

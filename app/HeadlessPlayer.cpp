@@ -2,9 +2,11 @@
 
 #include "app/Scenes.h"
 #include "core/platform/PlatformGlobals.h"
+#include "core/services/RateApp.h"
 #include "core/startup/LoadingScreen.h"
 #include "core/ui/MessagePanel.h"
 #include "engine/base/Log.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDriver.h"
 #include "progression/Tutorial.h"
@@ -39,6 +41,7 @@ void HeadlessPlayer::AfterFrame() {
     ++resets_;
     leftFirstScene_ = false;
     reachedMenu_ = startedTutorial_ = done_ = false;
+    startedAt_ = engine::Time::unscaledTime();
     note("the session was reset: the game starts again");
   } else if (!sceneName.empty() && sceneName != Scenes::kFirstScene) {
     leftFirstScene_ = true;
@@ -51,6 +54,11 @@ void HeadlessPlayer::AfterFrame() {
   }
   answerDialog();
   if (gaveUp_ || done_) return;
+  if (engine::Time::unscaledTime() - startedAt_ > kPatience) {
+    note("gave up: the start-up did not end");
+    gaveUp_ = done_ = true;
+    return;
+  }
 
   if (!startedTutorial_ && Tutorial::Instance && Tutorial::Instance->TutorialActive) {
     startedTutorial_ = true;
@@ -65,6 +73,8 @@ void HeadlessPlayer::AfterFrame() {
       reachedMenu_ = true;
       note("reached the main menu");
     }
+    if (RateApp::Instance && RateApp::Instance->IsShown() && engine::ui::click(Scenes::kRatePopupNo))
+      note("declined to rate the game");
     done_ = answerNickname();
   }
 }

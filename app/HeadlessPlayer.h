@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game headless as a person would: it looks at the screen after each frame and acts only
-// through the UI (accepts the terms, presses a dialog's button, types a nickname when the menu asks).
+// through the UI (accepts the terms, presses a dialog's button, types a nickname when the menu asks,
+// declines to rate the game).
 // It notes what happened in a few lines and tells when the start-up has reached its end.
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@ class HeadlessPlayer {
  public:
   // A dialog pressed this often without getting anywhere makes the player give up.
   static constexpr int kMaxDialogPresses = 3;
+  // A start-up that has not ended after this long (seconds of unscaled game time since it began, or
+  // since a session reset) makes it give up too.
+  static constexpr float kPatience = 300.0f;
 
   explicit HeadlessPlayer(std::string nickname);
   ~HeadlessPlayer();
@@ -41,5 +45,6 @@ class HeadlessPlayer {
   bool gaveUp_ = false;
   bool leftFirstScene_ = false;
   int resets_ = 0;
+  float startedAt_ = 0;  // unscaled game time the current start-up began
   int dialogPresses_ = 0;
 };

@@ -5,7 +5,6 @@
 #include "core/startup/LoadingScreen.h"
 #include "engine/input/Devices.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/UiDriver.h"
 #include "progression/Tutorial.h"
@@ -14,23 +13,20 @@
 #include "race/run/TrackDataBus.h"
 #include "race/screens/FinishScreen.h"
 #include "race/screens/StartScreen.h"
-#include "vehicle/GameLayers.h"
-#include "vehicle/TestCar.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 
 namespace {
 
 class RunScenesTest : public AppTest {
  protected:
-  // A new player: the start-up ends at the tutorial's start, with its car and level pieces in code and the
-  // tutorial's level (the start, and the finish 40 m ahead) in a read-only folder of the test's own.
+  // A new player: the start-up ends at the tutorial's start, with level pieces in code and the tutorial's
+  // level (the start, and the finish 40 m ahead) in a read-only folder of the test's own.
   void StartTheTutorial(bool withLevel) {
     bootOnFake();
     replies["1"] = {R"({"id":"31","token":"tok","need_prefs":true,"t":1800000000})"};
     readOnly_ = engine::DataFolders::readOnly();
     engine::DataFolders::setReadOnly((folder / "streaming").string());
     std::filesystem::create_directories(folder / "streaming");
-    GameLayers::Apply(engine::PhysicsWorld::current());
     keyboard = &engine::InputSystem::current().addDevice<engine::Keyboard>();
     TestLevel::RegisterPieces();
     if (withLevel)
@@ -39,7 +35,6 @@ class RunScenesTest : public AppTest {
     app->Start();
     ASSERT_TRUE(runUntilDone(2000));
     ASSERT_TRUE(app->player().StartedTutorial());
-    RegisterTestCar({}, TrackDataBus::Instance().Data.CarBus.CarPrefab.path);
   }
   void TearDown() override {
     if (!readOnly_.empty()) engine::DataFolders::setReadOnly(readOnly_);
@@ -59,7 +54,7 @@ class RunScenesTest : public AppTest {
 TEST_F(RunScenesTest, TheTutorialRunFinishesAndEndsTheTutorialInTheMenu) {
   StartTheTutorial(true);
   ASSERT_TRUE(runFramesUntil([] { return Tarvik::OndrimaVehicleController::Instance.get() != nullptr; }, 50))
-      << "the car on the tutorial's start";
+      << "the tutorial's car on its start";
   ASSERT_TRUE(runFramesUntil([] { return StartScreen::Instance && StartScreen::Instance->NotPressedPlay; }, 50));
   EXPECT_TRUE(runFramesUntil([] { return !LoadingScreen::Instance->IsLoadingScreenActive(); }, 2))
       << "the overlay closes for the start screen";

@@ -5,13 +5,16 @@
 #include "core/input/CommonNewInput.h"
 #include "core/platform/PlatformMobile.h"
 #include "core/profile/PlayerWallet.h"
+#include "core/server/GameDataAttacher.h"
 #include "core/server/Nickname.h"
 #include "core/server/ServerScript.h"
 #include "core/server/Session.h"
+#include "core/services/AdIcon.h"
 #include "core/services/AdsManager.h"
 #include "core/services/AnalyticsManager.h"
 #include "core/services/MetricsSender.h"
 #include "core/services/ObjectsHolderScript.h"
+#include "core/services/RateApp.h"
 #include "core/services/TermsAndPrivacyPolicyFlow.h"
 #include "core/startup/InitSceneLoader.h"
 #include "core/startup/LoadingScreen.h"
@@ -35,6 +38,15 @@ GameObject& canvas(GameObject& go, int sortingOrder) {
   go.addComponent<engine::Canvas>().sortingOrder = sortingOrder;
   go.addComponent<engine::GraphicRaycaster>();
   return go;
+}
+// A rewarded-ad icon: its button and which of the three it is.
+template <class T>
+T& adIcon(GameObject& parent, const char* name, int iconID) {
+  auto& go = GameObject::createChild(parent, name);
+  go.addComponent<engine::Button>();
+  auto& icon = go.addComponent<T>();
+  icon.IconID = iconID;
+  return icon;
 }
 }  // namespace
 
@@ -92,10 +104,21 @@ void BuildStartupScene(engine::Scene&) {
 
 void BuildMenuScene(engine::Scene&) {
   auto& ui = canvas(GameObject::create("MenuCanvas"), 0);
-  auto& playerNick = GameObject::createChild(GameObject::createChild(ui, "PlayerWidget"), "Nickname");
+  auto& playerWidget = GameObject::createChild(ui, "PlayerWidget");
+  auto& playerNick = GameObject::createChild(playerWidget, "Nickname");
   playerNick.addComponent<engine::Text>();
   auto& nickLabel = playerNick.addComponent<SetNickname>();
   auto& nickname = Nickname::Create(GameObject::createChild(ui, "NicknamePopup"), &nickLabel);
+  auto& identity = GameObject::createChild(playerWidget, "GameData");
+  identity.addComponent<engine::Text>();
+  identity.addComponent<GameDataAttacher>();
+  RateApp::Create(GameObject::createChild(ui, "RatePopup"));
+
+  // One watched ad gives 5 of each; the server resets the uses.
+  auto& icons = GameObject::createChild(ui, "RewardedIcons");
+  adIcon<BoosterAdIcon>(icons, "Rewind", 0)._booster = BoosterType::Rewind;
+  adIcon<BoosterAdIcon>(icons, "Nitro", 1)._booster = BoosterType::Nitro;
+  adIcon<CurrencyAdIcon>(icons, "Gold", 2)._currency = Currency::Gold;
 
   auto& systems = GameObject::create("MenuSystems");
   auto& starter = GameObject::create("MenuSystemsStarter").addComponent<MenuSystemsStarter>();

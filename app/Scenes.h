@@ -19,6 +19,9 @@ inline constexpr const char* kTermsAccept = "AcceptButton";
 inline constexpr const char* kNicknamePopup = "MenuCanvas/NicknamePopup";
 inline constexpr const char* kNicknameField = "MenuCanvas/NicknamePopup/InputField";
 inline constexpr const char* kNicknameClose = "MenuCanvas/NicknamePopup/CloseButton";
+inline constexpr const char* kRatePopup = "MenuCanvas/RatePopup";
+inline constexpr const char* kRatePopupNo = "MenuCanvas/RatePopup/No";
+inline constexpr const char* kRewardedIcons = "MenuCanvas/RewardedIcons";  // "Rewind", "Nitro", "Gold"
 // The run.
 inline constexpr const char* kRunCanvas = "RunCanvas";
 inline constexpr const char* kStartRaceButton = "RunCanvas/StartScreen/PressToStart/StartRaceButton";

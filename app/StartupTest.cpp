@@ -12,9 +12,11 @@
 #include "core/server/Session.h"
 #include "core/services/AdsManager.h"
 #include "core/services/AnalyticsManager.h"
+#include "core/services/ObjectsHolderScript.h"
 #include "core/startup/LoadingScreen.h"
 #include "core/ui/MessagePanel.h"
 #include "core/ui/MessageYesNoPanel.h"
+#include "engine/services/Services.h"
 #include "progression/Tutorial.h"
 #include "race/run/TrackDataBus.h"
 
@@ -37,6 +39,7 @@ class StartupTest : public AppTest {
     EXPECT_EQ(live<CommonNewInput>(), 1);
     EXPECT_EQ(live<GUIConsole>(), 1);
     EXPECT_EQ(live<Tutorial>(), 1);
+    EXPECT_EQ(live<ObjectsHolderScript>(), 1);
   }
 };
 
@@ -122,4 +125,33 @@ TEST_F(StartupTest, TheMenuAsksForANicknameOnce) {
   EXPECT_EQ(requests["400"], 1);
   EXPECT_EQ(engine::KeyValueStore::global().getString("nickname"), "Driver");
   EXPECT_EQ(app->player().Story().back(), "typed the nickname \"Driver\"");
+}
+
+TEST_F(StartupTest, AnOutdatedGameAsksForTheUpdateAndThePlayerGivesUp) {
+  bootOnFake();
+  fake->setHandler([](const engine::WebRequest&) { return std::optional<engine::FakeReply>(engine::FakeReply::http(406)); });
+  app->Start();
+  ASSERT_TRUE(runUntilDone(HeadlessPlayer::kPatience * 50 + 500));
+  EXPECT_TRUE(app->player().GaveUp());
+  const auto& story = app->player().Story();
+  EXPECT_NE(std::find_if(story.begin(), story.end(), [](const std::string& l) { return l.find("pressed \"Update\"") == 0; }),
+            story.end());
+  EXPECT_EQ(story.back(), "gave up: the start-up did not end");
+  ASSERT_FALSE(engine::Links::get().opened.empty());
+  EXPECT_EQ(engine::Links::get().opened.back(), "https://store.example/game") << "the store page opened";
+}
+
+TEST_F(StartupTest, AfterFourFinishedTracksThePlayerDeclinesToRateTheGame) {
+  bootOnFake();
+  engine::KeyValueStore::global().setInt("tutorial_finished", 1);
+  engine::KeyValueStore::global().setString("nickname", "Ace");
+  std::string shdws;
+  for (int id : {1, 2, 3, 4})
+    shdws += std::string(shdws.empty() ? "" : ",") + R"({\"slot\":\")" + std::to_string(id) +
+             R"(\",\"len\":\"6000\",\"score\":\"0\",\"car\":\"1.0.0.0.0.0\",\"rating\":\"100\"})";
+  replies["1"] = {R"({"id":"31","token":"tok","shdws":"[)" + shdws + R"(]"})"};
+  app->Start();
+  ASSERT_TRUE(runUntilDone(2000));
+  EXPECT_EQ(app->player().Story().back(), "declined to rate the game");
+  EXPECT_LT(engine::KeyValueStore::global().getInt("app_rated"), 0) << "the refusal's time is stored";
 }

@@ -35,10 +35,7 @@ class TutorialTest : public GameTest {
     makeClient();
     {
       engine::ConstructionScope scope;
-      auto& go = engine::GameObject::create("LoadingScreen");
-      screen = &go.addComponent<LoadingScreen>();
-      screen->_loadingScreen = &engine::GameObject::createChild(go, "Overlay");
-      screen->_loadingScreen->setActive(false);
+      screen = &makeLoadingScreen();
       tutorial_ = &engine::GameObject::create("Tutorial").addComponent<Tutorial>();
     }
     engine.runFrame();

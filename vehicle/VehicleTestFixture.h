@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/input/Devices.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
@@ -32,6 +33,7 @@
 #include "race/run/TrackDataBus.h"
 #include "race/screens/FinishScreen.h"
 #include "vehicle/GameLayers.h"
+#include "vehicle/camera/CameraSwitch.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/run/PlayerSetup.h"
 
@@ -96,6 +98,17 @@ class VehicleTest : public ::testing::Test {
     setup._steeringButtons = {leftButton, rightButton};
     setup._brakesButton = brake;
     setup._speedText = speed;
+    if (withCameras) {
+      // The race cameras under the set-up's cameras parent, classified by name.
+      auto& parent = engine::GameObject::create("Cameras");
+      for (const char* name : {"VCAM.CAM_START", "VCAM.CAM_LOCKED", "VCAM.CAM_LOOK", "VCAM.CAM_FREE", "VCAM.CAM_DRIFT"}) {
+        auto& cam = engine::GameObject::createChild(parent, name);
+        cam.addComponent<engine::VirtualCamera>();
+        cam.addComponent<engine::CameraNoise>();
+      }
+      setup._camerasParent = &parent.transform();
+      engine::GameObject::create("CameraSwitch").addComponent<CameraSwitch>();
+    }
     return setup;
   }
 
@@ -116,6 +129,7 @@ class VehicleTest : public ::testing::Test {
   }
 
   engine::Engine engine_;
+  bool withCameras = false;  // Run() adds the race cameras and the camera switch
   engine::Keyboard* keyboard = nullptr;
   engine::Slider* slider = nullptr;
   engine::GameObject* leftButton = nullptr;

@@ -32,7 +32,7 @@ TEST_F(NicknameTest, AStoredNicknameKeepsThePopupClosedAndSendsNothing) {
   EXPECT_EQ(popup->GetNickname(), "Road Ёжик");
   EXPECT_EQ(label->text, "ROAD ЁЖИК");
   EXPECT_EQ(store().getString("nickname"), "Road Ёжик") << "the stored text keeps its case";
-  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(requestCount(), 0u);
 }
 
 TEST_F(NicknameTest, APlayerTypesANicknameAndClosesThePopup) {
@@ -49,9 +49,9 @@ TEST_F(NicknameTest, APlayerTypesANicknameAndClosesThePopup) {
   EXPECT_EQ(popup->GetNickname(), "AceDriver 1 fro");
   EXPECT_EQ(label->text, "ACEDRIVER 1 FRO");
   EXPECT_FALSE(popup->gameObject().activeSelf());
-  auto requests = sent(Nickname::kRequestSetNickname);
+  auto requests = answered(Nickname::kRequestSetNickname);
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].fields, (Fields{{"name", "AceDriver 1 fro"}}));
+  EXPECT_EQ(requests[0], (Fields{{"name", "AceDriver 1 fro"}}));
   EXPECT_TRUE(logged("Nickname sent to server"));
 
   popup->Init();

@@ -42,7 +42,7 @@ class DeepLinkOpenerTest : public ServicesTest {
   // The owners of the shared tracks asked for.
   std::vector<std::string> owners() {
     std::vector<std::string> out;
-    for (auto& s : sent(202)) out.push_back(s.fields["owner"]);
+    for (auto& s : answered(202)) out.push_back(s["owner"]);
     return out;
   }
   static std::string mapLink(int owner) {
@@ -107,7 +107,7 @@ TEST_F(DeepLinkOpenerTest, PathsThatDispatch) {
   for (const Case& c : cases) {
     fake->clearSent();
     DeepLinkOpener::Dispatch(c.link);
-    EXPECT_EQ(sent(202).size(), c.dispatched ? 1u : 0u) << c.link;
+    EXPECT_EQ(answered(202).size(), c.dispatched ? 1u : 0u) << c.link;
   }
   EXPECT_TRUE(loggedStart("Deep link without a query, ignored: "));
   EXPECT_TRUE(loggedStart("Deep link is not an absolute address, ignored: "));

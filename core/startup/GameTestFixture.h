@@ -15,6 +15,7 @@
 #include "core/config/ConfigContainer.h"
 #include "core/platform/LoadingScreenGameParams.h"
 #include "core/server/ServerScript.h"
+#include "core/startup/LoadingScreen.h"
 #include "core/startup/ProcessState.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -84,6 +85,15 @@ class GameTest : public ::testing::Test {
     holder = &engine::GameObject::create("config").addComponent<ConfigContainer>();
     holder->_configFiles = std::move(assets);
     return *holder;
+  }
+
+  // The loading screen with its overlay, hidden.
+  LoadingScreen& makeLoadingScreen() {
+    auto& go = engine::GameObject::create("LoadingScreen");
+    auto& screen = go.addComponent<LoadingScreen>();
+    screen._loadingScreen = &engine::GameObject::createChild(go, "Overlay");
+    screen._loadingScreen->setActive(false);
+    return screen;
   }
 
   // Runs frames until every queued request has been answered.

@@ -3,6 +3,8 @@
 #include "core/startup/ConnectionErrorHandler.h"
 #include "core/startup/VersionHolder.h"
 #include "core/server/ServerScript.h"
+#include "core/services/AdsCaller.h"
+#include "core/services/RateApp.h"
 #include "editor/game/ExampleGame_Editor.h"
 #include "editor/sharing/ServerTrackLoader.h"
 #include "editor/levels/LE_ExtensionInterface.h"
@@ -83,9 +85,11 @@ void LoadingScreen::ClearTrackData() {
 
 void LoadingScreen::clearSharedTrack() { ServerTrackLoader::Clear(); }
 
-void LoadingScreen::askAfterFinishInterstitial() {}  // comes with the ads pacing
+void LoadingScreen::askAfterFinishInterstitial() { AdsCaller::ShowFinishInter(&gameObject(), {}, "after_finish"); }
 
-void LoadingScreen::offerRateApp() {}  // comes with the rate prompt
+void LoadingScreen::offerRateApp() {
+  if (RateApp* popup = RateApp::Instance.get()) popup->Show(false);  // it decides itself whether it is due
+}
 
 engine::Routine LoadingScreen::LoadMenu() {
   showOverlay(true);

@@ -23,13 +23,7 @@ class SceneSwitchTest : public GameTest {
     scenes.registerScene("Track_night", [](engine::Scene&) {
       engine::GameObject::create("TrackLoader").addComponent<CustomTrackLoader>();
     });
-    {
-      engine::ConstructionScope scope;
-      auto& go = engine::GameObject::create("LoadingScreen");
-      screen = &go.addComponent<LoadingScreen>();
-      screen->_loadingScreen = &engine::GameObject::createChild(go, "Overlay");
-      screen->_loadingScreen->setActive(false);
-    }
+    screen = &makeLoadingScreen();
     engine.runFrame();
   }
   std::string active() { return engine.scenes().activeScene() ? engine.scenes().activeScene()->name() : ""; }
@@ -53,6 +47,21 @@ TEST_F(SceneSwitchTest, MenuLoadClearsTheRunRecordAndHidesTheOverlayASecondLater
   ASSERT_TRUE(overlayGoesWithin(200));
   EXPECT_EQ(active(), "MenuScene");
   EXPECT_NEAR(engine::Time::time() - shownAt, 1.0f, 0.1f);
+}
+
+TEST_F(SceneSwitchTest, OnlyAMenuLoadAfterARunCountsAsLeavingARun) {
+  struct Case {
+    int trackId;  // the run record's before the menu loads
+    bool afterRun;
+  };
+  // A fresh record (the start-up) has 0, a cleared one -1.
+  for (Case c : {Case{0, false}, Case{-1, false}, Case{12, true}}) {
+    TrackDataBus::Instance().Data.TrackID = c.trackId;
+    screen->LoadMenuHere();
+    EXPECT_EQ(screen->_dataCleared, c.afterRun) << c.trackId;
+    ASSERT_TRUE(overlayGoesWithin(200));
+    EXPECT_FALSE(screen->_dataCleared) << "consumed by the same switch";
+  }
 }
 
 TEST_F(SceneSwitchTest, TrackSwitchKeepsTheOverlayUntilTheRunHasItsTrackData) {

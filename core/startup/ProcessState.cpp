@@ -7,7 +7,9 @@
 #include "core/server/DefaultValues.h"
 #include "core/server/ServerPrefs.h"
 #include "core/server/ServerScript.h"
+#include "core/services/AdsCaller.h"
 #include "core/services/ObjectsHolderScript.h"
+#include "core/services/RewardedIconsResetter.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_ExtensionInterface.h"
 #include "editor/sharing/ServerTrackLoader.h"
@@ -40,5 +42,7 @@ void ProcessState::Reset() {
   SaveLoadSystem::ResetState();
   ServerTrackLoader::ResetForTests();
   ObjectsHolderScript::ResetForTests();
+  AdsCaller::ResetForTests();
+  RewardedIconsResetter::ResetForTests();
   DefaultValues::RATE_US_TIMEOUT = DefaultValues::DEFAULT_RATE_US_TIMEOUT;
 }

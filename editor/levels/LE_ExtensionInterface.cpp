@@ -5,6 +5,7 @@
 #include "editor/levels/TrackFileName.h"
 #include "race/records/PlayerPath.h"
 #include "race/run/TrackDataBus.h"
+#include "vehicle/GameLayers.h"
 
 namespace {
 struct Slots {
@@ -91,7 +92,7 @@ void FileSelectionExtensionLoader::LoadLevel(engine::Component* sender) {
     // The editor's terrain textures come with the editor scene; without them the terrain keeps its heights.
     static const TerrainTextures kNoTextures;
     static const std::vector<engine::Vector2> kNoSizes;
-    if (LE_SaveLoad::LoadLevelDataFromByteArray(&blocks->first, kTerrainLayer, &kNoTextures, &kNoSizes, &kNoSizes))
+    if (LE_SaveLoad::LoadLevelDataFromByteArray(&blocks->first, GameLayers::Terrain, &kNoTextures, &kNoSizes, &kNoSizes))
       ObjectsLoaded = true;
   });
 }

@@ -53,7 +53,6 @@ class LE_ExtensionDelegate {
 class FileSelectionExtensionLoader {
  public:
   static constexpr int kPriority = 10;
-  static constexpr int kTerrainLayer = 28;
   // Registers its own load handler at priority 10.
   void Register();
 

@@ -5,6 +5,8 @@
 #include "core/config/ConfigContainer.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/services/ServicesTestFixture.h"
+#include "core/startup/LoadingScreen.h"
+#include "engine/scene/Scene.h"
 #include "editor/levels/LevelBlocks.h"
 #include "editor/sharing/ServerTrackLoader.h"
 #include "editor/sharing/SharedTrackTestData.h"
@@ -34,11 +36,14 @@ class DeepLinkScenariosTest : public ServicesTest {
 };
 
 TEST_F(DeepLinkScenariosTest, MapLinkFetchesTheSlotAndStartsTheSharedTrack) {
+  engine::GameObject::create("LoadingScreen").addComponent<LoadingScreen>();
+  engine.scenes().registerScene("Track_day", [](engine::Scene&) {});
+  engine.scenes().registerScene("ManagerScene", [](engine::Scene&) {});
   fake->push(engine::FakeReply::ok(reply(serverTrack(BiomeType::Day, TrackType::Drift, CarRatingLetter::A))));
   DeepLinkScenarios::ExecuteMapScenario("c=0gQAAAMA");
-  auto requests = sent(202);
+  auto requests = answered(202);
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].fields, (Fields{{"owner", "1234"}, {"slot", "3"}}));
+  EXPECT_EQ(requests[0], (Fields{{"owner", "1234"}, {"slot", "3"}}));
 
   EXPECT_TRUE(run().IsTrackFromServer);
   EXPECT_EQ(run().DuelPlayerID, "");
@@ -59,6 +64,9 @@ TEST_F(DeepLinkScenariosTest, MapLinkFetchesTheSlotAndStartsTheSharedTrack) {
   ASSERT_EQ(last.ServerData.size(), 2u);
   EXPECT_FALSE(last.ServerData[0].empty());
   EXPECT_EQ(ServerTrackLoader::GetLoadCause(), ServerTrackLoader::LoadCause::Deeplink);
+  engine.runFrames(3);
+  ASSERT_TRUE(engine.scenes().activeScene());
+  EXPECT_EQ(engine.scenes().activeScene()->name(), "Track_day") << "the biome's run scene";
 
   ServerTrackLoader::Clear();
   EXPECT_EQ(ServerTrackLoader::GetLastSTD().Owner, "");
@@ -69,9 +77,9 @@ TEST_F(DeepLinkScenariosTest, MapLinkFetchesTheSlotAndStartsTheSharedTrack) {
 TEST_F(DeepLinkScenariosTest, DuelLinkOnASharedTrackRacesTheSharingPlayer) {
   fake->push(engine::FakeReply::ok(reply(serverTrack(BiomeType::Night, TrackType::Race, CarRatingLetter::B))));
   DeepLinkScenarios::ExecuteShareDuelScenario("c=KgAAANIEAAADAA");
-  auto requests = sent(202);
+  auto requests = answered(202);
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].fields, (Fields{{"owner", "1234"}, {"slot", "3"}}));
+  EXPECT_EQ(requests[0], (Fields{{"owner", "1234"}, {"slot", "3"}}));
   EXPECT_EQ(run().DuelPlayerID, "42");
   EXPECT_EQ(run().TrackID, 12343);
   EXPECT_EQ(run().SafeCustomData.CarRating, CarRatingLetter::B);
@@ -101,7 +109,7 @@ TEST_F(DeepLinkScenariosTest, DuelLinkOnABuiltInTrackSendsNothing) {
   engine.runFrame();
   run().IsTrackFromServer = false;
   DeepLinkScenarios::ExecuteShareDuelScenario("c=KgAAAAAAAAARAA");
-  EXPECT_TRUE(sent(202).empty());
+  EXPECT_TRUE(answered(202).empty());
   EXPECT_EQ(run().DuelPlayerID, "42");
   EXPECT_EQ(run().TrackID, 17);
   EXPECT_EQ(run().TrackVersion, 0);
@@ -125,7 +133,7 @@ TEST_F(DeepLinkScenariosTest, BadCodesRequestNothing) {
     DeepLinkScenarios::ExecuteMapScenario(query);
     DeepLinkScenarios::ExecuteShareDuelScenario(query);
   }
-  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(requestCount(), 0u);
   EXPECT_FALSE(errors.empty());
 }
 

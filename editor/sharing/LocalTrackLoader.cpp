@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigContainer.h"
 #include "core/config/LocalLevelsContainer.h"
+#include "editor/sharing/ServerTrackLoader.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "race/run/TrackDataBus.h"
@@ -15,6 +16,7 @@ void LocalTrackLoader::LoadTrackFromConfig(const std::string& playerID, const st
   }
   TrackDataBus::Instance().Data.DuelPlayerID = playerID;
   LoadDataToDataBus(id);
+  ServerTrackLoader::LoadBiomeScene();
 }
 
 void LocalTrackLoader::LoadDataToDataBus(int trackID) {

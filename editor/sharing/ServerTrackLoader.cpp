@@ -1,6 +1,8 @@
 #include "editor/sharing/ServerTrackLoader.h"
 
 #include "core/config/MiscConfig.h"
+#include "core/startup/LoadingScreen.h"
+#include "editor/game/ExampleGame_Editor.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LevelBlocks.h"
 #include "engine/base/Error.h"
@@ -70,4 +72,14 @@ void ServerTrackLoader::LoadTrackFromServer(ServerTrackData serverData, std::opt
   run.SafeCustomData.CarRating = letter;
   run.CustomData = custom;
   run.TrackLoaderCaller = TrackLoaderCaller::CustomTracks;
+  LoadBiomeScene();
+}
+
+void ServerTrackLoader::LoadBiomeScene() {
+  LoadingScreen* screen = LoadingScreen::Instance.get();
+  if (!screen) {
+    engine::Log::error("ServerTrackLoader: no loading screen to open the track " + TrackDataBus::Instance().Data.TrackName);
+    return;
+  }
+  screen->LoadTrackHere(ExampleGame_Editor::GetTrackName(TrackDataBus::Instance().Data.CustomData.BiomeType));
 }

@@ -36,6 +36,9 @@ class ServerTrackLoader {
   static void LoadTrackFromServer(ServerTrackData serverData, std::optional<std::string> playerID,
                                   std::optional<std::string> trackStr, LoadCause cause, bool enableRating);
 
+  // The loading screen opens the run record's biome scene.
+  static void LoadBiomeScene();
+
   // Back to a fresh process (tests).
   static void ResetForTests();
 

@@ -2,6 +2,7 @@
 
 #include "core/server/Nickname.h"
 #include "core/services/DeepLinkOpener.h"
+#include "core/services/RewardedIconsResetter.h"
 #include "core/startup/LoadingScreen.h"
 #include "progression/career/RewardsGiver.h"
 #include "progression/menu/IMenuInitializie.h"
@@ -21,6 +22,7 @@ void MenuSystemsStarter::awake() {
   if (Nickname* nickname = _nickname.get()) nickname->Init();
   _rg = std::make_unique<RewardsGiver>();
   _dlo = std::make_unique<DeepLinkOpener>();
+  RewardedIconsResetter().CheckReset();
 }
 
 void MenuSystemsStarter::start() { startRoutine(StartRoutine(), "MenuStart"); }

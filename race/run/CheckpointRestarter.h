@@ -1,8 +1,13 @@
 #pragma once
 // Checkpoint rewinds: the car goes back to the last checkpoint it crossed, with the speed it had there
-// and the run clock set back to the crossing time. The checkpoint detector stores where to go back to.
+// and the run clock set back to the crossing time. The checkpoint detector stores where to go back to;
+// each run's strategy decides what a rewind request becomes.
+#include <functional>
+#include <memory>
+
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
+#include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -10,9 +15,32 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+class ICheckpointRestarter {
+ public:
+  virtual ~ICheckpointRestarter() = default;
+  // How a rewind request of this run's mode proceeds; `restartLaunch` starts the rewind proper.
+  virtual void Restart(const std::function<void()>& restartLaunch) = 0;
+};
+
+// Race tracks: the rewind itself.
+class RaceCheckpointRestarter final : public ICheckpointRestarter {
+ public:
+  void Restart(const std::function<void()>& restartLaunch) override { restartLaunch(); }
+};
+
+// Drift tracks: a full restart instead.
+class DriftCheckpointRestarter final : public ICheckpointRestarter {
+ public:
+  void Restart(const std::function<void()>& restartLaunch) override;
+};
+
 class CheckpointRestarter : public engine::Component {
  public:
   static engine::Ptr<CheckpointRestarter> Instance;
+
+  // Seconds of the blackout before the car is put back; of each countdown step (real time).
+  static constexpr float kBlackoutSeconds = 0.25f;
+  static constexpr float kCountdownStepSeconds = 0.5f;
 
   // Scene field: the rewind counter of the HUD.
   engine::Ptr<engine::GameObject> _restartCount;
@@ -27,12 +55,24 @@ class CheckpointRestarter : public engine::Component {
   engine::Transform* LastCpnt() const;
   void SetLastCpnt(engine::Transform* checkpoint);
   engine::GameObject* GetRestartCount() const { return _restartCount.get(); }
+  // Whether a rewind is under way.
+  bool IsRewinding() const { return _restart.running(); }
 
+  // A rewind request; free ones (the grass rule) cost no booster.
+  void RestartFromCheckpoint(bool free);
+  // The rewind proper: a full restart when no checkpoint was crossed yet.
+  void RestartLaunch(bool free);
   // Before every attempt: the stored pose, velocity and time back to zero, the counter hidden.
   void Reset();
 
   void awake() override;
+  void start() override;
 
  private:
+  static engine::Routine Rewind(CheckpointRestarter* self);
+  static engine::Routine SubscribeToResets(CheckpointRestarter* self);
+
   engine::Ptr<engine::GameObject> _lastCheckpoint;
+  engine::RoutineHandle _restart;
+  std::unique_ptr<ICheckpointRestarter> _restarter;
 };

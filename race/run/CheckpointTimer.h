@@ -15,6 +15,11 @@ class ITrackFrameTimer : public engine::Component {
  public:
   engine::Ptr<engine::Text> _timerText;       // the split label
   engine::Ptr<engine::GameObject> _trigger;   // the trigger object the car passes
+  template <class V>
+  void fields(V& v) {
+    v("_timerText", _timerText);
+    v("_trigger", _trigger);
+  }
 
   // The label follows the clock unless it is frozen.
   virtual void UpdateCheckpointTimer(float time);

@@ -22,15 +22,7 @@
 #include "race/screens/StartScreen.h"
 #include "vehicle/TestCar.h"
 #include "vehicle/VehicleTestFixture.h"
-
-// Stands in for the car's checkpoint detector: the car crossing freezes the split.
-class CrossingStandIn : public engine::Component {
- public:
-  void onTriggerEnter(engine::Collider& other) override {
-    if (other.gameObject().layer() != GameLayers::CarBody) return;
-    if (auto* cp = getComponent<CheckpointTimer>(); cp && !cp->IsStoped()) cp->SetStoped(true);
-  }
-};
+#include "vehicle/run/CheckpointDetector.h"
 
 class RunTest : public VehicleTest {
  protected:
@@ -98,16 +90,22 @@ class RunTest : public VehicleTest {
     gate._timerText = &engine::GameObject::createChild(go, "Label").addComponent<engine::Text>();
     return gate;
   }
-  CheckpointTimer& CheckpointAt(float z) {
-    auto& cp = Gate<CheckpointTimer>("Checkpoint", z);
-    cp.gameObject().addComponent<CrossingStandIn>();
-    return cp;
-  }
+  CheckpointTimer& CheckpointAt(float z) { return Gate<CheckpointTimer>("Checkpoint", z); }
   Finish& FinishAt(float z) { return Gate<Finish>("Finish", z); }
 
-  // The car set-up (which spawns the car at the start), then the start timer.
+  // The car set-up (which spawns the car at the start, with its checkpoint trigger as the car templates
+  // carry it), then the start timer.
   CarStartTimer& Begin() {
     Run();
+    if (auto* car = Car()) {
+      auto& sensor = engine::GameObject::createChild(car->gameObject(), "CheckpointTrigger");
+      sensor.setLayer(GameLayers::CarBody);
+      sensor.transform().setLocalPosition({0, 0.5f, 1});
+      auto& box = sensor.addComponent<engine::BoxCollider>();
+      box.setSize({1.6f, 1, 0.5f});
+      box.setTrigger(true);
+      sensor.addComponent<CheckpointDetector>();
+    }
     engine::ConstructionScope scope;
     auto& timer = engine::GameObject::create("CarStartTimer").addComponent<CarStartTimer>();
     timer._speed = &speed->gameObject();

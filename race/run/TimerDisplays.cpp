@@ -4,7 +4,7 @@
 #include "engine/ui/Graphic.h"
 #include "race/run/TrackTimer.h"
 #include "race/screens/FinishScreen.h"
-#include "vehicle/physics/OndrimaVehicleController.h"
+#include "vehicle/run/CheckpointDetector.h"
 
 void TimerDisplayer::start() {
   TrackTimer* clock = TrackTimer::Instance.get();
@@ -17,6 +17,6 @@ void TimerDisplayer::start() {
 
 void ArenaTimer::update() {
   TrackTimer* clock = TrackTimer::Instance.get();
-  if (!clock || !Tarvik::OndrimaVehicleController::Instance || FinishScreen::TrackFinished) return;
+  if (!clock || !CheckpointDetector::Instance || FinishScreen::TrackFinished) return;
   if (auto* label = _timer.get()) label->text = engine::text::timeText(clock->GetTimerValue());
 }

@@ -81,7 +81,7 @@ void TrackTimer::EndDrift() {
   Tarvik::OndrimaVehicleController* svc = PlayerSetup::Instance ? PlayerSetup::Instance->GetSVC() : nullptr;
   if (svc) svc->StopDriftCounter(true);
   FinishScreen::TrackFinished = true;
-  int score = 0;
+  float score = 0;
   if (svc && svc->DPC) score = svc->DPC->GetCurrentScore();
   FinishScreen* screen = FinishScreen::Instance.get();
   if (!screen) {
@@ -93,7 +93,7 @@ void TrackTimer::EndDrift() {
                                        [self] {
                                          if (TrackTimer* t = self.get()) t->RestartDriftAfterFinish();
                                        },
-                                       static_cast<float>(score)),
+                                       score),
                                    "ShowFinishScreen");
 }
 

@@ -9,6 +9,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "race/records/SaveLoadSystem.h"
 #include "race/run/TrackTimer.h"
 #include "race/screens/RaceScoreController.h"
 
@@ -50,8 +51,9 @@ DriftPointsCounter::DriftPointsCounter(engine::Component& host, const DriftHud& 
 }
 
 DriftPointsCounter::~DriftPointsCounter() {
+  // Routines that outlive the counter on its host would reach a dead counter.
   _fillProcess.stop();
-  _stopCounterProcess.stop();
+  for (auto& end : _endProcesses) end.stop();
   _hudScale.kill();
 }
 
@@ -107,7 +109,11 @@ void DriftPointsCounter::RegisterDriftpoint() {
 void DriftPointsCounter::EndDrift(bool saveWithMultiplier) {
   if (!InDrift) return;
   // A second end while one runs starts another; it finds nothing left to bank.
-  if (auto* host = _svc.get()) _stopCounterProcess = host->startRoutine(EndRoutine(this, saveWithMultiplier));
+  auto* host = _svc.get();
+  if (!host) return;
+  std::erase_if(_endProcesses, [](const engine::RoutineHandle& h) { return !h.running(); });
+  _stopCounterProcess = host->startRoutine(EndRoutine(this, saveWithMultiplier));
+  _endProcesses.push_back(_stopCounterProcess);
 }
 
 void DriftPointsCounter::UpdateObserver() {
@@ -160,6 +166,7 @@ engine::Routine DriftPointsCounter::EndRoutine(DriftPointsCounter* self, bool sa
   if (saveWithMultiplier) points *= static_cast<float>(self->_curMultiplier);
   self->_maxPointsNow += points;
   float whole = std::trunc(self->_maxPointsNow);
+  SaveLoadSystem::CurrentRun.Record = whole;
   if (auto* standings = RaceScoreController::Instance.get()) standings->ShowCurrentDriftScore(static_cast<int>(whole));
 
   float seconds = saveWithMultiplier ? 0.5f : 0.2f;

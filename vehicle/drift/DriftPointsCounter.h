@@ -4,6 +4,7 @@
 // which calls CountPoints every frame on drift tracks and hosts the counter's routines.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Curve.h"
 #include "engine/base/Object.h"
@@ -95,6 +96,7 @@ class DriftPointsCounter : public IResetObserver {
   float _prevEarnedPoints = 1;
   engine::RoutineHandle _stopCounterProcess;
   float _targetFill = 0;
+  std::vector<engine::RoutineHandle> _endProcesses;  // every end routine still running, the latest included
 
   float _gauge = 0;  // the gauge level, also kept when the HUD has no gauge image
   engine::RoutineHandle _fillProcess;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/config/CarConfig.h"
@@ -11,7 +12,10 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "race/records/SaveLoadSystem.h"
 #include "race/run/TrackTimer.h"
+#include "vehicle/TestCar.h"
+#include "vehicle/VehicleTestFixture.h"
 
 namespace {
 
@@ -80,6 +84,8 @@ class DriftPointsCounterTest : public ::testing::Test {
     car_->DPC = std::make_unique<DriftPointsCounter>(*car_, hud_);
     engine_.runFrame();
   }
+
+  ~DriftPointsCounterTest() override { SaveLoadSystem::ResetState(); }
 
   static engine::Text& Label(engine::GameObject& parent, const char* name) {
     return engine::GameObject::createChild(parent, name).addComponent<engine::Text>();
@@ -266,6 +272,15 @@ TEST_F(DriftPointsCounterTest, ASecondEndBanksNothing) {
   EXPECT_EQ(dpc().GetCurrentScore(), 30 * 30);
 }
 
+TEST_F(DriftPointsCounterTest, ACounterThatGoesWhileEndingLeavesNoRoutineBehind) {
+  drive(Sliding(), 0.5);
+  gates(1);
+  dpc().EndDrift(true);
+  dpc().EndDrift(false);
+  car_->DPC.reset();  // the car set-up made a new counter, or the car went
+  engine_.runFrames(60);  // the sanitized build catches a routine that still reaches it
+}
+
 TEST_F(DriftPointsCounterTest, TotalsAddUpOverDrifts) {
   drive(Sliding(), 0.5);
   dpc().EndDrift(true);
@@ -273,6 +288,17 @@ TEST_F(DriftPointsCounterTest, TotalsAddUpOverDrifts) {
   drive(Sliding(), 0.25);
   dpc().EndDrift(false);
   EXPECT_EQ(dpc().GetCurrentScore(), 30 * 30 + 15 * 30);
+}
+
+TEST_F(DriftPointsCounterTest, TheRunsRecordIsTheBankedTotalCutToAWholeNumber) {
+  SaveLoadSystem::InitCurrentRun();
+  drive(Sliding(), 0.5);
+  dpc().EndDrift(true);
+  EXPECT_EQ(SaveLoadSystem::CurrentRun.Record, 900);
+  drive(Straight(), 0.6);
+  gates(1);
+  dpc().EndDrift(false);
+  EXPECT_EQ(SaveLoadSystem::CurrentRun.Record, 1000);
 }
 
 TEST_F(DriftPointsCounterTest, AFullRestartClearsTheRunAndTheCountdownFlag) {
@@ -284,8 +310,11 @@ TEST_F(DriftPointsCounterTest, AFullRestartClearsTheRunAndTheCountdownFlag) {
   gates(1);
   drive(Sliding(), 0.3);
   timer.Restarted = true;  // the drift countdown ran out
+  SaveLoadSystem::SavedRun = TrackSaveRun{};  // a stored best below the drift in progress
+  SaveLoadSystem::InitCurrentRun();            // the restart's countdown makes a new current run
 
   dpc().UpdateObserver();
+  EXPECT_EQ(SaveLoadSystem::CurrentRun.Record, 0) << "nothing of the old run goes into the new one";
   EXPECT_FALSE(timer.Restarted);
   EXPECT_EQ(dpc().GetCurrentScore(), 0);
   EXPECT_EQ(dpc().DriftPoints(), 0);
@@ -309,6 +338,40 @@ TEST_F(DriftPointsCounterTest, WithoutHudOrSettingsTheCounterStillRuns) {
   EXPECT_EQ(host.DPC->DriftPoints(), DriftSettings().ScorePerDriftpoint);
   host.DPC->EndDrift(false);
   EXPECT_EQ(host.DPC->GetCurrentScore(), DriftSettings().ScorePerDriftpoint);
+}
+
+}  // namespace
+
+// The real car on a drift track: speed up, throw it sideways with the brake held, slide, stop.
+namespace {
+
+class DriftRunTest : public VehicleTest {};
+
+TEST_F(DriftRunTest, ADriftScores) {
+  TrackDataBus::Instance().Data.CustomData.TrackType = TrackType::Drift;
+  SaveLoadSystem::InitCurrentRun();
+  Ground();
+  RegisterTestCar();
+  TrackDataBus::Instance().Data.CarBus.CarPrefab.path = kTestCarPath;
+  Run();
+  engine_.runFrame();
+  Tarvik::OndrimaVehicleController& car = *Car();
+  DriftPointsCounter& dpc = *car.DPC;
+  RunSeconds(1);
+  Hold("w");
+  RunSeconds(3);
+  Hold("d");
+  Hold("space");  // a brake tap with the wheel turned lets the rear go
+  RunSeconds(0.3f);
+  Hold("space", false);
+  ASSERT_TRUE(RunUntil([&] { return dpc.InDrift && dpc.DriftPoints() > 0; }, 5)) << "the slide scores";
+  ReleaseAll();
+  Hold("space");  // slowing to a stop banks it
+  ASSERT_TRUE(RunUntil([&] { return !dpc.InDrift; }, 10));
+  EXPECT_GT(dpc.GetCurrentScore(), 0);
+  EXPECT_EQ(SaveLoadSystem::CurrentRun.Record, std::trunc(dpc.GetCurrentScore()));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  SaveLoadSystem::ResetState();
 }
 
 }  // namespace

@@ -9,9 +9,13 @@
 #include "engine/scene/GameObject.h"
 #include "vehicle/camera/CameraSwitch.h"
 #include "vehicle/effects/CarAudio.h"
+#include "vehicle/run/DetectGroundPhysicMaterial.h"
 #include "vehicle/run/PlayerSetup.h"
 
 engine::Ptr<CarCollision> CarCollision::Instance;
+
+CarCollision::CarCollision() = default;
+CarCollision::~CarCollision() = default;
 
 void CarCollision::awake() {
   Instance = this;
@@ -22,6 +26,16 @@ void CarCollision::awake() {
       if (auto* crash = impulses->child(0)) _crashImpulse = crash->gameObject().getComponent<engine::ImpulseSource>();
       if (auto* land = impulses->child(1)) _landImpulse = land->gameObject().getComponent<engine::ImpulseSource>();
     }
+  _groundDetector = std::make_unique<DetectGroundPhysicMaterial>(transform());
+}
+
+void CarCollision::update() {
+  if (_groundDetector) _groundDetector->Update();
+}
+
+const RoadPMaterialPair& CarCollision::GetCurrentPair() const {
+  static const RoadPMaterialPair none;
+  return _groundDetector ? _groundDetector->CurrentPair : none;
 }
 
 void CarCollision::GroundedCollision() {

@@ -2,10 +2,13 @@
 // The car's contacts turned into effects: the landing impulse and sound, the race cameras' noise, the
 // surface under the car for the effects and the physics step. (Crashes, scrapes, the sign, the camera
 // lock and mesh damage come with the car's collision effects.)
+#include <memory>
+
 #include "core/config/CarConfig.h"
 #include "engine/scene/Component.h"
 
 class CarEffectsConfig;
+class DetectGroundPhysicMaterial;
 
 namespace engine {
 class ImpulseSource;
@@ -19,9 +22,11 @@ class CarCollision : public engine::Component {
   // The camera lock requested last (read by the camera tilt).
   bool Locked = false;
 
-  // The ground surface under the car.
-  const RoadPMaterialPair& GetCurrentPair() const { return _currentPair; }
-  void SetCurrentPair(const RoadPMaterialPair& pair) { _currentPair = pair; }
+  CarCollision();
+  ~CarCollision() override;
+
+  // The ground surface under the car (the ground detector's).
+  const RoadPMaterialPair& GetCurrentPair() const;
 
   // Landing effects: the landing impulse by vertical speed, and the landing sound above the threshold.
   void GroundedCollision();
@@ -29,10 +34,11 @@ class CarCollision : public engine::Component {
   void CameraFly(float amplitude, float frequency);
 
   void awake() override;
+  void update() override;
 
  private:
   const CarEffectsConfig* _carEffectsConfig = nullptr;
   engine::Ptr<engine::Rigidbody> _rb;
   engine::Ptr<engine::ImpulseSource> _crashImpulse, _landImpulse;
-  RoadPMaterialPair _currentPair;
+  std::unique_ptr<DetectGroundPhysicMaterial> _groundDetector;
 };

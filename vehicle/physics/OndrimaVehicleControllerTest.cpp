@@ -8,8 +8,13 @@
 #include "engine/input/Devices.h"
 #include "vehicle/TestCar.h"
 #include "vehicle/VehicleTestFixture.h"
+#include "engine/render/Renderer.h"
+#include "garage/PartFinder.h"
+#include "vehicle/camera/CameraSwitch.h"
 #include "vehicle/effects/CarAudio.h"
+#include "vehicle/effects/CarCollision.h"
 #include "vehicle/effects/WheelSkid.h"
+#include "vehicle/physics/GearSystem.h"
 #include "vehicle/physics/VehicleMath.h"
 
 using engine::Vector3;
@@ -321,6 +326,109 @@ TEST_F(ControllerTest, NoControlsMeansFullBrakeAndNoThrottle) {
   EXPECT_EQ(car.steerInput, 0);
   EXPECT_GT(car.fakeAccelerationInput, 0) << "the raw throttle is read anyway";
   EXPECT_LT(car.localVehicleVelocity.z, speed);
+}
+
+TEST_F(ControllerTest, CamerasFollowSpeedAndTheRollStandsStillInTheAir) {
+  Ground();
+  withCameras = true;
+  auto& car = Spawn();
+  auto& cameras = *CameraSwitch::Instance;
+  engine::VirtualCamera* free = cameras.GetCameraFree();
+  ASSERT_NE(free, nullptr);
+  Hold("w");
+  Hold("d");
+  RunSeconds(3);
+  float vz = car.localVehicleVelocity.z;
+  float fov = car.CarConfig->CameraFOV.evaluate(vz);
+  for (engine::VirtualCamera* cam : {free, cameras.GetCameraLocked(), cameras.GetCameraLook()})
+    EXPECT_NEAR(cam->lens.fieldOfView, fov, 0.5f) << "the field of view follows the forward speed";
+  auto* noise = free->getComponent<engine::CameraNoise>();
+  EXPECT_NEAR(noise->amplitudeGain, car.CarConfig->CameraShake.evaluate(vz), 0.05f);
+  EXPECT_NEAR(noise->frequencyGain, car.CarConfig->CameraShakeFreq.evaluate(vz), 0.05f);
+  float roll = free->lens.dutch;
+  EXPECT_NE(roll, 0) << "a turning car rolls the cameras";
+  EXPECT_EQ(cameras.GetCameraLocked()->lens.dutch, roll);
+  EXPECT_EQ(cameras.StartCamera()->lens.dutch, roll);
+
+  // Airborne, the roll keeps its last value.
+  Body().setVelocity(Body().velocity() + Vector3{0, 6, 0});
+  ASSERT_TRUE(RunUntil([&] { return !car.GroundedProperty(); }, 1));
+  float inAir = free->lens.dutch;
+  RunSeconds(0.3f);
+  ASSERT_FALSE(car.GroundedProperty());
+  EXPECT_EQ(free->lens.dutch, inAir);
+  ASSERT_TRUE(RunUntil([&] { return car.GroundedProperty(); }, 3));
+  RunSeconds(0.5f);
+  EXPECT_NE(free->lens.dutch, inAir) << "and follows again after landing";
+}
+
+TEST_F(ControllerTest, RearLightsAndSkidValuesByInputAndSurface) {
+  auto& ground = Ground();
+  auto& car = Spawn();
+  auto* body = car.getComponent<PartFinder>()->GetPartInfo(PartKey::colors).Part->gameObject().getComponent<engine::MeshRenderer>();
+  auto off = body->sharedMaterialAt(1);
+  RunSeconds(0.5f);
+  // Reverse input while rolling forward switches slot 1 to the lit material, and back once released.
+  Hold("w");
+  RunSeconds(1);
+  Hold("w", false);
+  Hold("s");
+  RunSeconds(0.1f);
+  EXPECT_NE(body->sharedMaterialAt(1), off);
+  Hold("s", false);
+  RunSeconds(0.1f);
+  EXPECT_EQ(body->sharedMaterialAt(1), off);
+
+  // On road only the rear wheels hand on a skid value; on grass the front ones copy the rear.
+  Hold("w");
+  Hold("d");
+  RunSeconds(0.5f);
+  ASSERT_GT(car.wheelSkids[3]->skidTotal, 0);
+  EXPECT_EQ(car.wheelSkids[0]->skidTotal, 0);
+  ground.getComponent<engine::BoxCollider>()->setSharedMaterial(engine::PhysicMaterial::create("Grass"));
+  engine_.runFrames(2);
+  ASSERT_EQ(CarCollision::Instance->GetCurrentPair().physicType, RoadPMaterialPair::PhysicType::Grass);
+  EXPECT_GT(car.wheelSkids[0]->skidTotal, 0);
+  // The front right copies the rear right's value of the step before; a skid value moves 0.05 a step at most.
+  EXPECT_NEAR(car.wheelSkids[1]->skidTotal, car.wheelSkids[3]->skidTotal, 0.05f);
+  EXPECT_EQ(car.wheelSkids[2]->skidPoint, car.wheelHits[2].point);
+}
+
+TEST_F(ControllerTest, HandlingSetSwitchPushAndBodyReset) {
+  Ground();
+  auto& car = Spawn();
+  RunSeconds(0.5f);
+  auto* configs = ConfigContainer::GetConfigFile<CarConfigsContainer>();
+  ::CarConfig* race = car.CarConfig;
+  ::CarConfig* drift = configs->GetCarConfig("Drift");
+  ASSERT_NE(drift, race);
+  // A new set is rated at the car's rating and the gears follow its top speed; the same set changes nothing.
+  drift->MaxSpeed = 0;
+  car.ResetCarConfig(drift);
+  EXPECT_EQ(car.CarConfig, drift);
+  EXPECT_FLOAT_EQ(drift->MaxSpeed, drift->MaxSpeedInitial.evaluate(120));
+  EXPECT_EQ(car.GearSystem->gears, Tarvik::GearSystem::GearThresholds(drift->MaxSpeed));
+  drift->MaxSpeed = 1;
+  car.ResetCarConfig(drift);
+  EXPECT_EQ(drift->MaxSpeed, 1) << "unchanged set: not rated again";
+
+  // A push along the car's forward axis (seen at the next step), and the skid effects of wheels 3 and 2.
+  car.ResetCarConfig(race);
+  float before = car.localVehicleVelocity.z;
+  car.AddForceToCar(5);
+  engine_.runFrames(2);
+  EXPECT_NEAR(car.localVehicleVelocity.z, before + 5, 0.5f);
+  auto skids = car.GetWheelSkids();
+  EXPECT_EQ(skids[0], car.wheelSkids[3].get());
+  EXPECT_EQ(skids[1], car.wheelSkids[2].get());
+
+  // The visible body back to its start pose, its body left dynamic.
+  car.VehicleBody->setLocalPosition({0.3f, 1, 0});
+  car.VehicleBody->setLocalEulerAngles({10, 0, 5});
+  car.ResetBodyMeshTransfrom();
+  EXPECT_EQ(car.VehicleBody->localPosition(), car.defaultPosBM);
+  EXPECT_LT(engine::Quaternion::angle(car.VehicleBody->localRotation(), engine::Quaternion::euler(car.defaultRotBM)), 0.01f);
+  EXPECT_FALSE(car.BodyRB->isKinematic());
 }
 
 }  // namespace

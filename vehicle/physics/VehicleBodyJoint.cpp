@@ -25,22 +25,23 @@ void VehicleBodyJoint::awake() {
 void VehicleBodyJoint::fixedUpdate() {
   engine::Rigidbody* body = _body.get();
   engine::Transform* parent = transform().parent();
-  if (!body || !parent || body->isKinematic()) return;
+  engine::Rigidbody* car = parent ? parent->gameObject().getComponentInParent<engine::Rigidbody>() : nullptr;
+  if (!body || !car || body->isKinematic()) return;
   float dt = engine::Time::deltaTime();
   Vector3 offset = transform().localPosition() - _rest;
   if (offset.magnitude() > maxOffset) {
     offset = offset.normalized() * maxOffset;
     transform().setLocalPosition(_rest + offset);
   }
-  // The parent carries the body with its own moves, so the body's velocity is its motion relative to
-  // the car.
-  Vector3 velocity = parent->inverseTransformDirection(body->velocity());
+  // The body moves with the car's own motion at its place, plus its spring's motion relative to the car.
+  Vector3 carted = car->getPointVelocity(transform().position());
+  Vector3 relative = parent->inverseTransformDirection(body->velocity() - carted);
   Vector3 gravity =
       body->useGravity() ? parent->inverseTransformDirection(engine::PhysicsWorld::current().gravity()) : Vector3{};
-  Vector3 next = Solve(offset, velocity, gravity, body->mass(), spring, damper, dt);
+  Vector3 next = Solve(offset, relative, gravity, body->mass(), spring, damper, dt);
   // The step adds gravity itself.
-  body->setVelocity(parent->transformDirection(next - gravity * dt));
-  body->setAngularVelocity({});
+  body->setVelocity(carted + parent->transformDirection(next - gravity * dt));
+  body->setAngularVelocity(car->angularVelocity());
 }
 
 }  // namespace Tarvik

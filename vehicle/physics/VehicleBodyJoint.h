@@ -1,8 +1,9 @@
 #pragma once
 // What holds the visible body's light rigid body (the controller's BodyRB) to the car, since the engine
-// has no joints: a spring and damper toward the body's rest position in the car's frame, solved
-// implicitly each physics step so that the 10 g body of the airborne car is as stable as the 3 kg one of
-// the grounded car. Rotation is held: the controller's body lean sets it. The body has no colliders.
+// has no joints: each physics step the body takes the car's velocity at its place plus a spring and
+// damper toward its rest position in the car's frame, solved implicitly so that the 10 g body of the
+// airborne car is as stable as the 3 kg one of the grounded car. It turns with the car; the controller's
+// body lean sets its own rotation. The body has no colliders.
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 

@@ -1,0 +1,64 @@
+#include "vehicle/VehicleTemplates.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Effects.h"
+#include "engine/ui/Graphic.h"
+#include "engine/templates/ComponentTypes.h"
+#include "engine/templates/TemplateBuilder.h"
+#include "garage/PartFinder.h"
+#include "race/run/CheckpointTimer.h"
+#include "race/run/SpawnpointInjecter.h"
+#include "vehicle/GameLayers.h"
+#include "vehicle/effects/CarAudio.h"
+#include "vehicle/effects/CarCollision.h"
+#include "vehicle/effects/CustomBodyFriction.h"
+#include "vehicle/effects/WheelSkid.h"
+#include "vehicle/physics/EngineSound.h"
+#include "vehicle/physics/GearSystem.h"
+#include "vehicle/physics/OndrimaVehicleController.h"
+#include "vehicle/physics/VehicleBodyJoint.h"
+#include "vehicle/run/CheckpointDetector.h"
+
+namespace VehicleTemplates {
+
+void RegisterComponentTypes() {
+  using engine::ComponentTypes;
+  ComponentTypes::add<Tarvik::OndrimaVehicleController>("OndrimaVehicleController");
+  ComponentTypes::add<Tarvik::GearSystem>("GearSystem");
+  ComponentTypes::add<Tarvik::EngineSound>("EngineSound");
+  ComponentTypes::add<Tarvik::VehicleBodyJoint>("VehicleBodyJoint");
+  ComponentTypes::add<Tarvik::WheelSkid>("WheelSkid");
+  ComponentTypes::add<Tarvik::Skidmarks>("Skidmarks");
+  ComponentTypes::add<Tarvik::TireSmoke>("TireSmoke");
+  ComponentTypes::add<Tarvik::CustomBodyFriction>("CustomBodyFriction");
+  ComponentTypes::add<CarCollision>("CarCollision");
+  ComponentTypes::add<CarAudio>("CarAudio");
+  ComponentTypes::add<CheckpointDetector>("CheckpointDetector");
+  ComponentTypes::add<PartFinder>("PartFinder");
+  ComponentTypes::add<SpawnpointInjecter>("SpawnpointInjecter");
+  ComponentTypes::add<CheckpointTimer>("CheckpointTimer");
+}
+
+void DefineSurfaces() {
+  auto surface = [](const char* name, float friction) {
+    auto m = engine::PhysicMaterial::create(name);
+    m->staticFriction = friction;
+    m->dynamicFriction = friction;
+    engine::PhysicMaterial::define(std::move(m));
+  };
+  surface("Road", 0.6f);
+  surface("Grass", 0.5f);
+  surface("ExtremeRoad", 0.6f);
+}
+
+int RegisterAll(const std::string& folder) {
+  GameLayers::DefineNames();
+  DefineSurfaces();
+  RegisterComponentTypes();
+  return engine::TemplateBuilder::registerFolder(folder);
+}
+
+}  // namespace VehicleTemplates
