@@ -25,7 +25,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "garage/CarsGarageLoader.h"
 #include "progression/Tutorial.h"
+#include "progression/career/LocalLevelPopup.h"
 #include "progression/menu/MenuSystemsStarter.h"
 
 using engine::GameObject;
@@ -120,10 +122,25 @@ void BuildMenuScene(engine::Scene&) {
   adIcon<BoosterAdIcon>(icons, "Nitro", 1)._booster = BoosterType::Nitro;
   adIcon<CurrencyAdIcon>(icons, "Gold", 2)._currency = Currency::Gold;
 
+  // The career level popup: its window with Play and close, hidden until a level tile opens it.
+  auto& careerPopup = GameObject::createChild(ui, "CareerLevelPopup");
+  auto& popup = careerPopup.addComponent<LocalLevelPopup>();
+  auto& popupWindow = GameObject::createChild(careerPopup, "Window");
+  popupWindow.addComponent<engine::Image>();
+  popup._window = &popupWindow;
+  for (const char* name : {"PlayButton", "CloseButton"}) {
+    auto& go = GameObject::createChild(popupWindow, name);
+    go.addComponent<engine::Image>();
+    (std::string(name) == "PlayButton" ? popup._playButton : popup._closeButton) = &go.addComponent<engine::Button>();
+  }
+  popupWindow.setActive(false);
+
   auto& systems = GameObject::create("MenuSystems");
+  auto& garage = GameObject::create("Garage").addComponent<CarsGarageLoader>();
   auto& starter = GameObject::create("MenuSystemsStarter").addComponent<MenuSystemsStarter>();
   starter._initializiesGOs = {&systems, &ui};
   starter._nickname = &nickname;
+  starter._garage = &garage;
 }
 
 }  // namespace Scenes

@@ -17,14 +17,10 @@
 #include "engine/web/FakeTransport.h"
 #include "engine/web/Signing.h"
 #include "engine/web/WebModule.h"
+#include "bench/BenchSupport.h"
 #include "server/testing/GameServerProcess.h"
 
 namespace {
-
-std::string serverPath() {
-  if (const char* env = std::getenv("GAMESERVER")) return env;
-  return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "server" / "gameserver").string();
-}
 
 double threadCpuSeconds() {
   timespec ts;
@@ -33,18 +29,10 @@ double threadCpuSeconds() {
 }
 
 void BM_ThousandSignedRequests(benchmark::State& state) {
-  engine::Log::setEcho(false);
-  server::testing::GameServerProcess gs(serverPath());
-  if (!gs.start()) {
-    state.SkipWithError("gameserver did not start");
-    return;
-  }
+  auto gs = StartGameServer(state);
+  if (!gs) return;
   engine::Engine engine;
-  engine::WebModule::current().setTransport(std::make_shared<engine::CurlTransport>());
-  auto& client = engine::GameObject::create("ServerScript").addComponent<ServerScript>();
-  client.phpServer = gs.baseUrl();
-  client.signingPhraseFile = gs.phrasePath;
-  engine.runFrame();
+  ServerScript& client = ConnectClient(engine, *gs);
   bool loggedIn = false;
   client.Request(1, ServerFields{{"uid", "bench"}}, ServerCallback([&](const std::string& r) {
                    auto j = engine::parseJson(r);

@@ -15,14 +15,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/web/CurlTransport.h"
 #include "engine/web/WebModule.h"
+#include "bench/BenchSupport.h"
 #include "server/testing/GameServerProcess.h"
 
 namespace {
-
-std::string serverPath() {
-  if (const char* env = std::getenv("GAMESERVER")) return env;
-  return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "server" / "gameserver").string();
-}
 
 std::filesystem::path benchFolder() {
   auto f = std::filesystem::temp_directory_path() / ("bench-startup-" + std::to_string(::getpid()));
@@ -40,15 +36,11 @@ std::string writeConfig(const server::testing::GameServerProcess& gs, const std:
 
 // A returning player who finished the tutorial and has a nickname: the start-up ends in the menu.
 void BM_StartupToMenu(benchmark::State& state) {
-  engine::Log::setEcho(false);
-  server::testing::GameServerProcess gs(serverPath());
-  if (!gs.start()) {
-    state.SkipWithError("gameserver did not start");
-    return;
-  }
+  auto gs = StartGameServer(state);
+  if (!gs) return;
   auto folder = benchFolder();
   GameOptions options;
-  options.config = writeConfig(gs, folder);
+  options.config = writeConfig(*gs, folder);
   options.data = (folder / "data").string();
   long frames = 0;
   for (auto _ : state) {
@@ -70,19 +62,11 @@ BENCHMARK(BM_StartupToMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 // One login through the request queue on loopback, nothing else.
 void BM_LoginRoundTrip(benchmark::State& state) {
-  engine::Log::setEcho(false);
-  server::testing::GameServerProcess gs(serverPath());
-  if (!gs.start()) {
-    state.SkipWithError("gameserver did not start");
-    return;
-  }
+  auto gs = StartGameServer(state);
+  if (!gs) return;
   ProcessState::Reset();
   engine::Engine engine;
-  engine::WebModule::current().setTransport(std::make_shared<engine::CurlTransport>());
-  auto& client = engine::GameObject::create("ServerScript").addComponent<ServerScript>();
-  client.phpServer = gs.baseUrl();
-  client.signingPhraseFile = gs.phrasePath;
-  engine.runFrame();
+  ServerScript& client = ConnectClient(engine, *gs);
   long frames = 0;
   for (auto _ : state) {
     bool answered = false;

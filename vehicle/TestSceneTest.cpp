@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/config/CarParts.h"
 #include "core/config/CarsContainer.h"
+#include "garage/PartFinder.h"
+#include "vehicle/effects/SpecialCarLogic.h"
 #include "vehicle/VehicleTestFixture.h"
 #include "race/run/CheckpointRestarter.h"
 #include "race/run/CheckpointTimer.h"
@@ -59,10 +62,37 @@ TEST_F(TestSceneTest, EveryCarSettlesWhereItsSpringsCarryItsWeight) {
     EXPECT_NEAR(car.transform().position().y, expected, 0.02f) << entry.Name;
     EXPECT_TRUE(car.GroundedProperty()) << entry.Name;
     EXPECT_LT(Body().velocity().magnitude(), 0.05f) << entry.Name;
+    auto* special = car.getComponent<SpecialCarLogic>();
+    EXPECT_EQ(special != nullptr, entry.Special != CarSpecial::None) << entry.Name;
+    if (special) EXPECT_NE(special->SpecialSound(), nullptr) << entry.Name << "'s siren";
     engine::GameObject::destroy(car.gameObject());
     engine::GameObject::destroy(PlayerSetup::Instance->gameObject());
     engine_.runFrame();
   }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(TestSceneTest, ACarDressedWithShippedWheelsAndSignDrives) {
+  auto* wheels = ConfigContainer::GetConfigFile<WheelsContainer>();
+  auto* signs = ConfigContainer::GetConfigFile<SignsContainer>();
+  ASSERT_TRUE(wheels && signs);
+  CarBus& bus = TrackDataBus::Instance().Data.CarBus;
+  bus.LeftWheel = wheels->Wheels[2].LeftWheel;
+  bus.RightWheel = wheels->Wheels[2].RightWheel;
+  bus.Sign = signs->CarSigns[1].SignPrefab;
+  auto& car = Drive("Pebble", Start(TestScene::kStraightX));
+  auto* parts = car.getComponent<PartFinder>();
+  engine::Transform* slots = parts->GetPartInfo(PartKey::wheels).Part;
+  ASSERT_EQ(slots->childCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(slots->child(i)->gameObject().name(), i % 2 == 0 ? "wheel_mesh_L" : "wheel_mesh_R") << i;
+    EXPECT_EQ(car.Wheels[static_cast<std::size_t>(i)], slots->child(i)) << i;
+  }
+  EXPECT_EQ(parts->GetPartInfo(PartKey::signs).Part->childCount(), 1);
+  driver->Throttle();
+  RunUntil([&] { driver->KeepLine(car, TestScene::kStraightX); return false; }, 3);
+  EXPECT_GT(car.localVehicleVelocity.z, 10);
+  EXPECT_TRUE(car.GroundedProperty());
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

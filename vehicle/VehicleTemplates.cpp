@@ -11,6 +11,8 @@
 #include "garage/PartFinder.h"
 #include "race/run/CheckpointTimer.h"
 #include "race/run/SpawnpointInjecter.h"
+#include "race/run/TrackMeshes.h"
+#include "race/run/TrackPieces.h"
 #include "vehicle/GameLayers.h"
 #include "vehicle/effects/CarAudio.h"
 #include "vehicle/effects/CarCollision.h"
@@ -40,6 +42,7 @@ void RegisterComponentTypes() {
   ComponentTypes::add<PartFinder>("PartFinder");
   ComponentTypes::add<SpawnpointInjecter>("SpawnpointInjecter");
   ComponentTypes::add<CheckpointTimer>("CheckpointTimer");
+  TrackPieces::RegisterComponentTypes();
 }
 
 void DefineSurfaces() {
@@ -58,6 +61,7 @@ int RegisterAll(const std::string& folder) {
   GameLayers::DefineNames();
   DefineSurfaces();
   RegisterComponentTypes();
+  TrackMeshes::Register();  // the road pieces name them
   return engine::TemplateBuilder::registerFolder(folder);
 }
 

@@ -10,8 +10,8 @@ void RegisterComponentTypes();
 // The ground surfaces of the surface list, by the names the surface pairs give: "Road", "Grass",
 // "ExtremeRoad".
 void DefineSurfaces();
-// Layers, surfaces, component types, then every template file below `folder` (assets/templates) at its
-// path below the folder without ".json". Gives how many templates were registered.
+// Layers, surfaces, component types, the track pieces' road meshes, then every template file below
+// `folder` (assets/templates) at its path below the folder without ".json". Gives how many templates were registered.
 int RegisterAll(const std::string& folder);
 
 }  // namespace VehicleTemplates

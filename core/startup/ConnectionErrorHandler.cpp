@@ -7,18 +7,20 @@
 #include "engine/services/Services.h"
 
 namespace {
-MessagePanel* panel() {
-  MessagePanel* p = MessagePanel::Instance.get();
-  if (!p) engine::Log::error("No message panel to show the server's failure");
-  return p;
+// The information panel of that kind, whose button runs the action.
+void open(MessagePanel::MessageType type, const char* captionKey, void (*action)()) {
+  MessagePanel* panel = MessagePanel::Instance.get();
+  if (!panel) {
+    engine::Log::error("No message panel to show the server's failure");
+    return;
+  }
+  panel->Open(type, captionKey);
+  panel->AddListenerToButton(action);
 }
 }  // namespace
 
 void ConnectionErrorHandler::LoginFailed() {
-  MessagePanel* p = panel();
-  if (!p) return;
-  p->Open(MessagePanel::MessageType::NoInternetConnectionForLogin, "continue");
-  p->AddListenerToButton(&ConnectionErrorHandler::TryToLoginAgain);
+  open(MessagePanel::MessageType::NoInternetConnectionForLogin, "continue", &ConnectionErrorHandler::TryToLoginAgain);
 }
 
 void ConnectionErrorHandler::TryToLoginAgain() {
@@ -26,10 +28,7 @@ void ConnectionErrorHandler::TryToLoginAgain() {
 }
 
 void ConnectionErrorHandler::GameNeedsUpdate() {
-  MessagePanel* p = panel();
-  if (!p) return;
-  p->Open(MessagePanel::MessageType::UpdateGame, "update");
-  p->AddListenerToButton(&ConnectionErrorHandler::OpenGameStorePage);
+  open(MessagePanel::MessageType::UpdateGame, "update", &ConnectionErrorHandler::OpenGameStorePage);
 }
 
 void ConnectionErrorHandler::OpenGameStorePage() {

@@ -80,20 +80,19 @@ class GameTest : public ::testing::Test {
     client->signingPhraseFile = (folder / "phrase.txt").string();
     return *client;
   }
-  ConfigContainer& makeConfig(std::vector<std::shared_ptr<ConfigAsset>> assets) {
-    engine::ConstructionScope scope;
-    holder = &engine::GameObject::create("config").addComponent<ConfigContainer>();
-    holder->_configFiles = std::move(assets);
-    return *holder;
-  }
-
-  // The loading screen with its overlay, hidden.
+  // The loading screen with its overlay (hidden), made in the scene being built or the active one.
   LoadingScreen& makeLoadingScreen() {
     auto& go = engine::GameObject::create("LoadingScreen");
     auto& screen = go.addComponent<LoadingScreen>();
     screen._loadingScreen = &engine::GameObject::createChild(go, "Overlay");
     screen._loadingScreen->setActive(false);
     return screen;
+  }
+  ConfigContainer& makeConfig(std::vector<std::shared_ptr<ConfigAsset>> assets) {
+    engine::ConstructionScope scope;
+    holder = &engine::GameObject::create("config").addComponent<ConfigContainer>();
+    holder->_configFiles = std::move(assets);
+    return *holder;
   }
 
   // Runs frames until every queued request has been answered.

@@ -53,13 +53,10 @@ class LoginTest : public GameTest {
     {
       engine::ConstructionScope scope;
       makeClient();
-      auto& go = engine::GameObject::create("LoadingScreen");
-      auto& holder = go.addComponent<VersionHolder>();
+      screen = &makeLoadingScreen();
+      auto& holder = screen->gameObject().addComponent<VersionHolder>();
       holder.Version_Number = version;
-      screen = &go.addComponent<LoadingScreen>();
       screen->_versionHolder = &holder;
-      screen->_loadingScreen = &engine::GameObject::createChild(go, "Overlay");
-      screen->_loadingScreen->setActive(false);
       panel = &MessagePanel::Create(engine::GameObject::create("MessagePanel"));
       engine::Ptr<MessagePanel> p = panel;
       panel->_button->onClick().subscribe([p] { p->CloseByButton(); });

@@ -15,6 +15,7 @@ class LE_Object : public engine::Component {
   struct Variation {
     std::string m_name;
     std::vector<engine::Ptr<engine::GameObject>> m_objsToActivate;
+    template <class V> void fields(V& v) { v("m_name", m_name); v("m_objsToActivate", m_objsToActivate); }
   };
 
   // Designer settings (read from the template).
@@ -36,6 +37,24 @@ class LE_Object : public engine::Component {
 
   // Run-time state.
   std::int32_t m_UID = 0;
+
+  // The designer settings an object template sets (the run-time UID is not one of them).
+  template <class V>
+  void fields(V& v) {
+    v("m_isRigidbodySleepingStart", m_isRigidbodySleepingStart);
+    v("m_isRigidbodySleepingStartEditable", m_isRigidbodySleepingStartEditable);
+    v("m_isWithColorProperty", m_isWithColorProperty);
+    v("m_color", m_color);
+    v("m_variationsActivateDeactivate", m_variationsActivateDeactivate);
+    v("m_variationsDefaultIndex", m_variationsDefaultIndex);
+    v("m_isLevelStreaming", m_isLevelStreaming);
+    v("m_levelStreamingInstantiateDistanceInGame", m_levelStreamingInstantiateDistanceInGame);
+    v("m_levelStreamingDestroyDistanceInGame", m_levelStreamingDestroyDistanceInGame);
+    v("m_levelStreamingInstantiateDistanceInEditor", m_levelStreamingInstantiateDistanceInEditor);
+    v("m_levelStreamingDestroyDistanceInEditor", m_levelStreamingDestroyDistanceInEditor);
+    v("m_levelStreamingUpdateFrequency", m_levelStreamingUpdateFrequency);
+    v("m_isTransformationCachedOnDestroyWhenLevelStreaming", m_isTransformationCachedOnDestroyWhenLevelStreaming);
+  }
 
   std::int32_t UID() const { return m_UID; }
   void SetUID(std::int32_t uid) {

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -136,6 +137,14 @@ void readParticleSystem(ParticleSystem& p, const Json& j, TemplateContext& ctx) 
   take(j, "rateOverTime", p.emission.rateOverTime, ctx, [&](float r) { p.emission.rateOverTime = r; });
 }
 
+void readText(Text& t, const Json& j, TemplateContext& ctx) {
+  ComponentTypes::checkKeys(j, ctx, {"text", "fontSize", "bold", "color"});
+  take(j, "text", t.text, ctx, [&](std::string s) { t.text = std::move(s); });
+  take(j, "fontSize", t.fontSize, ctx, [&](int n) { t.fontSize = n; });
+  take(j, "bold", t.bold, ctx, [&](bool on) { t.bold = on; });
+  take(j, "color", t.color, ctx, [&](Color c) { t.color = c; });
+}
+
 void readDecalProjector(DecalProjector& d, const Json& j, TemplateContext& ctx) {
   ComponentTypes::checkKeys(j, ctx, {"material", "size", "pivot"});
   take(j, "material", d.material, ctx, [&](std::shared_ptr<Material> m) { d.material = std::move(m); });
@@ -159,6 +168,7 @@ Table engineTypes() {
   put(handRead<AudioSource>("AudioSource", readAudioSource));
   put(handRead<ParticleSystem>("ParticleSystem", readParticleSystem));
   put(handRead<DecalProjector>("DecalProjector", readDecalProjector));
+  put(handRead<Text>("Text", readText));
   return t;
 }
 

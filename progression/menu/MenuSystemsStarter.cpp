@@ -4,6 +4,7 @@
 #include "core/services/DeepLinkOpener.h"
 #include "core/services/RewardedIconsResetter.h"
 #include "core/startup/LoadingScreen.h"
+#include "garage/CarsGarageLoader.h"
 #include "progression/career/RewardsGiver.h"
 #include "progression/menu/IMenuInitializie.h"
 
@@ -19,6 +20,8 @@ void MenuSystemsStarter::awake() {
     if (!root) continue;
     for (IMenuInitializie* system : root->getComponentsInChildren<IMenuInitializie>()) system->Init(*this);
   }
+  // The garage applies the last car.
+  if (CarsGarageLoader* garage = _garage.get()) garage->Init();
   if (Nickname* nickname = _nickname.get()) nickname->Init();
   _rg = std::make_unique<RewardsGiver>();
   _dlo = std::make_unique<DeepLinkOpener>();

@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
+class CarsGarageLoader;
 class DeepLinkOpener;
 class Nickname;
 class RewardsGiver;
@@ -17,6 +18,7 @@ class MenuSystemsStarter : public engine::Component {
   // Objects under which the IMenuInitializie systems sit, set up in this order.
   std::vector<engine::Ptr<engine::GameObject>> _initializiesGOs;
   engine::Ptr<Nickname> _nickname;
+  engine::Ptr<CarsGarageLoader> _garage;
   std::unique_ptr<RewardsGiver> _rg;
   std::unique_ptr<DeepLinkOpener> _dlo;
 

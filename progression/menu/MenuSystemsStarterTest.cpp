@@ -27,7 +27,7 @@ class MenuSystemsStarterTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     makeClient();
-    screen = &engine::GameObject::create("LoadingScreen").addComponent<LoadingScreen>();
+    screen = &makeLoadingScreen();
     engine.runFrame();
   }
   LoadingScreen* screen = nullptr;

@@ -18,7 +18,7 @@ class SaveLoadSystemTest : public GameTest {
     for (int id : {3, 4}) b.Levels.push_back(LocalLevel{.TrackID = id});
     levels->LevelsLists = {a, b};
     makeConfig({levels});
-    screen = &engine::GameObject::create("LoadingScreen").addComponent<LoadingScreen>();
+    screen = &makeLoadingScreen();
     engine.runFrame();
   }
   void writeRun(int id, const std::string& json) { std::ofstream(dataPath(std::to_string(id) + ".json")) << json; }

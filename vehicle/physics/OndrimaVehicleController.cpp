@@ -418,7 +418,7 @@ void OndrimaVehicleController::fixedUpdate() {
     WheelVisual(i, grounded, dt);
     SkidValues(i);
   }
-  MixLoads();
+  suspensionForce = vm::MixLoads(suspensionForce, hackType, suspensionForceConst);
   vehicleIsGrounded = NumberOfGroundedWheels > 1;
 
   if (fakeAccelerationInput != 0)
@@ -518,21 +518,6 @@ void OndrimaVehicleController::SkidValues(int i) {
   }
   skid->skidPoint = wheelHits[k].point;
   skid->normal = wheelHits[k].normal;
-}
-
-void OndrimaVehicleController::MixLoads() {
-  switch (hackType) {
-    case HackType::average: {
-      float mean = (suspensionForce[0] + suspensionForce[1] + suspensionForce[2] + suspensionForce[3]) / 4;
-      suspensionForce.fill(mean);
-      break;
-    }
-    case HackType::isConst: suspensionForce.fill(suspensionForceConst); break;
-    case HackType::old:
-    case HackType::simpleOld:
-      suspensionForce[0] = suspensionForce[1] = suspensionForce[2] = suspensionForce[3];
-      break;
-  }
 }
 
 void OndrimaVehicleController::GroundedBranch(Vector3 velocity, Vector3 forward, Vector3 up, float dt) {
@@ -688,10 +673,7 @@ void OndrimaVehicleController::RearLights() {
     _rearLightsRead = true;
   }
   if (_rearLightsMaterials.size() < 2) return;
-  float a = accelerationInput, vz = localVehicleVelocity.z;
-  bool shown = _isRearLightsShown;
-  if ((a == 1 && vz < 0) || (a < 0 && vz > 0)) shown = true;
-  else if (a > -1 || vz < 0) shown = false;
+  bool shown = vm::RearLightsShown(_isRearLightsShown, accelerationInput, localVehicleVelocity.z);
   if (shown == _isRearLightsShown) return;
   _isRearLightsShown = shown;
   _rearLightsMaterials[1] = shown ? _turnedOnBackLightsMaterial : _turnedOffBackLightMaterial;

@@ -18,6 +18,7 @@
 #include "engine/scene/Component.h"
 #include "race/run/RunEnums.h"
 #include "vehicle/GameLayers.h"
+#include "vehicle/physics/VehicleMath.h"
 
 class CarInput;
 class DriftPointsCounter;
@@ -39,9 +40,6 @@ class EngineSound;
 class GearSystem;
 class Skidmarks;
 class WheelSkid;
-
-// How the lateral grip loads are mixed.
-enum class HackType : std::int32_t { old = 0, average = 1, isConst = 2, simpleOld = 3 };
 
 struct SteeringSettings {
   float SliderDeadZone = 0.1f;
@@ -208,7 +206,6 @@ class OndrimaVehicleController : public engine::Component {
   bool Suspension(int i, engine::Vector3 up, float dt);
   void WheelVisual(int i, bool grounded, float dt);
   void SkidValues(int i);
-  void MixLoads();
   void GroundedBranch(engine::Vector3 velocity, engine::Vector3 forward, engine::Vector3 up, float dt);
   void AirborneBranch();
   void ChooseGrip();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/audio/EngineSound.h"
+#include "core/input/CommonNewInput.h"
 #include "engine/input/Devices.h"
 #include "vehicle/TestCar.h"
 #include "vehicle/VehicleTestFixture.h"
@@ -228,6 +229,37 @@ TEST_F(ControllerTest, DriftCheckGateDelayAndConditions) {
   ASSERT_TRUE(RunUntil([&] { return !car.IsDrifting(); }, 0.6f));
   RunSeconds(0.3f);
   EXPECT_EQ(rear->IntensityOverlap, 0.5f) << "a drift end";
+}
+
+TEST_F(ControllerTest, NoDriftWhileTheSKeyIsHeld) {
+  // The same slide with the key held, read through the shared player input or without it.
+  for (bool sharedInput : {false, true}) {
+    Ground();
+    if (sharedInput) engine::GameObject::create("Input").addComponent<CommonNewInput>();
+    auto& car = Spawn();
+    RunSeconds(1);
+    Hold("s");
+    Body().setVelocity(Body().rotation() * Vector3{12, 0, 12});
+    EXPECT_EQ(RunUntil([&] { return car.IsDrifting(); }, 0.8f), !sharedInput) << sharedInput;
+    ReleaseAll();
+    engine::GameObject::destroy(car.gameObject());
+    engine::GameObject::destroy(PlayerSetup::Instance->gameObject());
+    engine_.runFrame();
+  }
+}
+
+TEST_F(ControllerTest, AHopShorterThanAFifthOfASecondIsNoLanding) {
+  Ground();
+  auto& car = Spawn();
+  RunSeconds(1);
+  float tookOff = -1, landed = -1;
+  car.VehicleEvents.OnTakeOff.subscribe([&] { tookOff = engine::Time::time(); });
+  car.VehicleEvents.OnGrounded.subscribe([&] { landed = engine::Time::time(); });
+  Body().setVelocity({0, 1.6f, 0});
+  ASSERT_TRUE(RunUntil([&] { return landed > 0; }, 2));
+  ASSERT_GT(tookOff, 0);
+  ASSERT_LT(landed - tookOff, 0.2f) << "a short hop";
+  EXPECT_FALSE(CarAudio::Instance->GetAudio(CarClipType::Grounded)->isPlaying()) << "no landing effects";
 }
 
 TEST_F(ControllerTest, DriftThatFlipsBackWithinAQuarterSecondLeavesTheSmoke) {

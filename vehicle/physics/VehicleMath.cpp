@@ -90,6 +90,20 @@ float SuspensionDamping(float compression, float previousCompression, float dt, 
 
 float RestCompression(float load, float springForce) { return std::sqrt(load / (4 * springForce)); }
 
+std::array<float, 4> MixLoads(std::array<float, 4> forces, Tarvik::HackType mix, float constantLoad) {
+  switch (mix) {
+    case Tarvik::HackType::average: {
+      float mean = (forces[0] + forces[1] + forces[2] + forces[3]) / 4;
+      forces.fill(mean);
+      break;
+    }
+    case Tarvik::HackType::isConst: forces.fill(constantLoad); break;
+    case Tarvik::HackType::old:
+    case Tarvik::HackType::simpleOld: forces.fill(forces[3]); break;
+  }
+  return forces;
+}
+
 DriveOut Drive(const DriveIn& in) {
   DriveOut out;
   out.timeSinceStart = in.timeSinceStart;
@@ -208,6 +222,12 @@ SpinOut WheelSpin(const SpinIn& in) {
 float SkidTotal(bool grounded, float current, float forwardSlip, float slipCoeff) {
   if (!grounded) return 0;
   return math::moveTowards(current, (forwardSlip + slipCoeff) / 2, 0.05f);
+}
+
+bool RearLightsShown(bool shown, float throttle, float forwardSpeed) {
+  if ((throttle == 1 && forwardSpeed < 0) || (throttle < 0 && forwardSpeed > 0)) return true;
+  if (throttle > -1 || forwardSpeed < 0) return false;
+  return shown;
 }
 
 engine::Vector2 BodyLean(Vector3 localAcceleration, float forwardTilt, float sidewaysTilt) {

@@ -3,11 +3,18 @@
 // steering geometry, suspension, drive, rolling resistance, brake, lateral grip, slip, and the visible
 // wheel. The controller gathers the values from the scene and applies what these give back.
 // Units: metres, seconds, m/s, degrees; "forward speed" is the car's local forward velocity.
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/base/Curve.h"
 #include "engine/base/Math.h"
 #include "race/run/RunEnums.h"
+
+namespace Tarvik {
+// How the lateral grip loads are mixed.
+enum class HackType : std::int32_t { old = 0, average = 1, isConst = 2, simpleOld = 3 };
+}  // namespace Tarvik
 
 namespace VehicleMath {
 
@@ -55,6 +62,10 @@ inline float SuspensionForce(float compression, float springForce, float damping
 }
 // The compression at which four equal springs carry `load` newtons.
 float RestCompression(float load, float springForce);
+
+// The loads the lateral grip uses, from the four suspension forces (which are applied as they are):
+// average: the mean for all; isConst: the constant load; old and simpleOld: wheel 3's for all.
+std::array<float, 4> MixLoads(std::array<float, 4> forces, Tarvik::HackType mix, float constantLoad);
 
 // --- drive, rolling resistance, brake --------------------------------------------------------------
 
@@ -129,6 +140,11 @@ struct SpinOut {
 SpinOut WheelSpin(const SpinIn& in);
 // Moves a wheel's skid value toward the mean of its two slips by at most 0.05 a step; 0 in the air.
 float SkidTotal(bool grounded, float current, float forwardSlip, float slipCoeff);
+
+// Rear lights: lit with full throttle while rolling backward or reverse input while rolling forward; dark
+// with less than full reverse input or while rolling backward; otherwise (full reverse at a standstill) as
+// they were.
+bool RearLightsShown(bool shown, float throttle, float forwardSpeed);
 
 // --- body lean -------------------------------------------------------------------------------------
 

@@ -286,6 +286,28 @@ TEST(WheelVisual, PositionSpinAndSkid) {
   EXPECT_EQ(vm::SkidTotal(false, 0.5f, 1, 1), 0);
 }
 
+TEST(GripLoads, MixedByTheHackType) {
+  using Tarvik::HackType;
+  const std::array<float, 4> forces{1000, 0, 3000, 2000};  // the front right wheel in the air
+  EXPECT_EQ(vm::MixLoads(forces, HackType::old, 40), (std::array<float, 4>{2000, 2000, 2000, 2000}));
+  EXPECT_EQ(vm::MixLoads(forces, HackType::simpleOld, 40), (std::array<float, 4>{2000, 2000, 2000, 2000}));
+  EXPECT_EQ(vm::MixLoads(forces, HackType::average, 40), (std::array<float, 4>{1500, 1500, 1500, 1500}));
+  EXPECT_EQ(vm::MixLoads(forces, HackType::isConst, 40), (std::array<float, 4>{40, 40, 40, 40}));
+}
+
+TEST(RearLights, ByThrottleAndDirection) {
+  struct Case {
+    bool before;
+    float throttle, speed;
+    bool after;
+  } cases[] = {
+      {false, 1, -2, true},   {false, -0.5f, 3, true}, {true, 0, 5, false}, {true, 1, 5, false},
+      {true, -1, -2, false},  {true, -1, 0, true},     {false, -1, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(vm::RearLightsShown(c.before, c.throttle, c.speed), c.after) << c.throttle << " at " << c.speed;
+}
+
 TEST(BodyLean, TargetsAreClamped) {
   auto lean = vm::BodyLean({10, 0, -20}, 3, 3);
   EXPECT_FLOAT_EQ(lean.x, 2);  // braking pitches forward

@@ -1,0 +1,59 @@
+#pragma once
+// The headless player's hands on the keyboard during a run. It reads the road off the level as a person
+// sees it (the road pieces chained into one centre line), looks ahead along it, and presses keys only:
+// "a" and "d" to steer for a point ahead on the road, "w" for throttle, "s" to brake before a bend that
+// is too sharp for its speed, and on drift tracks "space" with the wheel turned to slide through bends.
+#include <optional>
+#include <string>
+
+#include "core/config/ConfigEnums.h"
+#include "engine/base/Math.h"
+#include "race/run/TrackRoute.h"
+
+namespace engine {
+class Keyboard;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+class HeadlessDriver {
+ public:
+  // How it drives; the defaults finish every shipped track.
+  struct Style {
+    float lookAhead = 9;             // m ahead of the car at standstill
+    float lookAheadPerSpeed = 0.55f; // m more per m/s
+    float steerPerDegree = 1 / 14.0f;  // steering input per degree of heading error
+    float cornerGrip = 7.5f;         // m/s², the sideways pull it lets a bend ask of the tyres
+    float driftCornerGrip = 2.5f;    // m/s², the same on the drift handling
+    float topSpeed = 60;             // m/s it never asks more of
+    float brakeMargin = 1.0f;        // m/s above the bend's speed before it brakes
+    float slideAbove = 12;           // m/s: drift tracks, slide through bends above this speed
+  };
+
+  explicit HeadlessDriver(engine::Keyboard& keyboard);
+  HeadlessDriver(engine::Keyboard& keyboard, Style style);
+  ~HeadlessDriver();
+
+  // Takes the road of the loaded level, starting at the car; false (with a log line) when there is none.
+  bool Begin(engine::Vector3 carPosition, TrackType type);
+  bool Driving() const { return route_.has_value(); }
+  // Looks at the car and sets the keys for the next frame; lets go of every key when the car is gone.
+  void Drive(const engine::Transform* car, const engine::Rigidbody* body, float steerInput);
+  // Lets go of every key and forgets the road.
+  void Stop();
+
+  // Metres of road behind the car (on a loop, laps included).
+  float Progress() const { return progress_; }
+  const TrackRoute* Route() const { return route_ ? &*route_ : nullptr; }
+
+ private:
+  void keys(bool left, bool right, bool throttle, bool brake, bool slide);
+
+  engine::Keyboard& keyboard_;
+  Style style_;
+  std::optional<TrackRoute> route_;
+  TrackType type_ = TrackType::Race;
+  int nearest_ = 0;
+  int laps_ = 0;
+  float progress_ = 0;
+};

@@ -1,0 +1,309 @@
+#include "editor/levels/TrackTool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/config/ConfigContainer.h"
+#include "core/config/LocalLevelsContainer.h"
+#include "editor/levels/ExampleGame_LoadSave.h"
+#include "editor/levels/LE_SaveLoad.h"
+#include "editor/levels/LevelBlocks.h"
+#include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
+#include "engine/codecs/Fields.h"
+#include "engine/codecs/Json.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Files.h"
+#include "engine/templates/ComponentTypes.h"
+#include "race/records/TrackSaveRun.h"
+#include "race/run/CheckpointTimer.h"
+#include "race/run/Finish.h"
+#include "race/run/SpawnpointInjecter.h"
+#include "race/run/TrackDataBus.h"
+#include "race/run/TrackPieces.h"
+#include "vehicle/GameLayers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vector3;
+
+class TrackToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::setEcho(false);
+    logId_ = engine::Log::addReceiver([this](const std::string& m, const std::string&, engine::LogLevel level) {
+      if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception) errors.push_back(m);
+    });
+    GameLayers::Apply(engine::PhysicsWorld::current());
+    TrackPieces::Register();
+    TrackDataBus::Instance().Data = TrackData{};
+  }
+  void TearDown() override {
+    engine::Log::removeReceiver(logId_);
+    engine::Templates::clear();
+    engine::AssetTable::clear();
+    engine::ComponentTypes::resetToEngineTypes();
+    engine::PhysicMaterial::clearDefined();
+  }
+
+  static std::vector<fs::path> Descriptions() {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(engine::TextResources::root() + "/tracks"))
+      if (e.path().extension() == ".json") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static TrackDescription Description(const fs::path& file) {
+    auto text = engine::readTextFile(file.string());
+    EXPECT_TRUE(text) << file;
+    auto d = TrackDescription::Parse(text ? *text : "", file.filename().string());
+    EXPECT_TRUE(d) << file;
+    return d ? *d : TrackDescription{};
+  }
+  // A description of the given road, parsed: a drift track unless `extra` names the type.
+  std::optional<TrackDescription> Road(const std::string& road, const std::string& extra = "") {
+    const std::string type = extra.find("\"type\"") == std::string::npos ? R"("type": "Drift", )" : "";
+    return TrackDescription::Parse(R"({"name": "T", )" + type + extra + R"("road": [)" + road + "]}", "T.json");
+  }
+  bool Logged(const std::string& part) const {
+    return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+  }
+
+  engine::Engine engine_;
+  std::vector<std::string> errors;
+
+ private:
+  int logId_ = 0;
+};
+
+TEST_F(TrackToolTest, TheShippedFilesAreWhatTheToolWritesToday) {
+  const auto files = Descriptions();
+  ASSERT_EQ(files.size(), 7u);
+  for (const fs::path& file : files) {
+    TrackDescription d = Description(file);
+    auto result = TrackTool::Build(d);
+    ASSERT_TRUE(result) << file;
+    const std::string shipped = engine::DataFolders::readOnly() + "/" + d.name;
+    EXPECT_EQ(engine::readTextFile(shipped + ".txt").value_or(""), result->levelText)
+        << shipped << ".txt is not what the tool writes: run tracktool assets/tracks/*.json";
+    EXPECT_EQ(engine::readTextFile(shipped + ".json").value_or(""), result->medalsText)
+        << shipped << ".json is not what the tool writes: run tracktool assets/tracks/*.json";
+  }
+}
+
+TEST_F(TrackToolTest, TheCareerAndTutorialTracksShipWithTheirLevelAndMedalFiles) {
+  engine::GameObject::create("config").addComponent<ConfigContainer>();
+  auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
+  ASSERT_NE(levels, nullptr);
+  int checked = 0;
+  for (const LevelsList& cup : levels->LevelsLists) {
+    if (cup.Name != "TUTORIAL" && cup.Name != "CUP_1") continue;
+    for (const LocalLevel& level : cup.Levels) {
+      auto files = levels->GetTrackFiles(level.TrackID);
+      ASSERT_TRUE(files[0] && files[1]) << level.TrackID;
+      const std::string base = engine::DataFolders::readOnly() + "/";
+      auto text = engine::readTextFile(base + files[0]->name() + ".txt");
+      ASSERT_TRUE(text) << files[0]->name();
+      auto blocks = ExampleGame_LoadSave::LoadFromStr(*text);
+      ASSERT_TRUE(blocks) << files[0]->name();
+      // The level says what the career says of it: biome, track type and class letter.
+      LE_SaveLoad::LoadLevelMetaFromByteArray(blocks->second, true);
+      const TrackData& run = TrackDataBus::Instance().Data;
+      EXPECT_EQ(run.SafeCustomData.CarRating, level.CarRating) << level.TrackID;
+      TrackCustomData custom;
+      auto customText = LevelBlocks::readCustomData(blocks->first);
+      ASSERT_TRUE(customText && engine::readJsonText(*customText, custom, "custom data")) << level.TrackID;
+      EXPECT_EQ(custom.BiomeType, level.BiomeType) << level.TrackID;
+      EXPECT_EQ(custom.TrackType, level.TrackType) << level.TrackID;
+      // Three medal runs, bronze to gold, each a threshold better than the one before.
+      auto medalsText = engine::readTextFile(base + files[1]->name() + ".json");
+      ASSERT_TRUE(medalsText) << files[1]->name();
+      auto medals = engine::parseJson(*medalsText);
+      ASSERT_TRUE(medals && medals->is_array() && medals->size() == 3) << files[1]->name();
+      std::vector<TrackSaveRun> runs(3);
+      for (std::size_t i = 0; i < 3; ++i) ASSERT_TRUE(engine::readJson((*medals)[i], runs[i], "medal run"));
+      EXPECT_EQ(runs[0].EntryRole, EntryRole::Bronze);
+      EXPECT_EQ(runs[2].EntryRole, EntryRole::Gold);
+      for (std::size_t i = 1; i < 3; ++i) {
+        if (level.TrackType == TrackType::Race) EXPECT_LT(runs[i].Record, runs[i - 1].Record) << level.TrackID;
+        else EXPECT_GT(runs[i].Record, runs[i - 1].Record) << level.TrackID;
+      }
+      // Medal runs and racing lines are different files.
+      EXPECT_NE(files[1]->name(), levels->GetTrajectory(level.TrackID).name()) << level.TrackID;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 7);
+}
+
+// 200 to 600 objects; race tracks with curves of both radii, slopes, a jump and four checkpoints; drift
+// tracks a loop of long sweeping bends. Each loads into a run scene whole.
+TEST_F(TrackToolTest, TheShippedTracksAreWorthDrivingAndLoadWhole) {
+  for (const fs::path& file : Descriptions()) {
+    TrackDescription d = Description(file);
+    auto result = TrackTool::Build(d);
+    ASSERT_TRUE(result) << file;
+    const TrackTool::Layout& layout = result->layout;
+    const int objects = static_cast<int>(layout.objects.size());
+    EXPECT_GE(objects, 200) << d.name;
+    EXPECT_LE(objects, 600) << d.name;
+    auto count = [&](const std::string& piece) {
+      return std::count_if(layout.objects.begin(), layout.objects.end(), [&](const TrackTool::Placement& p) {
+        return p.path == std::string(TrackPieces::kRoadFolder) + piece;
+      });
+    };
+    float sweeping = 0, turning = 0;
+    for (const auto& s : layout.route.samples()) {
+      turning += std::fabs(s.curvature);
+      if (s.curvature != 0 && std::fabs(1 / s.curvature) >= 40) sweeping += std::fabs(s.curvature);
+    }
+    EXPECT_GT(count("SlopeUp"), 0) << d.name;
+    if (d.type == TrackType::Race) {
+      EXPECT_GE(layout.checkpoints, 4) << d.name;
+      EXPECT_EQ(layout.finishes, 1) << d.name;
+      EXPECT_GT(count("Ramp"), 0) << d.name;
+      EXPECT_GT(count("CurveSmallLeft") + count("CurveSmallRight"), 0) << d.name;
+      EXPECT_GT(count("CurveLargeLeft") + count("CurveLargeRight"), 0) << d.name;
+    } else {
+      EXPECT_TRUE(layout.route.closed()) << d.name;
+      EXPECT_EQ(layout.finishes, 0) << d.name;  // a drift run ends with its countdown
+      EXPECT_GT(sweeping, 0.9f * turning) << d.name << ": the bends are not long and sweeping";
+    }
+
+    // Built as the run builds it: every record a template, one spawn point, the checkpoints' splits.
+    auto blocks = ExampleGame_LoadSave::LoadFromStr(result->levelText);
+    ASSERT_TRUE(blocks) << d.name;
+    TerrainTextures textures;
+    std::vector<engine::Vector2> sizes, offsets;
+    errors.clear();
+    auto level = LE_SaveLoad::LoadLevelDataFromByteArray(&blocks->first, 28, &textures, &sizes, &offsets);
+    ASSERT_TRUE(level) << d.name;
+    EXPECT_TRUE(errors.empty()) << d.name << ": " << errors.front();
+    EXPECT_EQ(static_cast<int>(level->m_levelObjects.size()), objects) << d.name;
+    EXPECT_TRUE(std::all_of(level->m_levelObjects.begin(), level->m_levelObjects.end(),
+                            [](const ObjectData& o) { return o.m_loadResult == EResult::INSTANCE; })) << d.name;
+    LE_SaveLoad::DisableLevelEditing(*level);
+    EXPECT_EQ(engine::findObjectsOfType<SpawnpointInjecter>().size(), 1u) << d.name;
+    EXPECT_EQ(static_cast<int>(engine::findObjectsOfType<CheckpointTimer>().size()), layout.checkpoints) << d.name;
+    EXPECT_EQ(static_cast<int>(engine::findObjectsOfType<Finish>().size()), layout.finishes) << d.name;
+    auto route = TrackRoute::FromScene(SpawnpointInjecter::Instance->GetSpawnpoint().position());
+    ASSERT_TRUE(route) << d.name;
+    // From the start on (a loop all round): the pieces laid before the start are behind the car.
+    auto start = std::find_if(layout.objects.begin(), layout.objects.end(),
+                              [](const TrackTool::Placement& p) { return p.path == TrackPieces::kStart; });
+    const auto behind = std::count_if(layout.objects.begin(), start, [](const TrackTool::Placement& p) {
+      return p.path.rfind(TrackPieces::kRoadFolder, 0) == 0;
+    });
+    EXPECT_EQ(route->pieces(), layout.roadPieces - (d.loop ? 0 : static_cast<int>(behind)))
+        << d.name << ": the loaded road does not chain whole";
+    EXPECT_EQ(route->closed(), d.loop) << d.name;
+    for (const ObjectData& o : level->m_levelObjects)
+      if (o.m_gameObject) engine::GameObject::destroyImmediate(o.m_gameObject.get());
+  }
+}
+
+TEST_F(TrackToolTest, DescriptionsThatAreNotTracksAreRefusedWithTheirPlace) {
+  struct Case {
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"not json", "is not a JSON object"},
+      {R"({"road": []})", "name: is missing"},
+      {R"({"name": "T"})", "road: is missing"},
+      {R"({"name": "../up", "road": []})", "name: is not a level name"},
+      {R"({"name": "T", "colour": 1, "road": []})", "colour: is not a key"},
+      {R"({"name": "T", "biome": "Dusk", "road": []})", "\"Dusk\" is neither Day nor Night"},
+      {R"({"name": "T", "class": "Q", "road": []})", "\"Q\" is not a class letter"},
+      {R"({"name": "T", "road": ["Straight*0"]})", "road[0]: \"Straight*0\" does not end in a count"},
+      {R"({"name": "T", "road": ["../../config/x"]})", "road[0]: \"../../config/x\" is not a piece name"},
+      {R"({"name": "T", "road": [{"piece": "Straight", "walls": "sideways"}]})", "road[0].walls: \"sideways\""},
+      {R"({"name": "T", "road": [{"prop": "Cone", "count": 2}]})", "road[0]: a prop takes no count"},
+      {R"({"name": "T", "road": [7]})", "road[0]: is neither a text nor an object"},
+      {R"({"name": "T", "medals": [1, 2], "road": []})", "medals: is not a list of three"},
+      {R"({"name": "T", "props": {"every": 10}, "road": []})", "props: scatters props but names no kinds"},
+  };
+  for (const Case& c : cases) {
+    errors.clear();
+    EXPECT_FALSE(TrackDescription::Parse(c.text, "T.json")) << c.text;
+    EXPECT_TRUE(Logged(c.logged)) << c.text << " logged " << (errors.empty() ? "nothing" : errors.front());
+  }
+  auto d = Road(R"("Straight*3", "start", {"piece": "CurveLargeLeft", "count": 2, "walls": "outer"}, "finish")",
+                R"("class": "ALL", "loop": true, "seed": 9, "medals": [1, 2, 3.5], )");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->letter, CarRatingLetter::ALL);
+  EXPECT_TRUE(d->loop);
+  EXPECT_EQ(d->seed, 9u);
+  EXPECT_EQ(d->medals[2], 3.5f);
+  ASSERT_EQ(d->road.size(), 4u);
+  EXPECT_EQ(d->road[0].count, 3);
+  EXPECT_EQ(d->road[2].walls, TrackDescription::Walls::Outer);
+  EXPECT_EQ(d->road[3].kind, TrackDescription::Step::Kind::Finish);
+}
+
+TEST_F(TrackToolTest, RoadsThatCannotBeBuiltAreRefused) {
+  struct Case {
+    const char* road;
+    const char* extra;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {R"("Straight", "Bridge")", "", "road[1]: there is no road piece \"Bridge\""},
+      {R"("Straight", "start", {"prop": "Statue"})", "", "road[2]: there is no prop \"Statue\""},
+      {R"("Straight*2")", "", "the road has no start"},
+      {R"("start", "start", "Straight")", "", "a second start"},
+      {R"("start", "Straight*2")", R"("type": "Race", )", "a race track without a finish"},
+      {R"("start", "CurveLargeRight*7")", R"("loop": true, )", "the loop ends"},
+      {R"("start", "SlopeDown")", "", "the road goes below the ground"},
+      {R"("start", "CurveSmallRight*8", "Straight")", "", "runs into the road"},
+  };
+  for (const Case& c : cases) {
+    errors.clear();
+    auto d = Road(c.road, c.extra);
+    ASSERT_TRUE(d) << c.road;
+    EXPECT_FALSE(TrackTool::Lay(*d)) << c.road;
+    EXPECT_TRUE(Logged(c.logged)) << c.road << " logged " << (errors.empty() ? "nothing" : errors.front());
+  }
+  // A ring of eight large curves closes.
+  auto ring = Road(R"("start", "CurveLargeRight*8")", R"("loop": true, )");
+  ASSERT_TRUE(ring);
+  auto layout = TrackTool::Lay(*ring);
+  ASSERT_TRUE(layout);
+  EXPECT_TRUE(layout->route.closed());
+}
+
+TEST_F(TrackToolTest, WallsStandOnTheRoadsEdgeOnTheSidesAsked) {
+  auto d = Road(R"("start", {"piece": "Straight", "walls": "both"}, {"piece": "CurveLargeRight", "walls": "outer"},
+                {"piece": "Straight", "walls": "outer"})");
+  ASSERT_TRUE(d);
+  auto layout = TrackTool::Lay(*d);
+  ASSERT_TRUE(layout);
+  std::vector<Vector3> walls, barriers;
+  for (const auto& p : layout->objects) {
+    if (p.path == TrackPieces::kWall) walls.push_back(p.position);
+    if (p.path == TrackPieces::kBarrier) barriers.push_back(p.position);
+  }
+  // The straight: one 20 m wall each side, 5.7 m out, in its middle. "outer" on a straight: none.
+  ASSERT_EQ(walls.size(), 2u);
+  EXPECT_NEAR(walls[0].x, -5.7f, 1e-4f);
+  EXPECT_NEAR(walls[1].x, 5.7f, 1e-4f);
+  EXPECT_NEAR(walls[0].z, 10, 1e-4f);
+  // The right bend: barriers 4 m apart along its left edge only, each 5.7 m from the centre line.
+  ASSERT_GE(barriers.size(), 10u);
+  for (Vector3 b : barriers) {
+    int at = layout->route.Nearest(b);
+    const auto& s = layout->route.samples()[static_cast<std::size_t>(at)];
+    EXPECT_LT(Vector3::dot(b - s.position, s.right), 0) << "on the left";
+    EXPECT_NEAR(Vector3::distance(b, s.position), 5.7f, 0.2f);
+  }
+}
+
+}  // namespace
