@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/routines/Routine.h"
 #include "engine/codecs/Fields.h"
+#include "engine/routines/Routine.h"
 #include "race/records/TrackSaveRun.h"
 
 namespace engine {

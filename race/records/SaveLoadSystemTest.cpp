@@ -6,8 +6,8 @@
 #include "core/config/LocalLevelsContainer.h"
 #include "core/startup/GameTestFixture.h"
 #include "core/startup/LoadingScreen.h"
-#include "race/run/TrackDataBus.h"
 #include "engine/storage/Files.h"
+#include "race/run/TrackDataBus.h"
 
 namespace {
 
@@ -182,6 +182,8 @@ TEST_F(RunRecordsTest, EachKindOfRunKeepsItsBestInItsOwnFile) {
   engine.runUntil([] { return SaveLoadSystem::MedalsRequirments.has_value(); }, 10);
   EXPECT_EQ(SaveLoadSystem::SavePath, dataPath("4.json"));
   EXPECT_TRUE(SaveLoadSystem::MedalsRequirments) << "without downloaded players a fast race takes the medal runs";
+}
+
 TEST_F(SaveLoadSystemTest, RunRecordFilesAreCompactJsonInFieldOrder) {
   TrackSaveRun run;
   run.Checkpoints = {{5.678f, 123.7f}, {100.25f, 0.0f}};
