@@ -1,12 +1,16 @@
 // The game executable: reads the command line and runs the game.
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/HeadlessEditorPlayer.h"
 #include "app/HeadlessPlayer.h"
 
 namespace {
+
+bool editor = false;  // after the start-up: an editor session with a test drive
 
 bool parse(int argc, char** argv, GameOptions& o) {
   for (int i = 1; i < argc; ++i) {
@@ -25,6 +29,8 @@ bool parse(int argc, char** argv, GameOptions& o) {
       if (!value(o.data)) return false;
     } else if (a == "--link") {
       if (!value(o.link)) return false;
+    } else if (a == "--editor") {
+      editor = true;
     } else if (a == "--frames") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -42,12 +48,19 @@ bool parse(int argc, char** argv, GameOptions& o) {
 int main(int argc, char** argv) {
   GameOptions options;
   if (!parse(argc, argv, options)) {
-    std::cerr << "usage: game [--headless] [--config FILE] [--data DIR] [--frames N] [--link URL]\n";
+    std::cerr << "usage: game [--headless] [--config FILE] [--data DIR] [--frames N] [--link URL] [--editor]\n";
     return 2;
   }
   GameApp app(options);
   long frames = app.Run();
   for (const std::string& line : app.player().Story()) std::cout << "game: " << line << "\n";
   std::cout << "game: ended after " << frames << " frames\n";
-  return app.player().GaveUp() ? 1 : 0;
+  if (app.player().GaveUp()) return 1;
+  if (!editor) return 0;
+  HeadlessEditorPlayer player(app.engine());
+  const HeadlessEditorPlayer::Session session = player.PlaySession("EditorRun_1");
+  for (const std::string& line : player.Story()) std::cout << "game: " << line << "\n";
+  std::printf("game: editor track: %zu objects, %zu bytes saved, test drive %.2f s\n", session.objects,
+              session.savedBytes, session.runSeconds);
+  return session.ok ? 0 : 1;
 }
