@@ -267,12 +267,7 @@ HeadlessEditorPlayer::Session HeadlessEditorPlayer::PlaySession(const std::strin
   auto level = LE_SaveLoad::LoadLevelDataFromByteArray(&data, GameLayers::Terrain, &none, &noVectors, &noVectors);
   if (!level || !SpawnpointInjecter::Instance) return fail("the saved track has no start to drive from"), out;
   LE_SaveLoad::DisableLevelEditing(*level);
-  auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
-  const int index = cars ? cars->GetIndexByName("Starter") : -1;
-  if (index < 0) return fail("no starter car to test-drive with"), out;
-  const ::Car& car = cars->Cars[static_cast<std::size_t>(index)];
-  run.CarBus.CarPrefab = car.PlayablePrefab;
-  run.CarBus.CarRating = car.MaxSpeedSteps[0].Rating + car.AccelerationSteps[0].Rating + car.ControlSteps[0].Rating;
+  if (!HeadlessDriver::UseStarterCar()) return fail("no starter car to test-drive with"), out;
   engine::Transform& spawn = SpawnpointInjecter::Instance->GetSpawnpoint();
   {
     engine::ConstructionScope scope;
