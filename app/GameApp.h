@@ -29,6 +29,8 @@ struct GameOptions {
   long frames = -1;  // headless: end after this many frames (-1: at the end of the start-up)
   std::string link;  // the link that launched the app
   std::string nickname = "Driver";  // what the headless player types when the menu asks
+  // After the start-up: the editor on a new track, a race track built, saved and test-driven.
+  bool editor = false;
 };
 
 class GameApp {
