@@ -13,6 +13,7 @@ using engine::Vector3;
 namespace {
 constexpr float kSteerDeadband = 0.03f;  // of steering input: close enough to hold
 constexpr float kBrakeDecel = 6.0f;      // m/s² it expects the brakes to take off
+constexpr float kLostAfter = 15.0f;      // m from the road where it looks for the road anew
 constexpr float kCrestPull = 6.0f;       // m/s² of gravity it lets a crest take off the wheels' load
 }  // namespace
 
@@ -62,6 +63,8 @@ void HeadlessDriver::Drive(const engine::Transform* car, const engine::Rigidbody
 
   const int before = nearest_;
   nearest_ = route_->Nearest(p, nearest_);
+  // Put back at a checkpoint (or far off the road): look along the whole road again.
+  if (Vector3::distance(samples[static_cast<std::size_t>(nearest_)].position, p) > kLostAfter) nearest_ = route_->Nearest(p);
   if (route_->closed() && before - nearest_ > static_cast<int>(samples.size()) / 2) ++laps_;
   const float along = samples[static_cast<std::size_t>(nearest_)].distance;
   progress_ = static_cast<float>(laps_) * route_->length() + along;
