@@ -20,7 +20,8 @@ constexpr float kCrestPull = 6.0f;       // m/s² of gravity it lets a crest tak
 HeadlessDriver::HeadlessDriver(engine::Keyboard& keyboard) : HeadlessDriver(keyboard, Style{}) {}
 HeadlessDriver::HeadlessDriver(engine::Keyboard& keyboard, Style style) : keyboard_(keyboard), style_(style) {}
 
-HeadlessDriver::~HeadlessDriver() { keys(false, false, false, false, false); }
+// The keyboard belongs to the engine's input, which may already be gone.
+HeadlessDriver::~HeadlessDriver() = default;
 
 bool HeadlessDriver::Begin(Vector3 carPosition, TrackType type) {
   route_ = TrackRoute::FromScene(carPosition);
@@ -37,21 +38,20 @@ bool HeadlessDriver::Begin(Vector3 carPosition, TrackType type) {
 }
 
 void HeadlessDriver::Stop() {
-  keys(false, false, false, false, false);
+  keys(false, false, false, false);
   route_.reset();
 }
 
-void HeadlessDriver::keys(bool left, bool right, bool throttle, bool brake, bool slide) {
+void HeadlessDriver::keys(bool left, bool right, bool throttle, bool brake) {
   keyboard_.setKey("a", left);
   keyboard_.setKey("d", right);
   keyboard_.setKey("w", throttle);
   keyboard_.setKey("s", brake);
-  keyboard_.setKey("space", slide);
 }
 
 void HeadlessDriver::Drive(const engine::Transform* car, const engine::Rigidbody* body, float steerInput) {
   if (!route_ || !car || !body) {
-    keys(false, false, false, false, false);
+    keys(false, false, false, false);
     return;
   }
   const auto& samples = route_->samples();
@@ -103,8 +103,5 @@ void HeadlessDriver::Drive(const engine::Transform* car, const engine::Rigidbody
   }
   const bool brake = pace > allowed + style_.brakeMargin;
   const bool throttle = !brake && pace < allowed;
-  // Drift tracks: into a bend at speed with the wheel turned, the handbrake kicks the tail out.
-  const bool bendAhead = std::fabs(route_->At(along + ahead * 0.5f).curvature) > 0;
-  const bool slide = type_ != TrackType::Race && bendAhead && speed > style_.slideAbove && std::fabs(want) > 0.5f;
-  keys(left, right, throttle || slide, brake && !slide, slide);
+  keys(left, right, throttle, brake);
 }

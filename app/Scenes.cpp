@@ -28,6 +28,7 @@
 #include "garage/CarsGarageLoader.h"
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
+#include "progression/menu/MenuSwitcher.h"
 #include "progression/menu/MenuSystemsStarter.h"
 
 using engine::GameObject;
@@ -122,6 +123,27 @@ void BuildMenuScene(engine::Scene&) {
   adIcon<BoosterAdIcon>(icons, "Nitro", 1)._booster = BoosterType::Nitro;
   adIcon<CurrencyAdIcon>(icons, "Gold", 2)._currency = Currency::Gold;
 
+  // The sections and their tabs (child k of the switcher is tab k); the home section is shown first.
+  auto& switcherGo = GameObject::createChild(ui, "MenuSwitcher");
+  auto& switcher = switcherGo.addComponent<MenuSwitcher>();
+  GameObject::createChild(switcherGo, "Bar");
+  auto& sections = GameObject::createChild(ui, "Sections");
+  const char* names[] = {"Home", "Shop", "Career", "Garage", "Editor"};
+  for (int k = 1; k <= 5; ++k) {
+    const std::string name = names[k - 1];
+    auto& tab = GameObject::createChild(switcherGo, name + "Tab");
+    tab.addComponent<engine::Image>();
+    GameObject::createChild(tab, "Selected").setActive(k == 1);
+    GameObject::createChild(tab, "Unselected").setActive(k != 1);
+    engine::Ptr<MenuSwitcher> to = &switcher;
+    tab.addComponent<engine::Button>().onClick().subscribe(switcher, [to, k] {
+      if (auto* s = to.get()) s->SwitchSection(k);
+    });
+    auto& section = GameObject::createChild(sections, name);
+    section.setActive(k == 1);
+    switcher._sections.push_back(&section);
+  }
+
   // The career level popup: its window with Play and close, hidden until a level tile opens it.
   auto& careerPopup = GameObject::createChild(ui, "CareerLevelPopup");
   auto& popup = careerPopup.addComponent<LocalLevelPopup>();
@@ -141,6 +163,7 @@ void BuildMenuScene(engine::Scene&) {
   starter._initializiesGOs = {&systems, &ui};
   starter._nickname = &nickname;
   starter._garage = &garage;
+  switcher._menuManager = &starter;
 }
 
 }  // namespace Scenes

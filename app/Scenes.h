@@ -16,6 +16,7 @@ inline constexpr const char* kTermsAccept = "AcceptButton";
 inline constexpr const char* kNicknamePopup = "MenuCanvas/NicknamePopup";
 inline constexpr const char* kNicknameField = "MenuCanvas/NicknamePopup/InputField";
 inline constexpr const char* kNicknameClose = "MenuCanvas/NicknamePopup/CloseButton";
+inline constexpr const char* kCareerTab = "MenuCanvas/MenuSwitcher/CareerTab";
 inline constexpr const char* kCareerPlay = "MenuCanvas/CareerLevelPopup/Window/PlayButton";
 inline constexpr const char* kRatePopup = "MenuCanvas/RatePopup";
 inline constexpr const char* kRatePopupNo = "MenuCanvas/RatePopup/No";
