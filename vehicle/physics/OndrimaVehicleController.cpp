@@ -59,15 +59,6 @@ engine::KeyValueStore& store() { return engine::KeyValueStore::global(); }
 
 bool isDriftTrack() { return TrackDataBus::Instance().Data.CustomData.TrackType == TrackType::Drift; }
 
-const char* trackTypeName(TrackType type) {
-  switch (type) {
-    case TrackType::Race: return "Race";
-    case TrackType::Drift: return "Drift";
-    case TrackType::All: return "All";
-  }
-  return "";
-}
-
 template <class T>
 void enableSensor() {
   if (T* device = engine::InputSystem::current().device<T>()) device->setEnabled(true);
@@ -120,9 +111,9 @@ bool OndrimaVehicleController::Init(engine::Slider* slider) {
 
   TrackData& run = TrackDataBus::Instance().Data;
   auto* configs = ConfigContainer::GetConfigFile<CarConfigsContainer>();
-  CarConfig = configs ? configs->GetCarConfig(trackTypeName(run.CustomData.TrackType)) : nullptr;
+  CarConfig = configs ? configs->GetCarConfig(ToString(run.CustomData.TrackType)) : nullptr;
   if (!CarConfig) {
-    engine::Log::error(std::string("No handling set named ") + trackTypeName(run.CustomData.TrackType) +
+    engine::Log::error(std::string("No handling set named ") + ToString(run.CustomData.TrackType) +
                        ": the car cannot be set up");
     Instance = nullptr;
     return false;
@@ -219,10 +210,21 @@ void OndrimaVehicleController::ResetCarConfig(::CarConfig* config) {
   if (GearSystem) GearSystem->RecalculateGears();
 }
 
+namespace {
+// A stored value that would turn the steering into NaN (not a number, or a sensitivity of 0 or below)
+// gives the default.
+float steeringSetting(std::string_view key, float fallback, bool positive) {
+  float v = store().getFloat(key, fallback);
+  if (std::isfinite(v) && (!positive || v > 0)) return v;
+  engine::Log::warning("Stored \"" + std::string(key) + "\" cannot steer the car: " + std::to_string(fallback));
+  return fallback;
+}
+}  // namespace
+
 void OndrimaVehicleController::InitSteeringSettings() {
-  _steeringSettings.SliderDeadZone = store().getFloat(kSliderDeadZoneKey, 0.1f);
-  _steeringSettings.AccelDeadZone = store().getFloat(kAccelDeadZoneKey, 0.05f);
-  _steeringSettings.AccelSens = store().getFloat(kAccelSensKey, 0.25f);
+  _steeringSettings.SliderDeadZone = steeringSetting(kSliderDeadZoneKey, 0.1f, false);
+  _steeringSettings.AccelDeadZone = steeringSetting(kAccelDeadZoneKey, 0.05f, false);
+  _steeringSettings.AccelSens = steeringSetting(kAccelSensKey, 0.25f, true);
 }
 
 void OndrimaVehicleController::PrepareSlider() {
