@@ -411,6 +411,7 @@ void OndrimaVehicleController::fixedUpdate() {
   const Vector3 velocity = rb->velocity();
   localVehicleVelocity = Quaternion::inverse(rotation) * velocity;
   _slopeCast = false;
+  for (int i = 0; i < kWheels; ++i) _hardPointWorld[static_cast<std::size_t>(i)] = HardPoints[i]->position();
 
   SteeringGeometry(velocity, forward, up);
   suspensionForce.fill(0);
@@ -456,7 +457,7 @@ void OndrimaVehicleController::SteeringGeometry(Vector3 velocity, Vector3 forwar
 
 bool OndrimaVehicleController::Suspension(int i, Vector3 up, float dt) {
   engine::RaycastHit& hit = wheelHits[static_cast<std::size_t>(i)];
-  Vector3 p = HardPoints[i]->position();
+  Vector3 p = _hardPointWorld[static_cast<std::size_t>(i)];
   bool cast = engine::PhysicsWorld::current().sphereCast(p + up * wheelRadius, wheelRadius, -up, hit, MaxSpringDistance,
                                                          _wheelsIgnore, engine::QueryTriggerInteraction::Collide);
   // A speed pad under the wheel takes its support away.
@@ -480,7 +481,7 @@ void OndrimaVehicleController::WheelVisual(int i, bool grounded, float dt) {
   wheel.setLocalPosition(vm::WheelPosition(grounded, offset_Prev[k], hp, wheel.localPosition().y, wheelRadius,
                                            wheelHits[k].distance, maxWheelTravel, MaxSpringDistance));
   vm::SpinIn spin;
-  spin.speedAlongWheel = Vector3::dot(rb->getPointVelocity(HardPoints[i]->position()), wheel.forward());
+  spin.speedAlongWheel = Vector3::dot(rb->getPointVelocity(_hardPointWorld[k]), wheel.forward());
   spin.wheelRadius = wheelRadius;
   spin.maxSpeed = CarConfig->MaxSpeed;
   spin.dt = dt;
@@ -596,10 +597,11 @@ void OndrimaVehicleController::Grip(Vector3 up, float dt) {
   for (int i = 0; i < kWheels; ++i) {
     const auto k = static_cast<std::size_t>(i);
     engine::Transform& wheel = *Wheels[i];
-    Vector3 p = HardPoints[i]->position();
+    Vector3 p = _hardPointWorld[k];
     in.pointVelocity = rb->getPointVelocity(p);
-    in.wheelRight = wheel.right();
-    in.wheelForward = wheel.forward();
+    Quaternion wheelRotation = wheel.rotation();
+    in.wheelRight = wheelRotation * Vector3::right();
+    in.wheelForward = wheelRotation * Vector3::forward();
     in.groundNormal = wheelHits[k].normal;
     in.load = suspensionForce[k];
     in.wheelFactor = i < 2 ? (handbrake ? CarConfig->driftFactorForward : 1.0f)
