@@ -99,10 +99,13 @@ TEST_P(ShippedTrackDrive, TheDriverKeepsTheCarOnTheRoadToTheEnd) {
     }
   }
   std::printf("%s: %.1f s, %.0f m of road, largest slide %.0f degrees\n", c.name, seconds, driver.Progress(), maxSlip);
-  if (c.type == TrackType::Race) EXPECT_LT(seconds, limit) << c.name << " did not reach the finish";
-  else EXPECT_GT(driver.Progress(), 600) << c.name;
-  // The drift handling slides the tail out in the bends; a race car stays nearly straight.
-  if (c.type == TrackType::Drift) EXPECT_GT(maxSlip, 15) << c.name;
+  if (c.type == TrackType::Race) {
+    EXPECT_LT(seconds, limit) << c.name << " did not reach the finish";
+  } else {
+    EXPECT_GT(driver.Progress(), 600) << c.name;
+    // The drift handling slides the tail out in the bends; a race car stays nearly straight.
+    EXPECT_GT(maxSlip, 15) << c.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrackDrive,
