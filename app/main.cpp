@@ -9,6 +9,7 @@
 namespace {
 
 bool parse(int argc, char** argv, GameOptions& o) {
+  bool careerGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -25,6 +26,15 @@ bool parse(int argc, char** argv, GameOptions& o) {
       if (!value(o.data)) return false;
     } else if (a == "--link") {
       if (!value(o.link)) return false;
+    } else if (a == "--career") {
+      // A career level (track id) to play after the tutorial; again for more, in that order.
+      if (!value(v)) return false;
+      char* end = nullptr;
+      long id = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || id < 0 || id > 1000000) return false;
+      if (!careerGiven) o.careerTracks.clear();
+      careerGiven = true;
+      o.careerTracks.push_back(static_cast<int>(id));
     } else if (a == "--frames") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -41,8 +51,11 @@ bool parse(int argc, char** argv, GameOptions& o) {
 
 int main(int argc, char** argv) {
   GameOptions options;
+  // The game's main road: start-up, the tutorial, the menu, then the first career track.
+  options.mainRoad = true;
+  options.careerTracks = {1};
   if (!parse(argc, argv, options)) {
-    std::cerr << "usage: game [--headless] [--config FILE] [--data DIR] [--frames N] [--link URL]\n";
+    std::cerr << "usage: game [--headless] [--config FILE] [--data DIR] [--frames N] [--link URL] [--career ID]...\n";
     return 2;
   }
   GameApp app(options);
