@@ -55,13 +55,16 @@ void FileSelectionExtensionLoader::Register() {
 
 void FileSelectionExtensionLoader::SelectAndLoadFile(engine::Component* sender, LevelLoadedCallback callback,
                                                      bool reload) {
+  // A load that cannot start still answers, so the caller never waits for a level that is not coming.
   if (!reload) {
     engine::Log::error("FileSelectionExtensionLoader: SelectAndLoadFile: choosing a level comes with the track list");
+    if (callback) callback(std::nullopt);
     return;
   }
   if (ReloadLevelName.empty()) {
     engine::Log::error(
         "FileSelectionExtensionLoader: SelectAndLoadFile: no level was loaded yet, but 'p_isReload' was 'true'!");
+    if (callback) callback(std::nullopt);
     return;
   }
   LoadFile(sender, ReloadLevelName, std::move(callback));
@@ -72,6 +75,7 @@ void FileSelectionExtensionLoader::LoadFile(engine::Component* sender, const std
   ReloadLevelName = path;
   if (!sender) {
     engine::Log::error("FileSelectionExtensionLoader: LoadFile: no component to run the load on");
+    if (callback) callback(std::nullopt);
     return;
   }
   sender->startRoutine(ExampleGame_LoadSave::LoadRoutineByFilePath(path, std::move(callback)), "LoadFile");
