@@ -102,6 +102,8 @@ void HeadlessDriver::Drive(const engine::Transform* car, const engine::Rigidbody
     allowed = std::min(allowed, std::sqrt(limit * limit + 2 * kBrakeDecel * x));
   }
   const bool brake = pace > allowed + style_.brakeMargin;
-  const bool throttle = !brake && pace < allowed;
+  // Power keeps the tail out on drift tracks; past the cap it lifts off, so the slide never turns into a spin.
+  const float slide = pace > 3 ? Vector3::angle(body->velocity(), car->forward()) : 0.0f;
+  const bool throttle = !brake && pace < allowed && (type_ == TrackType::Race || slide < style_.slideCap);
   keys(left, right, throttle, brake);
 }

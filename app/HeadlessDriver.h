@@ -26,9 +26,10 @@ class HeadlessDriver {
     float steerPerDegree = 1 / 14.0f;  // steering input per degree of heading error
     float cornerGrip = 7.5f;         // m/s², the sideways pull it lets a bend ask of the tyres
     // m/s², the same on drift tracks: their handling lets the tail slide out under power in the bends.
-    float driftCornerGrip = 3.5f;
+    float driftCornerGrip = 3.6f;
     float topSpeed = 60;             // m/s it never asks more of
     float brakeMargin = 1.0f;        // m/s above the bend's speed before it brakes
+    float slideCap = 22;             // drift tracks: degrees between nose and motion past which it lifts off
   };
 
   explicit HeadlessDriver(engine::Keyboard& keyboard);

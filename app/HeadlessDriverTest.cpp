@@ -103,8 +103,9 @@ TEST_P(ShippedTrackDrive, TheDriverKeepsTheCarOnTheRoadToTheEnd) {
     EXPECT_LT(seconds, limit) << c.name << " did not reach the finish";
   } else {
     EXPECT_GT(driver.Progress(), 600) << c.name;
-    // The drift handling slides the tail out in the bends; a race car stays nearly straight.
-    EXPECT_GT(maxSlip, 15) << c.name;
+    // The drift handling slides the tail out in the bends, past its drift angle (20 degrees), where a
+    // drift begins to score; a race car stays nearly straight.
+    EXPECT_GT(maxSlip, 20) << c.name;
   }
 }
 

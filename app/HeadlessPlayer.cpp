@@ -92,13 +92,10 @@ void HeadlessPlayer::AfterFrame() {
   if (mainRoad_ && playRun(sceneName)) return;
   LoadingScreen* screen = LoadingScreen::Instance.get();
   if (sceneName == Scenes::kMenuScene && screen && !screen->IsLoadingScreenActive()) {
-    if (!reachedMenu_) {
-      reachedMenu_ = true;
-      note("reached the main menu");
-    }
     if (menuSince_ < 0) {
       menuSince_ = engine::Time::unscaledTime();
-      if (!runs_.empty()) note("back in the main menu");
+      note(reachedMenu_ ? "back in the main menu" : "reached the main menu");
+      reachedMenu_ = true;
     }
     if (RateApp::Instance && RateApp::Instance->IsShown() && engine::ui::click(Scenes::kRatePopupNo))
       note("declined to rate the game");

@@ -2,9 +2,6 @@
 // folder through the start-up and the tutorial run to the menu, then every shipped career track launched
 // from its career popup and driven to its finish by the headless player, through the keyboard only.
 #include "app/AppTestSupport.h"
-#include "core/config/CarsContainer.h"
-#include "core/config/ConfigContainer.h"
-#include "core/profile/PlayerInventory.h"
 #include "engine/storage/KeyValueStore.h"
 #include "progression/Tutorial.h"
 #include "server/testing/GameServerProcess.h"
@@ -44,18 +41,10 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
   ASSERT_EQ(app->player().Runs().size(), 1u) << "the tutorial run finished before the menu";
   EXPECT_EQ(engine::KeyValueStore::global().getInt(Tutorial::kFinishedKey, 0), 1);
 
-  // The last career track asks for a muscle car, which a new player does not own: one bought in the menu.
-  auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
-  ASSERT_NE(cars, nullptr);
-  for (const Car& car : cars->Cars)
-    if (car.Class == CarClass::Muscle && !PlayerInventory::IsCarAvaliable(car)) {
-      PlayerInventory::BuyCar(car.ID);
-      break;
-    }
-
   ASSERT_TRUE(runUntil([&] { return app->player().Done(); }, 600));
   std::string story;
   for (const std::string& line : app->player().Story()) story += line + "\n";
+  std::printf("%s", story.c_str());
   ASSERT_FALSE(app->player().GaveUp()) << story;
   const auto& runs = app->player().Runs();
   ASSERT_EQ(runs.size(), 1 + std::size(tracks)) << story;
@@ -73,7 +62,9 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
       // The clock at the finish is past the last checkpoint's split.
       EXPECT_GE(run.splits.size(), 4u) << t.name;
       EXPECT_GT(run.result, 0) << t.name;
-      if (!run.splits.empty()) EXPECT_GT(run.result, run.splits.back()) << t.name;
+      if (!run.splits.empty()) {
+        EXPECT_GT(run.result, run.splits.back()) << t.name;
+      }
     }
   }
   EXPECT_EQ(activeScene(), "MenuScene") << "the road ends back in the menu";

@@ -30,6 +30,7 @@ inline constexpr const char* kStartRaceButton = "RunCanvas/StartScreen/PressToSt
 inline constexpr const char* kPlayButton = "RunCanvas/StartScreen/StartMenu/PlayButton";
 inline constexpr const char* kPlayerSetup = "PlayerSetup";
 inline constexpr const char* kCarStartTimer = "CarStartTimer";
+inline constexpr const char* kFinishMenuButton = "RunCanvas/FinishScreen/Results/MenuButton";
 
 void BuildFirstScene(engine::Scene& scene);
 void BuildStartupScene(engine::Scene& scene);
