@@ -123,8 +123,11 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     if (!keyboard) keyboard = &input.addDevice<engine::Keyboard>();
     driver_ = std::make_unique<HeadlessDriver>(*keyboard);
   }
-  if (runStartedAt_ < 0) runStartedAt_ = engine::Time::time();
-  if (engine::Time::time() - runStartedAt_ > kRunPatience) {
+  if (runStartedAt_ < 0) {
+    runStartedAt_ = engine::Time::time();
+    runPatienceFrom_ = engine::Time::unscaledTime();  // a paused game counts too
+  }
+  if (engine::Time::unscaledTime() - runPatienceFrom_ > kRunPatience) {
     note("gave up: the run on " + TrackDataBus::Instance().Data.TrackName + " did not finish");
     driver_->Stop();
     gaveUp_ = done_ = true;

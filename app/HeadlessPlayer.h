@@ -19,8 +19,8 @@ class HeadlessPlayer {
   // since a session reset) makes it give up too.
   static constexpr float kPatience = 300.0f;
 
-  // A run that has not finished after this long (seconds of game time from the run scene's first frame)
-  // is given up.
+  // A run that has not finished after this long (seconds of unscaled game time from the run scene's
+  // first frame) is given up.
   static constexpr float kRunPatience = 300.0f;
 
   // What each finished run showed.
@@ -81,6 +81,7 @@ class HeadlessPlayer {
   bool runNoted_ = false;
   bool leftResults_ = false;  // pressed the results' menu button
   float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)
-  float runStartedAt_ = -1;  // game time the current run scene's start screen came up
+  float runStartedAt_ = -1;   // game time of the current run scene's first frame (-1: in no run)
+  float runPatienceFrom_ = 0; // the same in unscaled game time
   std::vector<RunResult> runs_;
 };
