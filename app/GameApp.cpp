@@ -10,6 +10,7 @@
 #include "core/platform/LoadingScreenGameParams.h"
 #include "core/server/ServerScript.h"
 #include "core/ui/UITermsPanel.h"
+#include "editor/kit/LE_ObjectMap.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Compression.h"
 #include "engine/device/Device.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
 #include "engine/web/WebModule.h"
+#include "garage/GarageTemplates.h"
 #include "vehicle/GameLayers.h"
 #include "vehicle/VehicleTemplates.h"
 
@@ -50,10 +52,15 @@ GameApp::~GameApp() {
 void GameApp::BeforeFirstScene() {
   LoadingScreenGameParams::OnBeforeSceneLoadRuntimeMethod();
   UITermsPanel::RegisterTemplate();
+  // Before the configuration is read: its references name the editor's object maps.
+  LE_ObjectMap::RegisterAssetLoader();
   RegisterConfigAssetTypes();
   // The game's layers and collision matrix, then the object templates of the cars and the track pieces.
   GameLayers::Apply(engine::PhysicsWorld::current());
   VehicleTemplates::RegisterAll(engine::TextResources::root() + "/templates");
+  // The garage's models come from the same car data, and its icons are built in code.
+  GarageTemplates::RegisterGarageModels(engine::TextResources::root() + "/templates");
+  GarageTemplates::RegisterCarIcon();
 }
 
 void GameApp::RegisterScenes(engine::SceneManager& scenes) {

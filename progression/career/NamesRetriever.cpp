@@ -63,3 +63,21 @@ std::array<std::string, 2> NamesRetriever::GetTrack_TListNames() {
   }
   return names;
 }
+
+std::string NamesRetriever::ShortenNumber(long long number) {
+  if (number < 10000) return std::to_string(number);
+  static const char* kSuffixes[] = {"K", "M", "B", "T"};
+  double quotient = static_cast<double>(number) / 1000.0;
+  int divisions = 1;
+  while (quotient >= 1000.0 && divisions < 4) {
+    quotient /= 1000.0;
+    ++divisions;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", quotient);
+  std::string shown = text;
+  // "0.##": no trailing zeros, no lone point.
+  while (!shown.empty() && shown.back() == '0') shown.pop_back();
+  if (!shown.empty() && shown.back() == '.') shown.pop_back();
+  return shown + kSuffixes[divisions - 1];
+}

@@ -18,4 +18,7 @@ class NamesRetriever {
  public:
   // [track name, list name] of the run record's track.
   static std::array<std::string, 2> GetTrack_TListNames();
+  // A price tag's number: below 10000 as it is, else in thousands ("K"), millions ("M"), billions ("B")
+  // or trillions ("T") with at most two decimals ("12.5K").
+  static std::string ShortenNumber(long long number);
 };
