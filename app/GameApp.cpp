@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
 #include "engine/web/WebModule.h"
+#include "garage/GarageTemplates.h"
 #include "vehicle/GameLayers.h"
 #include "vehicle/VehicleTemplates.h"
 
@@ -56,6 +57,9 @@ void GameApp::BeforeFirstScene() {
   // The game's layers and collision matrix, then the object templates of the cars and the track pieces.
   GameLayers::Apply(engine::PhysicsWorld::current());
   VehicleTemplates::RegisterAll(engine::TextResources::root() + "/templates");
+  // The garage's models come from the same car data, and its icons are built in code.
+  GarageTemplates::RegisterGarageModels(engine::TextResources::root() + "/templates");
+  GarageTemplates::RegisterCarIcon();
 }
 
 void GameApp::RegisterScenes(engine::SceneManager& scenes) {

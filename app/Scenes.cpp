@@ -21,15 +21,20 @@
 #include "core/startup/VersionHolder.h"
 #include "core/ui/MessagePanel.h"
 #include "core/ui/MessageYesNoPanel.h"
+#include "editor/sharing/SharedTrackPopups.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "garage/CarCategorySwitcher.h"
 #include "garage/CarsGarageLoader.h"
+#include "progression/fuel/DailyTrackPopup.h"
+#include "progression/menu/GarageOpener.h"
+#include "progression/menu/MenuSwitcher.h"
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
-#include "progression/menu/MenuSwitcher.h"
 #include "progression/menu/MenuSystemsStarter.h"
+#include "progression/shop/Shop.h"
 
 using engine::GameObject;
 
@@ -41,6 +46,12 @@ GameObject& canvas(GameObject& go, int sortingOrder) {
   go.addComponent<engine::Canvas>().sortingOrder = sortingOrder;
   go.addComponent<engine::GraphicRaycaster>();
   return go;
+}
+// A button with an image, under a popup's window.
+engine::Button& windowButton(GameObject& window, const char* name) {
+  auto& go = GameObject::createChild(window, name);
+  go.addComponent<engine::Image>();
+  return go.addComponent<engine::Button>();
 }
 // A rewarded-ad icon: its button and which of the three it is.
 template <class T>
@@ -107,15 +118,53 @@ void BuildStartupScene(engine::Scene&) {
 
 void BuildMenuScene(engine::Scene&) {
   auto& ui = canvas(GameObject::create("MenuCanvas"), 0);
+  auto& systems = GameObject::create("MenuSystems");
+
+  // The five sections, home shown first; tab k of the switcher is its child k (child 0 is no tab).
+  auto& sectionsGo = GameObject::createChild(ui, "Sections");
+  const char* sectionNames[] = {"Home", "Shop", "Career", "Garage", "Editor"};
+  std::vector<GameObject*> sections;
+  for (const char* name : sectionNames) sections.push_back(&GameObject::createChild(sectionsGo, name));
+  auto& switcherGo = GameObject::createChild(ui, "MenuSwitcher");
+  auto& switcher = switcherGo.addComponent<MenuSwitcher>();
+  GameObject::createChild(switcherGo, "Title").addComponent<engine::Text>();
+  for (int k = 1; k <= 5; ++k) {
+    auto& tab = GameObject::createChild(switcherGo, std::string(sectionNames[k - 1]) + "Tab");
+    tab.addComponent<engine::Image>();
+    auto& tabButton = tab.addComponent<engine::Button>();
+    for (const char* look : {"Selected", "Unselected"}) GameObject::createChild(tab, look).addComponent<engine::Image>();
+    if (k == 4) {
+      tab.addComponent<GarageOpener>();
+    } else {
+      engine::Ptr<MenuSwitcher> target(&switcher);
+      tabButton.onClick().subscribe(switcher, [target, k] {
+        if (auto* m = target.get()) m->SwitchSection(k);
+      });
+    }
+    switcher._sections.push_back(sections[static_cast<std::size_t>(k - 1)]);
+    switcher.SwitchToggles(k, k == 1);
+    sections[static_cast<std::size_t>(k - 1)]->setActive(k == 1);
+  }
+
+  // The shop's pages (its packs come with the shop).
+  auto& shop = GameObject::createChild(systems, "Shop").addComponent<Shop>();
+  for (int page = 0; page < 8; ++page) {
+    auto& go = GameObject::createChild(*sections[1], "Page" + std::to_string(page));
+    shop._pages.push_back(&go);
+    go.setActive(false);
+  }
+  // The career side: its levels menu and the play controls a reward preview hides.
+  auto& careerMenu = GameObject::createChild(*sections[2], "CareerLevels");
+  careerMenu.setActive(false);
+  auto& playContainers = GameObject::createChild(*sections[2], "PlayContainers");
+
   auto& playerWidget = GameObject::createChild(ui, "PlayerWidget");
   auto& playerNick = GameObject::createChild(playerWidget, "Nickname");
   playerNick.addComponent<engine::Text>();
   auto& nickLabel = playerNick.addComponent<SetNickname>();
-  auto& nickname = Nickname::Create(GameObject::createChild(ui, "NicknamePopup"), &nickLabel);
   auto& identity = GameObject::createChild(playerWidget, "GameData");
   identity.addComponent<engine::Text>();
   identity.addComponent<GameDataAttacher>();
-  RateApp::Create(GameObject::createChild(ui, "RatePopup"));
 
   // One watched ad gives 5 of each; the server resets the uses.
   auto& icons = GameObject::createChild(ui, "RewardedIcons");
@@ -123,46 +172,57 @@ void BuildMenuScene(engine::Scene&) {
   adIcon<BoosterAdIcon>(icons, "Nitro", 1)._booster = BoosterType::Nitro;
   adIcon<CurrencyAdIcon>(icons, "Gold", 2)._currency = Currency::Gold;
 
-  // The sections and their tabs (child k of the switcher is tab k); the home section is shown first.
-  auto& switcherGo = GameObject::createChild(ui, "MenuSwitcher");
-  auto& switcher = switcherGo.addComponent<MenuSwitcher>();
-  GameObject::createChild(switcherGo, "Bar");
-  auto& sections = GameObject::createChild(ui, "Sections");
-  const char* names[] = {"Home", "Shop", "Career", "Garage", "Editor"};
-  for (int k = 1; k <= 5; ++k) {
-    const std::string name = names[k - 1];
-    auto& tab = GameObject::createChild(switcherGo, name + "Tab");
-    tab.addComponent<engine::Image>();
-    GameObject::createChild(tab, "Selected").setActive(k == 1);
-    GameObject::createChild(tab, "Unselected").setActive(k != 1);
-    engine::Ptr<MenuSwitcher> to = &switcher;
-    tab.addComponent<engine::Button>().onClick().subscribe(switcher, [to, k] {
-      if (auto* s = to.get()) s->SwitchSection(k);
-    });
-    auto& section = GameObject::createChild(sections, name);
-    section.setActive(k == 1);
-    switcher._sections.push_back(&section);
-  }
-
-  // The career level popup: its window with Play and close, hidden until a level tile opens it.
+  // The career level popup: its window with Play, another car and close, hidden until a level tile opens it.
   auto& careerPopup = GameObject::createChild(ui, "CareerLevelPopup");
   auto& popup = careerPopup.addComponent<LocalLevelPopup>();
   auto& popupWindow = GameObject::createChild(careerPopup, "Window");
   popupWindow.addComponent<engine::Image>();
   popup._window = &popupWindow;
-  for (const char* name : {"PlayButton", "CloseButton"}) {
-    auto& go = GameObject::createChild(popupWindow, name);
-    go.addComponent<engine::Image>();
-    (std::string(name) == "PlayButton" ? popup._playButton : popup._closeButton) = &go.addComponent<engine::Button>();
-  }
+  popup._playButton = &windowButton(popupWindow, "PlayButton");
+  popup._selectCarButton = &windowButton(popupWindow, "SelectCarButton");
+  popup._closeButton = &windowButton(popupWindow, "CloseButton");
   popupWindow.setActive(false);
 
-  auto& systems = GameObject::create("MenuSystems");
-  auto& garage = GameObject::create("Garage").addComponent<CarsGarageLoader>();
+  // The popups that send the player to the garage for a car and come back once one is applied.
+  auto dailyPopup = [&](const char* name, TrackType type) -> DailyTrackPopup& {
+    auto& go = GameObject::createChild(ui, name);
+    auto& p = go.addComponent<DailyTrackPopup>();
+    p._trackType = type;
+    auto& window = GameObject::createChild(go, "Window");
+    window.addComponent<engine::Image>();
+    p._window = &window;
+    p._pickCar = &windowButton(window, "PickCar");
+    p._closeButton = &windowButton(window, "CloseButton");
+    window.setActive(false);
+    return p;
+  };
+  auto& fastRace = dailyPopup("FastRacePopup", TrackType::Race);
+  auto& fastDrift = dailyPopup("FastDriftPopup", TrackType::Drift);
+  auto sharedPopup = [&](SharedTrackPopup& p) {
+    auto& window = GameObject::createChild(p.gameObject(), "Window");
+    window.addComponent<engine::Image>();
+    p._window = &window;
+    p._pickCar = &windowButton(window, "PickCar");
+    p._closeButton = &windowButton(window, "CloseButton");
+    window.setActive(false);
+  };
+  sharedPopup(GameObject::createChild(ui, "TestTrackPopup").addComponent<TestTrackPopup>());
+  sharedPopup(GameObject::createChild(ui, "BestTrackPopup").addComponent<BestTrackPopup>());
+
+  auto& garage = BuildGarageSection(
+      {ui, *sections[3], systems, &switcherGo, &playContainers, &fastRace, &fastDrift});
+  popup._carCtgSwitcher = garage._iconsCtgSwitcher;
+  switcher._carCtgSwitcher = garage._iconsCtgSwitcher;
+
+  // The dialogs above everything else.
+  auto& nickname = Nickname::Create(GameObject::createChild(ui, "NicknamePopup"), &nickLabel);
+  RateApp::Create(GameObject::createChild(ui, "RatePopup"));
+
   auto& starter = GameObject::create("MenuSystemsStarter").addComponent<MenuSystemsStarter>();
   starter._initializiesGOs = {&systems, &ui};
   starter._nickname = &nickname;
   starter._garage = &garage;
+  starter._careerMenu = &careerMenu;
   switcher._menuManager = &starter;
 }
 

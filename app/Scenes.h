@@ -1,7 +1,14 @@
 #pragma once
 // The builders of the game's scenes (scene data as code): the entry scene, the start-up scene with
 // every persistent object, and the main menu.
+#include "engine/base/Object.h"
 #include "engine/scene/Scene.h"
+
+class CarsGarageLoader;
+class DailyTrackPopup;
+namespace engine {
+class GameObject;
+}
 
 namespace Scenes {
 
@@ -16,14 +23,47 @@ inline constexpr const char* kTermsAccept = "AcceptButton";
 inline constexpr const char* kNicknamePopup = "MenuCanvas/NicknamePopup";
 inline constexpr const char* kNicknameField = "MenuCanvas/NicknamePopup/InputField";
 inline constexpr const char* kNicknameClose = "MenuCanvas/NicknamePopup/CloseButton";
-inline constexpr const char* kCareerTab = "MenuCanvas/MenuSwitcher/CareerTab";
 inline constexpr const char* kCareerPlay = "MenuCanvas/CareerLevelPopup/Window/PlayButton";
 inline constexpr const char* kRatePopup = "MenuCanvas/RatePopup";
 inline constexpr const char* kRatePopupNo = "MenuCanvas/RatePopup/No";
 inline constexpr const char* kRewardedIcons = "MenuCanvas/RewardedIcons";  // "Rewind", "Nitro", "Gold"
+// The menu's sections and their tabs ("MenuCanvas/MenuSwitcher/" + "HomeTab", "ShopTab", "CareerTab",
+// "GarageTab", "EditorTab").
+inline constexpr const char* kMenuSwitcher = "MenuCanvas/MenuSwitcher";
+inline constexpr const char* kSections = "MenuCanvas/Sections";  // "Home", "Shop", "Career", "Garage", "Editor"
+inline constexpr const char* kGarageTab = "MenuCanvas/MenuSwitcher/GarageTab";
+inline constexpr const char* kCareerTab = "MenuCanvas/MenuSwitcher/CareerTab";
+inline constexpr const char* kHomeTab = "MenuCanvas/MenuSwitcher/HomeTab";
+// The garage: its systems' object (stand, camera rig), its page and the grid, whose icons are named
+// after their cars ("MenuCanvas/Sections/Garage/GaragePage/CarList/Grid/Pebble").
+inline constexpr const char* kGarage = "Garage";
+inline constexpr const char* kGaragePage = "MenuCanvas/Sections/Garage/GaragePage";
+inline constexpr const char* kGarageGrid = "MenuCanvas/Sections/Garage/GaragePage/CarList/Grid";
+inline constexpr const char* kGarageApply = "MenuCanvas/Sections/Garage/GaragePage/ApplyButton";
+inline constexpr const char* kGarageBuy = "MenuCanvas/Sections/Garage/GaragePage/BuyButton";
+inline constexpr const char* kGarageUpgrade = "MenuCanvas/Sections/Garage/GaragePage/UpgradeButton";
+inline constexpr const char* kUpgradePage = "MenuCanvas/Sections/Garage/UpgradePage";  // "Speed/Improve/Button", "Back"
+// The career section's popups that send the player to the garage for a car ("Window/PickCar").
+inline constexpr const char* kCareerSelectCar = "MenuCanvas/CareerLevelPopup/Window/SelectCarButton";
+inline constexpr const char* kFastRacePopup = "MenuCanvas/FastRacePopup";
+inline constexpr const char* kFastDriftPopup = "MenuCanvas/FastDriftPopup";
+inline constexpr const char* kTestTrackPopup = "MenuCanvas/TestTrackPopup";
+inline constexpr const char* kBestTrackPopup = "MenuCanvas/BestTrackPopup";
 
 void BuildFirstScene(engine::Scene& scene);
 void BuildStartupScene(engine::Scene& scene);
 void BuildMenuScene(engine::Scene& scene);
+
+// What the garage section is built into (GarageSection.cpp).
+struct GarageSectionParts {
+  engine::GameObject& canvas;    // the menu canvas
+  engine::GameObject& section;   // section 4
+  engine::GameObject& systems;   // the menu's systems set up at start
+  engine::GameObject* sectionBar = nullptr;      // what a preview hides: the section tabs
+  engine::GameObject* playContainers = nullptr;  // the career side's play controls
+  DailyTrackPopup* fastRacePopup = nullptr;
+  DailyTrackPopup* fastDriftPopup = nullptr;
+};
+CarsGarageLoader& BuildGarageSection(GarageSectionParts parts);
 
 }  // namespace Scenes

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/config/CarsContainer.h"
+#include "core/config/UpgradesContainer.h"
+#include "engine/base/Log.h"
 #include "garage/ImprovementTracker.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/config/BotCustomizationConfig.h"
 #include "core/config/CarConfig.h"
 #include "core/config/CarsContainer.h"
+#include "engine/ui/Unicode.h"
 #include "core/config/InterfaceConfig.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
@@ -125,12 +126,17 @@ void checkCars(Report& r, const ConfigSet& s) {
     r.add("CarsContainer.Cars: no car " + std::to_string(kDefaultCarID) + " (the default car)");
   if (static_cast<int>(cars.size()) <= kTutorialCarID)
     r.add("CarsContainer.Cars: no car " + std::to_string(kTutorialCarID) + " (the tutorial car)");
-  std::set<std::string> names;
+  std::set<std::string> names, upperNames;
   for (std::size_t i = 0; i < cars.size(); ++i) {
     const Car& car = cars[i];
     const std::string where = "CarsContainer." + at("Cars", i);
     if (car.Name.empty()) r.add(where + ".Name: empty");
     else if (!names.insert(car.Name).second) r.add(where + ".Name: '" + car.Name + "' already used (lookups find the first)");
+    // The garage's icons name their car in upper case.
+    else if (!upperNames.insert(engine::ui::toUpper(car.Name)).second)
+      r.add(where + ".Name: '" + car.Name + "' equals another car's name in upper case (its icon selects that car)");
+    if (car.Price != 0 && car.Currency == Currency::Nuts)
+      r.add(where + ".Currency: priced in Nuts; the garage's icons show Gold and Bucks prices only");
     if (car.Paints.empty()) r.add(where + ".Paints: empty (entry 0 is the car's default decal)");
     if (s.decals)
       for (std::size_t p = 0; p < car.Paints.size(); ++p)
@@ -152,7 +158,7 @@ void checkCars(Report& r, const ConfigSet& s) {
     if (car.Rating < 100 || car.Rating > 999)
       r.add(where + ".Rating: " + std::to_string(car.Rating) + " outside 100..999 (no rating letter)");
     if (bySteps) {
-      CarRatingLetter letter = RatingLetterOf(total);
+      CarRatingLetter letter = GetRatingLetter(total);
       auto max = [&](ImproveType t) { return s.upgrades ? s.upgrades->GetClassMaxRatingForImprove(t, letter) : -1; };
       checkSteps(r, where + ".MaxSpeedSteps", car.MaxSpeedSteps, max(ImproveType::Speed));
       checkSteps(r, where + ".ControlSteps", car.ControlSteps, max(ImproveType::Control));

@@ -394,7 +394,7 @@ TEST(UpgradesContainer, RestrictionsPricesAndLetters) {
   } cases[] = {{99, CarRatingLetter::ALL}, {100, CarRatingLetter::C}, {249, CarRatingLetter::C},
                {250, CarRatingLetter::B},  {749, CarRatingLetter::A}, {750, CarRatingLetter::S},
                {998, CarRatingLetter::S},  {999, CarRatingLetter::X}, {1000, CarRatingLetter::ALL}};
-  for (const auto& c : cases) EXPECT_EQ(RatingLetterOf(c.rating), c.letter) << c.rating;
+  for (const auto& c : cases) EXPECT_EQ(GetRatingLetter(c.rating), c.letter) << c.rating;
 }
 
 TEST(SmallAssets, BotWeightsSocialLinksCullingAndEditorDefaults) {

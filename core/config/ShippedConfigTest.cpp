@@ -241,7 +241,7 @@ TEST_F(ShippedConfig, EveryCrossReferenceResolves) {
   // The tutorial car fits the tutorial level.
   const auto& tutorialLevel = levels.LevelsLists[static_cast<std::size_t>(tutorial)].Levels[0];
   const Car& tutorialCar = cars.Cars[ConfigCheck::kTutorialCarID];
-  EXPECT_EQ(RatingLetterOf(tutorialCar.MaxSpeedSteps[0].Rating + tutorialCar.ControlSteps[0].Rating +
+  EXPECT_EQ(GetRatingLetter(tutorialCar.MaxSpeedSteps[0].Rating + tutorialCar.ControlSteps[0].Rating +
                            tutorialCar.AccelerationSteps[0].Rating),
             tutorialLevel.CarRating);
 
@@ -280,7 +280,7 @@ TEST_F(ShippedConfig, AGarageWorthPlaying) {
   for (const Car& car : cars.Cars) {
     classes.insert(car.Class);
     rarities.insert(car.Rarity);
-    letters.insert(RatingLetterOf(car.MaxSpeedSteps[0].Rating + car.ControlSteps[0].Rating +
+    letters.insert(GetRatingLetter(car.MaxSpeedSteps[0].Rating + car.ControlSteps[0].Rating +
                                   car.AccelerationSteps[0].Rating));
     specials.insert(car.Special);
     currencies.insert(car.Currency);
@@ -400,6 +400,9 @@ TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
       {"CarsContainer.Cars[5].ControlSteps: the last step", [](auto& d) { d.cars.Cars[5].ControlSteps.pop_back(); }},
       {"CarsContainer.Cars: no car 24", [](auto& d) { d.cars.Cars.resize(24); }, 2},  // and the cup's car 25
       {"CarsContainer.Cars[2]: total rating 99", [](auto& d) { d.cars.Cars[2].MaxSpeedSteps[0].Rating = 27; }},
+      {"CarsContainer.Cars[6].Name: 'pebble' equals another car's name in upper case",
+       [](auto& d) { d.cars.Cars[6].Name = "pebble"; }},
+      {"CarsContainer.Cars[7].Currency: priced in Nuts", [](auto& d) { d.cars.Cars[7].Currency = Currency::Nuts; }},
       {"LightsContainer.Lights[0].LightMaterial: not opaque black",
        [](auto& d) { d.lights.Lights[0].LightMaterial = engine::Color::clear(); }},
       {"PaintsContainer.ColorPaints[0].Color: not white", [](auto& d) { std::swap(d.paints.ColorPaints[0], d.paints.ColorPaints[1]); }},

@@ -37,7 +37,7 @@ const UpgradesContainer::ImprovementPrices* UpgradesContainer::GetPrices(Improve
   }
 }
 
-CarRatingLetter RatingLetterOf(int rating) {
+CarRatingLetter GetRatingLetter(int rating) {
   if (rating < 100) return CarRatingLetter::ALL;
   if (rating < 250) return CarRatingLetter::C;
   if (rating < 500) return CarRatingLetter::B;
@@ -45,4 +45,8 @@ CarRatingLetter RatingLetterOf(int rating) {
   if (rating < 999) return CarRatingLetter::S;
   if (rating == 999) return CarRatingLetter::X;
   return CarRatingLetter::ALL;
+}
+
+std::string RatingLetterText(CarRatingLetter letter) {
+  return letter == CarRatingLetter::ALL ? std::string() : std::string(ToString(letter));
 }

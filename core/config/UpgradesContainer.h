@@ -1,5 +1,6 @@
 #pragma once
 // Stat upgrades: the per-letter limits of each stat, the total-rating bands and the price curves.
+#include <string>
 #include <vector>
 
 #include "core/config/ConfigAsset.h"
@@ -67,4 +68,6 @@ class UpgradesContainer : public ConfigAsset {
 
 // The rating letter of a total rating: 100-249 C, 250-499 B, 500-749 A, 750-998 S, exactly 999 X;
 // `ALL` outside 100..999.
-CarRatingLetter RatingLetterOf(int rating);
+CarRatingLetter GetRatingLetter(int rating);
+// The letter as a car's `RatingLetter` text shows it: its name, empty for `ALL`.
+std::string RatingLetterText(CarRatingLetter letter);

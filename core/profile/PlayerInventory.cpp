@@ -5,6 +5,7 @@
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigContainer.h"
 #include "core/config/UpgradesContainer.h"
+#include "core/profile/PlayerWallet.h"
 #include "core/server/DefaultValues.h"
 #include "core/server/ServerPrefs.h"
 #include "engine/base/Error.h"
@@ -415,6 +416,53 @@ void PlayerInventory::BuyCar(int carID) {
     engine::Log::info(engine::text::format("Car bought: {0} {1}", carID, reply));
   });
   store().setString("bought_cars", _avaliableCars);
+}
+
+namespace {
+// The wallet that can pay every price, or nothing (logged) when a purchase must be refused.
+PlayerWallet* walletFor(const char* what, std::initializer_list<std::pair<Currency, int>> prices) {
+  PlayerWallet* wallet = PlayerWallet::Instance.get();
+  if (!wallet || !wallet->IsLoaded()) {
+    engine::Log::warning(std::string("Purchase refused: the wallet has not loaded yet (") + what + ")");
+    return nullptr;
+  }
+  for (const auto& [currency, amount] : prices) {
+    if (amount < 0) {
+      engine::Log::error(engine::text::format("Purchase refused: a negative price {0} ({1})", amount, what));
+      return nullptr;
+    }
+    if (!wallet->IsEnoughMoney(currency, amount)) {
+      engine::Log::info(std::string("Purchase refused: not enough money (") + what + ")");
+      return nullptr;
+    }
+  }
+  return wallet;
+}
+}  // namespace
+
+bool PlayerInventory::PurchaseCar(int carID, Currency currency, int price) {
+  if (carID < 0 || carID > kMaxItems) {
+    engine::Log::error(engine::text::format("Purchase refused: no car {0} to buy", carID));
+    return false;
+  }
+  PlayerWallet* wallet = walletFor("car", {{currency, price}});
+  if (!wallet) return false;
+  wallet->TakeCurrency(currency, price);
+  BuyCar(carID);
+  return true;
+}
+
+bool PlayerInventory::PurchaseCarRating(int carID, int packedSteps, std::array<int, 2> prices) {
+  if (carID < 0 || carID > kMaxItems) {
+    engine::Log::error(engine::text::format("Purchase refused: no car {0} to upgrade", carID));
+    return false;
+  }
+  PlayerWallet* wallet = walletFor("upgrade", {{Currency::Bucks, prices[0]}, {Currency::Nuts, prices[1]}});
+  if (!wallet) return false;
+  wallet->TakeCurrency(Currency::Bucks, prices[0]);
+  wallet->TakeCurrency(Currency::Nuts, prices[1]);
+  SetCarRating(carID, packedSteps, prices);
+  return true;
 }
 
 bool PlayerInventory::HaveCar(int carID) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/profile/Currency.h"
 #include "core/profile/InventoryTypes.h"
 #include "engine/base/Event.h"
 
@@ -44,6 +45,13 @@ class PlayerInventory {
   static void BuyTune(const std::string& tuneID, bool delay = false);
   static bool IsTuneBought(const std::string& tuneID) { return HaveTune(tuneID); }
   static bool HaveTune(const std::string& tuneID);
+
+  // Purchases through the wallet: refused, with nothing taken, stored or sent, unless the wallet has
+  // loaded and holds the price (never negative) and the purchase can be recorded; then the price is
+  // taken and the purchase recorded in the same call, each change reported to the server.
+  static bool PurchaseCar(int carID, Currency currency, int price);
+  // An upgrade paid in Bucks (prices[0]) and Nuts (prices[1]), recorded as the car's packed steps.
+  static bool PurchaseCarRating(int carID, int packedSteps, std::array<int, 2> prices);
 
   static void SetLastCar(int carID);
   static void BuyCar(int carID);

@@ -18,6 +18,7 @@ class ScrollRect : public Component, public DragHandler {
   void setContent(RectTransform* c) { content_ = Ptr<RectTransform>(c); }
   bool horizontal = true;
   bool vertical = true;
+  Vector2 velocity;  // the content's glide after a drag, pixels per second; zero stops it
 
   Vector2 normalizedPosition() const { return pos_; }
   void setNormalizedPosition(Vector2 p) {

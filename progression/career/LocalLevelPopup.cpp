@@ -9,8 +9,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Selectable.h"
+#include "garage/CarCategorySwitcher.h"
 #include "garage/CarFinder.h"
+#include "garage/CarIconsListSwitcher.h"
 #include "garage/CarsGarageLoader.h"
+#include "progression/menu/MenuSwitcher.h"
 #include "race/run/TrackDataBus.h"
 
 engine::Ptr<LocalLevelPopup> LocalLevelPopup::Instance;
@@ -19,6 +22,7 @@ void LocalLevelPopup::awake() {
   Instance = this;
   if (auto* play = _playButton.get()) play->onClick().subscribe([this] { LoadTrack(); });
   if (auto* close = _closeButton.get()) close->onClick().subscribe([this] { CloseWindow(); });
+  if (auto* select = _selectCarButton.get()) select->onClick().subscribe(*this, [this] { SelectCar(); });
 }
 
 void LocalLevelPopup::OpenWindow(const LevelsList& cup, const LocalLevel& level, bool selectCar) {
@@ -92,4 +96,25 @@ void LocalLevelPopup::CloseWindow() {
   CarsGarageLoader* garage = CarsGarageLoader::Instance.get();
   if (garage && garage->SelectingCarForEnum != SelectingCarFor::Career) garage->SelectLastCar();
   if (auto* window = _window.get()) window->setActive(false);
+}
+
+void LocalLevelPopup::SelectCar() {
+  CarsGarageLoader* garage = CarsGarageLoader::Instance.get();
+  if (garage) garage->SelectingCarForEnum = SelectingCarFor::Career;
+  CloseWindow();
+  if (MenuSwitcher* menu = MenuSwitcher::Instance.get()) menu->SwitchSection(4);
+  CarIconsListSwitcher* letters = CarIconsListSwitcher::Instance.get();
+  CarCategorySwitcher* classes = _carCtgSwitcher.get();
+  if (_currLevel.CarRating != CarRatingLetter::ALL && letters) letters->ChangeToggle(ToString(_currLevel.CarRating));
+  if (_currLevel.CarCategory != CarClass::ALL && classes) classes->ChangeToggle(_currLevel.CarCategory);
+  // The player chooses within the level's letter or class.
+  if (letters) letters->BlockedToggleChange(true);
+  if (classes) classes->BlockedToggleChange(true);
+}
+
+void LocalLevelPopup::OpenWindowInitialized() {
+  // The career track list is rebuilt here once the career screens exist.
+  const LevelsList cup = _currLevelList;
+  const LocalLevel level = _currLevel;
+  OpenWindow(cup, level, false);
 }

@@ -3,48 +3,120 @@
 #include "core/services/AdsCaller.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "garage/CarCategorySwitcher.h"
+#include "garage/CarIconsListSwitcher.h"
+#include "garage/CarPreview.h"
 #include "garage/CarsGarageLoader.h"
+#include "garage/GarageCustomization.h"
+#include "garage/RotatePreview.h"
+#include "garage/UpgradeSystem.h"
+#include "progression/menu/MenuSystemsStarter.h"
 #include "race/run/TrackDataBus.h"
 
 engine::Ptr<MenuSwitcher> MenuSwitcher::Instance;
 
+void MenuSwitcher::onDestroy() {
+  if (Instance.get() == this) Instance = nullptr;
+}
+
 void MenuSwitcher::SwitchSection(int n) {
-  const int count = static_cast<int>(_sections.size());
-  for (int k = 1; k <= count; ++k) {
+  for (int k = 1; k <= static_cast<int>(_sections.size()); ++k) {
     engine::GameObject* section = _sections[static_cast<std::size_t>(k - 1)].get();
     if (!section) continue;
     section->setActive(k == n);
     SwitchToggles(k, k == n);
     if (k != n) continue;
     switch (n) {
-      case 3: EnterCareerLevelsMenu(); ExitGarage(); ExitEditorLevelsMenu(); break;
-      case 4: ExitCareerLevelsMenu(); EnterGarage(); ExitEditorLevelsMenu(); break;
-      case 5: ExitCareerLevelsMenu(); EnterEditorLevelsMenu(); ExitGarage(); break;
-      default: ExitCareerLevelsMenu(); ExitGarage(); ExitEditorLevelsMenu(); break;
+      case 2:
+        ExitCareerLevelsMenu();
+        ExitGarage();
+        ExitEditorLevelsMenu();
+        EnterShop();
+        break;
+      case 3:
+        EnterCareerLevelsMenu();
+        ExitGarage();
+        ExitEditorLevelsMenu();
+        break;
+      case 4:
+        ExitCareerLevelsMenu();
+        EnterGarage();
+        ExitEditorLevelsMenu();
+        break;
+      case 5:
+        ExitCareerLevelsMenu();
+        EnterEditorLevelsMenu();
+        ExitGarage();
+        break;
+      default:
+        ExitCareerLevelsMenu();
+        ExitGarage();
+        ExitEditorLevelsMenu();
+        break;
     }
   }
   AdsCaller::ShowMenuInter(&gameObject());
+}
+
+void MenuSwitcher::BackToExit() {
+  gameObject().setActive(true);
+  SwitchSection(1);
+}
+
+void MenuSwitcher::Show_HideSection(int index, bool show) {
+  if (index < 0 || index >= static_cast<int>(_sections.size())) return;
+  if (auto* section = _sections[static_cast<std::size_t>(index)].get()) section->setActive(show);
 }
 
 void MenuSwitcher::SwitchToggles(int tab, bool selected) {
   engine::Transform* t = transform().child(tab);
   if (!t) return;
   if (auto* button = t->gameObject().getComponent<engine::Button>()) button->setInteractable(!selected);
-  if (engine::Transform* on = t->child(0)) on->gameObject().setActive(selected);
-  if (engine::Transform* off = t->child(1)) off->gameObject().setActive(!selected);
+  if (engine::Transform* look = t->child(0)) look->gameObject().setActive(selected);
+  if (engine::Transform* look = t->child(1)) look->gameObject().setActive(!selected);
 }
 
-// Runs launched from here read the built-in tracks and their medal runs, and upload better runs.
-void MenuSwitcher::EnterCareerLevelsMenu() { TrackDataBus::Instance().Data.TrackMenuCaller = MenuCaller::Carrier; }
+void MenuSwitcher::EnterCareerLevelsMenu() {
+  TrackDataBus::Instance().Data.TrackMenuCaller = MenuCaller::Carrier;
+  if (auto* starter = _menuManager.get()) starter->OpenCareerLevelsMenu();
+}
 
-void MenuSwitcher::ExitCareerLevelsMenu() { gameObject().setActive(true); }
+void MenuSwitcher::ExitCareerLevelsMenu() {
+  if (auto* starter = _menuManager.get()) starter->CloseCareerLevelsMenu();
+  if (CarPreview* preview = CarPreview::Instance.get()) preview->gameObject().setActive(false);
+  gameObject().setActive(true);
+}
 
-void MenuSwitcher::EnterEditorLevelsMenu() { TrackDataBus::Instance().Data.TrackMenuCaller = MenuCaller::Editor; }
+void MenuSwitcher::EnterEditorLevelsMenu() {
+  TrackDataBus::Instance().Data.TrackMenuCaller = MenuCaller::Editor;
+  // The own-track list (re)builds itself here once the editor's track list exists.
+}
+
+void MenuSwitcher::ExitEditorLevelsMenu() {
+  // The own-track list empties itself here once the editor's track list exists.
+}
+
+void MenuSwitcher::EnterGarage() {
+  if (RotatePreview* rig = RotatePreview::Instance.get()) rig->ToPreview();
+  if (CarIconsListSwitcher* letters = CarIconsListSwitcher::Instance.get()) letters->ChangeToggle("all");
+}
 
 void MenuSwitcher::ExitGarage() {
+  if (RotatePreview* rig = RotatePreview::Instance.get()) rig->FromPreview(true);
   if (CarsGarageLoader* garage = CarsGarageLoader::Instance.get()) {
     garage->SelectingCarForEnum = SelectingCarFor::None;
     garage->SelectLastCar();
   }
+  if (CarIconsListSwitcher* letters = CarIconsListSwitcher::Instance.get()) {
+    letters->BlockedToggleChange(false);
+    letters->ChangeToggle("all");
+  }
+  if (auto* classes = _carCtgSwitcher.get()) {
+    classes->BlockedToggleChange(false);
+    classes->ChangeToggle(CarClass::ALL);
+  }
+  if (GarageCustomization* customization = GarageCustomization::Instance.get())
+    customization->gameObject().setActive(false);
+  if (UpgradeSystem* upgrades = UpgradeSystem::Instance.get()) upgrades->ClosePage(false);
   gameObject().setActive(true);
 }

@@ -42,3 +42,12 @@ engine::Routine MenuSystemsStarter::StartRoutine() {
 void MenuSystemsStarter::DeepLinkOpen() {
   if (_dlo) _dlo->Execute(*this);
 }
+
+void MenuSystemsStarter::OpenCareerLevelsMenu() {
+  if (auto* menu = _careerMenu.get()) menu->setActive(true);
+}
+
+void MenuSystemsStarter::CloseCareerLevelsMenu() {
+  // The career track list's icons and rewards are cleared here once the career screens exist.
+  if (auto* menu = _careerMenu.get()) menu->setActive(false);
+}

@@ -15,6 +15,7 @@ class RewardsGiver;
 
 class MenuSystemsStarter : public engine::Component {
  public:
+  engine::Ptr<engine::GameObject> _careerMenu;  // the career levels menu
   // Objects under which the IMenuInitializie systems sit, set up in this order.
   std::vector<engine::Ptr<engine::GameObject>> _initializiesGOs;
   engine::Ptr<Nickname> _nickname;
@@ -28,6 +29,8 @@ class MenuSystemsStarter : public engine::Component {
   void awake() override;
   void start() override;
   void DeepLinkOpen();
+  void OpenCareerLevelsMenu();
+  void CloseCareerLevelsMenu();
 
  private:
   engine::Routine StartRoutine();

@@ -1,0 +1,43 @@
+#pragma once
+// One car of the garage's grid: its name, picture, rating and letter, rarity colours, and either its
+// price behind a lock or its rating.
+#include <vector>
+
+#include "core/profile/Currency.h"
+#include "engine/base/Object.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+enum class IconState { None = 0, ClosedWithPrice = 1, OpenedWithRating = 2 };
+
+class CarIcon : public engine::Component {
+ public:
+  engine::Ptr<engine::Text> CarName;
+  engine::Ptr<engine::Image> Icon;
+  engine::Ptr<engine::GameObject> Hightlight;       // shown for the shown car
+  engine::Ptr<engine::GameObject> AppliedElement;   // shown for the applied car
+  engine::Ptr<engine::GameObject> ClosedImage;      // the lock, with the price under it
+  engine::Ptr<engine::Button> Button;
+  engine::Ptr<engine::Text> Rating;
+  engine::Ptr<engine::Text> Class;
+  std::vector<engine::Ptr<engine::Image>> ClassBackground;
+  std::vector<engine::Ptr<engine::Image>> RarityMainHeaders;
+  std::vector<engine::Ptr<engine::Image>> RarityAdditiveHeaders;
+  engine::Ptr<engine::Text> BucksText;
+  engine::Ptr<engine::Text> GoldText;
+  engine::Ptr<engine::GameObject> RatingObject;
+  engine::Ptr<engine::Image> BucksIcon;
+  engine::Ptr<engine::Image> GoldIcon;
+
+  // Gold prices take the Gold badge, every other currency the Bucks one; the price is shortened.
+  void EnablePrice(IconState state, Currency currency, int price);
+
+  // The icon's car name text ("" without a label).
+  const std::string& CarNameText() const;
+};

@@ -1,0 +1,159 @@
+#include "garage/GarageTemplates.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/codecs/Json.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/templates/TemplateBuilder.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "garage/CarIcon.h"
+
+namespace GarageTemplates {
+
+namespace {
+
+// What a model on a stand needs: its looks and its named parts.
+const std::set<std::string> kModelComponents = {"MeshFilter", "MeshRenderer", "DecalProjector", "PartFinder"};
+
+std::string componentName(const engine::Json& c) {
+  if (c.is_string()) return c.get<std::string>();
+  if (c.is_object() && !c.empty()) return c.begin().key();
+  return {};
+}
+
+// The objects the PartFinder names, by path from the root.
+void partPaths(const engine::Json& object, std::set<std::string>& out) {
+  if (!object.is_object() || !object.contains("components")) return;
+  for (const auto& c : object["components"]) {
+    if (componentName(c) != "PartFinder" || !c.is_object()) continue;
+    const engine::Json& fields = c["PartFinder"];
+    if (!fields.is_object() || !fields.contains("PartsKeysPairs") || !fields["PartsKeysPairs"].is_array()) continue;
+    for (const auto& pair : fields["PartsKeysPairs"])
+      if (pair.is_object() && pair.contains("Part") && pair["Part"].is_string()) out.insert(pair["Part"].get<std::string>());
+  }
+}
+
+// The object stripped to its model components; nothing when it ends up empty and no part names it.
+bool strip(engine::Json& object, const std::string& path, const std::set<std::string>& parts) {
+  if (!object.is_object()) return false;
+  if (object.contains("components") && object["components"].is_array()) {
+    engine::Json kept = engine::Json::array();
+    for (auto& c : object["components"])
+      if (kModelComponents.count(componentName(c))) kept.push_back(c);
+    if (kept.empty()) object.erase("components");
+    else object["components"] = std::move(kept);
+  }
+  if (object.contains("children") && object["children"].is_array()) {
+    engine::Json kept = engine::Json::array();
+    for (auto& child : object["children"]) {
+      const std::string name = child.is_object() && child.contains("name") && child["name"].is_string()
+                                   ? child["name"].get<std::string>()
+                                   : std::string();
+      if (strip(child, path.empty() ? name : path + "/" + name, parts)) kept.push_back(std::move(child));
+    }
+    if (kept.empty()) object.erase("children");
+    else object["children"] = std::move(kept);
+  }
+  return path.empty() || object.contains("components") || object.contains("children") || parts.count(path);
+}
+
+}  // namespace
+
+std::string GarageModelOf(const std::string& playableJson, const std::string& garageName) {
+  auto json = engine::parseJson(playableJson, "playable car template");
+  if (!json || !json->is_object()) return {};
+  std::set<std::string> parts;
+  partPaths(*json, parts);
+  strip(*json, "", parts);
+  (*json)["name"] = garageName;
+  return engine::jsonDump(*json, 1);
+}
+
+int RegisterGarageModels(const std::string& folder) {
+  namespace fs = std::filesystem;
+  static const std::string kSuffix = "_Playable.prefab.json";
+  const fs::path cars = fs::path(folder) / "prefabs" / "cars";
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(cars, ec))
+    if (entry.is_regular_file() && entry.path().filename().string().ends_with(kSuffix)) files.push_back(entry.path());
+  if (ec) engine::Log::error("GarageTemplates: cannot read " + cars.string() + ": " + ec.message());
+  std::sort(files.begin(), files.end());  // the same order on every machine
+  int registered = 0;
+  for (const fs::path& file : files) {
+    const std::string fileName = file.filename().string();
+    const std::string car = fileName.substr(0, fileName.size() - kSuffix.size());
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string model = GarageModelOf(text.str(), car + "_Garage");
+    if (model.empty()) {
+      engine::Log::error("GarageTemplates: " + file.string() + " does not read; no garage model for " + car);
+      continue;
+    }
+    if (engine::TemplateBuilder::registerText("prefabs/cars/" + car + "_Garage.prefab", model,
+                                              file.string() + " (garage model)"))
+      ++registered;
+  }
+  return registered;
+}
+
+namespace {
+
+engine::GameObject& uiChild(engine::GameObject& parent, const char* name) {
+  auto& go = engine::GameObject::createChild(parent, name);
+  go.addComponent<engine::RectTransform>();
+  return go;
+}
+engine::Image& image(engine::GameObject& parent, const char* name) { return uiChild(parent, name).addComponent<engine::Image>(); }
+engine::Text& text(engine::GameObject& parent, const char* name) { return uiChild(parent, name).addComponent<engine::Text>(); }
+
+void buildCarIcon(engine::GameObject& root) {
+  root.addComponent<engine::RectTransform>();
+  root.addComponent<engine::Image>();
+  auto& icon = root.addComponent<CarIcon>();
+  icon.Button = &root.addComponent<engine::Button>();
+  icon.RarityMainHeaders = {&image(root, "RarityMain")};
+  icon.RarityAdditiveHeaders = {&image(root, "RarityAdditive")};
+  icon.Icon = &image(root, "Icon");
+  icon.CarName = &text(root, "CarName");
+  icon.ClassBackground = {&image(root, "ClassBackground")};
+  icon.Class = &text(root, "Class");
+  auto& rating = uiChild(root, "RatingObject");
+  icon.RatingObject = &rating;
+  icon.Rating = &text(rating, "Rating");
+  rating.setActive(false);
+  // The lock, with the price under it; only the price's own badge is switched on.
+  auto& closed = uiChild(root, "ClosedImage");
+  closed.addComponent<engine::Image>();
+  icon.ClosedImage = &closed;
+  icon.GoldIcon = &image(closed, "GoldIcon");
+  icon.GoldText = &text(closed, "GoldText");
+  icon.BucksIcon = &image(closed, "BucksIcon");
+  icon.BucksText = &text(closed, "BucksText");
+  for (engine::Graphic* badge : {static_cast<engine::Graphic*>(icon.GoldIcon.get()), static_cast<engine::Graphic*>(icon.GoldText.get()),
+                                 static_cast<engine::Graphic*>(icon.BucksIcon.get()), static_cast<engine::Graphic*>(icon.BucksText.get())})
+    badge->setEnabled(false);
+  closed.setActive(false);
+  auto& highlight = uiChild(root, "Hightlight");
+  highlight.addComponent<engine::Image>();
+  icon.Hightlight = &highlight;
+  highlight.setActive(false);
+  auto& applied = uiChild(root, "AppliedElement");
+  applied.addComponent<engine::Image>();
+  icon.AppliedElement = &applied;
+  applied.setActive(false);
+}
+
+}  // namespace
+
+void RegisterCarIcon() { engine::Templates::registerTemplate(kCarIconPrefab, &buildCarIcon); }
+
+}  // namespace GarageTemplates
