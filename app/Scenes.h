@@ -26,7 +26,6 @@ inline constexpr const char* kTermsAccept = "AcceptButton";
 inline constexpr const char* kNicknamePopup = "MenuCanvas/NicknamePopup";
 inline constexpr const char* kNicknameField = "MenuCanvas/NicknamePopup/InputField";
 inline constexpr const char* kNicknameClose = "MenuCanvas/NicknamePopup/CloseButton";
-inline constexpr const char* kCareerTab = "MenuCanvas/MenuSwitcher/CareerTab";
 inline constexpr const char* kCareerPlay = "MenuCanvas/CareerLevelPopup/Window/PlayButton";
 inline constexpr const char* kRatePopup = "MenuCanvas/RatePopup";
 inline constexpr const char* kRatePopupNo = "MenuCanvas/RatePopup/No";
@@ -36,6 +35,7 @@ inline constexpr const char* kRewardedIcons = "MenuCanvas/RewardedIcons";  // "R
 inline constexpr const char* kMenuSwitcher = "MenuCanvas/MenuSwitcher";
 inline constexpr const char* kSections = "MenuCanvas/Sections";  // "Home", "Shop", "Career", "Garage", "Editor"
 inline constexpr const char* kGarageTab = "MenuCanvas/MenuSwitcher/GarageTab";
+inline constexpr const char* kCareerTab = "MenuCanvas/MenuSwitcher/CareerTab";
 inline constexpr const char* kHomeTab = "MenuCanvas/MenuSwitcher/HomeTab";
 // The garage: its systems' object (stand, camera rig), its page and the grid, whose icons are named
 // after their cars ("MenuCanvas/Sections/Garage/GaragePage/CarList/Grid/Pebble").
