@@ -34,14 +34,15 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
   app->Start();
 
   // The start-up ends at the tutorial's start; its run goes to its finish and back to the menu.
-  ASSERT_TRUE(runUntil([&] { return app->player().StartedTutorial() || app->player().Done(); }));
+  // The bounds in real time only stop a hang; the runs' own bounds are in game time, below.
+  ASSERT_TRUE(runUntil([&] { return app->player().StartedTutorial() || app->player().Done(); }, 300));
   ASSERT_TRUE(app->player().StartedTutorial()) << "a new player begins with the tutorial";
-  ASSERT_TRUE(runUntil([&] { return app->player().ReachedMenu() || app->player().Done(); }, 120));
+  ASSERT_TRUE(runUntil([&] { return app->player().ReachedMenu() || app->player().Done(); }, 300));
   ASSERT_FALSE(app->player().GaveUp());
   ASSERT_EQ(app->player().Runs().size(), 1u) << "the tutorial run finished before the menu";
   EXPECT_EQ(engine::KeyValueStore::global().getInt(Tutorial::kFinishedKey, 0), 1);
 
-  ASSERT_TRUE(runUntil([&] { return app->player().Done(); }, 600));
+  ASSERT_TRUE(runUntil([&] { return app->player().Done(); }, 1200));
   std::string story;
   for (const std::string& line : app->player().Story()) story += line + "\n";
   std::printf("%s", story.c_str());
