@@ -70,6 +70,7 @@ void GameApp::RegisterScenes(engine::SceneManager& scenes) {
   scenes.registerScene(Scenes::kTrackDayScene, &Scenes::BuildTrackDayScene);
   scenes.registerScene(Scenes::kTrackNightScene, &Scenes::BuildTrackNightScene);
   scenes.registerScene(Scenes::kManagerScene, &Scenes::BuildManagerScene);
+  scenes.registerScene(Scenes::kLevelEditorScene, &Scenes::BuildLevelEditorScene);
 }
 
 void GameApp::Start() { engine_->scenes().loadScene(0); }

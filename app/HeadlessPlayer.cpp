@@ -114,7 +114,7 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   if (sceneName != Scenes::kTrackDayScene && sceneName != Scenes::kTrackNightScene) {
     if (driver_) driver_->Stop();
     runStartedAt_ = -1;
-    runNoted_ = leftResults_ = false;
+    runNoted_ = leftResults_ = wentLive_ = false;
     return false;
   }
   if (!driver_) {
@@ -137,7 +137,10 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     if (engine::GameObject* button = engine::ui::findObject(play); button && button->activeInHierarchy())
       engine::ui::click(play);
 
-  if (FinishScreen::TrackFinished) {
+  CarStartTimer* timer = CarStartTimer::Instance.get();
+  if (timer && timer->TimeWorking()) wentLive_ = true;
+  // A run ends only after its "GO": a flag left from before is no finish of this run.
+  if (FinishScreen::TrackFinished && wentLive_) {
     driver_->Stop();
     FinishScreen* screen = FinishScreen::Instance.get();
     if (!runNoted_ && screen) {
@@ -167,7 +170,6 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     return true;
   }
 
-  CarStartTimer* timer = CarStartTimer::Instance.get();
   PlayerSetup* setup = PlayerSetup::Instance.get();
   Tarvik::OndrimaVehicleController* car = setup ? setup->GetSVC() : nullptr;
   if (!timer || !timer->TimeWorking() || !car) {

@@ -80,6 +80,7 @@ class HeadlessPlayer {
   std::unique_ptr<HeadlessDriver> driver_;
   bool runNoted_ = false;
   bool leftResults_ = false;  // pressed the results' menu button
+  bool wentLive_ = false;     // the run has seen its "GO"
   float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)
   float runStartedAt_ = -1;   // game time of the current run scene's first frame (-1: in no run)
   float runPatienceFrom_ = 0; // the same in unscaled game time

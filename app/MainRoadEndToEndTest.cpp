@@ -36,19 +36,22 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
   // The start-up ends at the tutorial's start; its run goes to its finish and back to the menu.
   // The bounds in real time only stop a hang; the runs' own bounds are in game time, below.
   ASSERT_TRUE(runUntil([&] { return app->player().StartedTutorial() || app->player().Done(); }, 300));
-  ASSERT_TRUE(app->player().StartedTutorial()) << "a new player begins with the tutorial";
+  auto story = [&] {
+    std::string text;
+    for (const std::string& line : app->player().Story()) text += line + "\n";
+    return text;
+  };
+  ASSERT_TRUE(app->player().StartedTutorial()) << "a new player begins with the tutorial\n" << story();
   ASSERT_TRUE(runUntil([&] { return app->player().ReachedMenu() || app->player().Done(); }, 300));
-  ASSERT_FALSE(app->player().GaveUp());
+  ASSERT_FALSE(app->player().GaveUp()) << story();
   ASSERT_EQ(app->player().Runs().size(), 1u) << "the tutorial run finished before the menu";
   EXPECT_EQ(engine::KeyValueStore::global().getInt(Tutorial::kFinishedKey, 0), 1);
 
   ASSERT_TRUE(runUntil([&] { return app->player().Done(); }, 1200));
-  std::string story;
-  for (const std::string& line : app->player().Story()) story += line + "\n";
-  std::printf("%s", story.c_str());
-  ASSERT_FALSE(app->player().GaveUp()) << story;
+  std::printf("%s", story().c_str());
+  ASSERT_FALSE(app->player().GaveUp()) << story();
   const auto& runs = app->player().Runs();
-  ASSERT_EQ(runs.size(), 1 + std::size(tracks)) << story;
+  ASSERT_EQ(runs.size(), 1 + std::size(tracks)) << story();
   EXPECT_EQ(runs[0].track, "TUTORIAL_1");
   EXPECT_GT(runs[0].result, 0);
   for (std::size_t i = 0; i < std::size(tracks); ++i) {

@@ -18,6 +18,7 @@ inline constexpr const char* kMenuScene = "MenuScene";
 inline constexpr const char* kTrackDayScene = "Track_day";
 inline constexpr const char* kTrackNightScene = "Track_night";
 inline constexpr const char* kManagerScene = "ManagerScene";
+inline constexpr const char* kLevelEditorScene = "LevelEditor";
 
 // Object names the headless player (and tests) find widgets by.
 inline constexpr const char* kInfoPanel = "MessagePanel";
@@ -60,6 +61,10 @@ inline constexpr const char* kPlayerSetup = "PlayerSetup";
 inline constexpr const char* kCarStartTimer = "CarStartTimer";
 inline constexpr const char* kFinishMenuButton = "RunCanvas/FinishScreen/Results/MenuButton";
 
+// The editor scene's objects.
+inline constexpr const char* kEditorCanvas = "EditorCanvas";
+inline constexpr const char* kLevelEditorObject = "LevelEditor";
+
 void BuildFirstScene(engine::Scene& scene);
 void BuildStartupScene(engine::Scene& scene);
 void BuildMenuScene(engine::Scene& scene);
@@ -67,6 +72,9 @@ void BuildMenuScene(engine::Scene& scene);
 void BuildTrackDayScene(engine::Scene& scene);
 void BuildTrackNightScene(engine::Scene& scene);
 void BuildManagerScene(engine::Scene& scene);
+// The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
+void BuildLevelEditorScene(engine::Scene& scene);
+void RegisterEditorUiTemplates();
 
 // What the garage section is built into (GarageSection.cpp).
 struct GarageSectionParts {
