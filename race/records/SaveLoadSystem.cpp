@@ -138,6 +138,7 @@ engine::Routine SaveLoadSystem::GetTrackMedalsRequirments() {
     engine::Log::error("Medal-run file could not be read: " + address + ": " + file.error);
   MedalsRequirments = runs ? *runs : InitMedalsRequirments();
 }
+
 namespace {
 // Texts a record did not have are written as null by older files; they read as absent members.
 void dropNullMembers(engine::Json& json) {

@@ -6,8 +6,8 @@
 #include "core/config/LocalLevelsContainer.h"
 #include "core/startup/GameTestFixture.h"
 #include "core/startup/LoadingScreen.h"
-#include "race/run/TrackDataBus.h"
 #include "engine/storage/Files.h"
+#include "race/run/TrackDataBus.h"
 
 namespace {
 
