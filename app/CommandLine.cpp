@@ -66,6 +66,8 @@ bool Parse(const std::vector<std::string>& args, GameOptions& o, std::string* er
       if (!careerGiven) o.careerTracks.clear();
       careerGiven = true;
       o.careerTracks.push_back(static_cast<int>(id));
+    } else if (a == "--editor") {
+      o.editor = true;
     } else if (a == "--frames") {
       long n = 0;
       if (!value(v) || !number(v, n)) return fail("bad --frames");

@@ -33,6 +33,8 @@ struct GameOptions {
   // career levels (track ids), each launched from its career popup.
   bool mainRoad = false;
   std::vector<int> careerTracks;
+  // After the start-up: the editor on a new track, a race track built, saved and test-driven.
+  bool editor = false;
 };
 
 class GameApp {

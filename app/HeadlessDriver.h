@@ -32,6 +32,10 @@ class HeadlessDriver {
     float slideCap = 22;             // drift tracks: degrees between nose and motion past which it lifts off
   };
 
+  // The free starter car at its base rating in the run record's car (the car a new player drives);
+  // false when the configuration has none.
+  static bool UseStarterCar();
+
   explicit HeadlessDriver(engine::Keyboard& keyboard);
   HeadlessDriver(engine::Keyboard& keyboard, Style style);
   ~HeadlessDriver();
