@@ -238,6 +238,7 @@ TEST_F(SaveLoadSystemTest, TheCurrentRunSavedAsAMedalRun) {
   EXPECT_EQ(runs[0].Record, 0);
 }
 
+
 // Where the stored best of a run comes from, in order: the file, the own-best download, the login's table.
 TEST_F(SaveLoadSystemTest, ThePersonalBestFromTheFileTheServerOrTheLoginsTable) {
   makeClient();
