@@ -29,6 +29,10 @@ struct GameOptions {
   long frames = -1;  // headless: end after this many frames (-1: at the end of the start-up)
   std::string link;  // the link that launched the app
   std::string nickname = "Driver";  // what the headless player types when the menu asks
+  // The headless player's road: the start-up alone, or on through the tutorial run, the menu and these
+  // career levels (track ids), each launched from its career popup.
+  bool mainRoad = false;
+  std::vector<int> careerTracks;
   // After the start-up: the editor on a new track, a race track built, saved and test-driven.
   bool editor = false;
 };

@@ -36,6 +36,7 @@ inline constexpr const char* kRewardedIcons = "MenuCanvas/RewardedIcons";  // "R
 inline constexpr const char* kMenuSwitcher = "MenuCanvas/MenuSwitcher";
 inline constexpr const char* kSections = "MenuCanvas/Sections";  // "Home", "Shop", "Career", "Garage", "Editor"
 inline constexpr const char* kGarageTab = "MenuCanvas/MenuSwitcher/GarageTab";
+inline constexpr const char* kCareerTab = "MenuCanvas/MenuSwitcher/CareerTab";
 inline constexpr const char* kHomeTab = "MenuCanvas/MenuSwitcher/HomeTab";
 // The garage: its systems' object (stand, camera rig), its page and the grid, whose icons are named
 // after their cars ("MenuCanvas/Sections/Garage/GaragePage/CarList/Grid/Pebble").
@@ -58,6 +59,7 @@ inline constexpr const char* kStartRaceButton = "RunCanvas/StartScreen/PressToSt
 inline constexpr const char* kPlayButton = "RunCanvas/StartScreen/StartMenu/PlayButton";
 inline constexpr const char* kPlayerSetup = "PlayerSetup";
 inline constexpr const char* kCarStartTimer = "CarStartTimer";
+inline constexpr const char* kFinishMenuButton = "RunCanvas/FinishScreen/Results/MenuButton";
 
 // The editor scene's objects.
 inline constexpr const char* kEditorCanvas = "EditorCanvas";
