@@ -56,9 +56,10 @@ void RegisterEditorUiTemplates() {
   });
   engine::Templates::registerTemplate(kObjectButton, [](GameObject& root) {
     root.setName("ObjectButton");
-    root.addComponent<engine::Image>();
+    auto& image = root.addComponent<engine::Image>();
     root.addComponent<engine::Button>();
     auto& node = root.addComponent<LE_ObjectPrefabNode>();
+    node.m_image = &image;
     node.m_text = &GameObject::createChild(root, "Label").addComponent<engine::Text>();
   });
 }

@@ -8,6 +8,7 @@
 #include "editor/kit/LE_GUIInterface.h"
 #include "editor/kit/LE_ObjectPrefabNode.h"
 #include "editor/kit/vornUI_TreeBrowser.h"
+#include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "race/run/TrackDataBus.h"
@@ -65,7 +66,29 @@ std::vector<LE_ObjectMap*> LevelEditorManager::FindAllChapters(LE_ObjectMap& map
   return out;
 }
 
+void LevelEditorManager::RegisterIcons(LE_ObjectMap& rootMap) {
+  std::vector<LE_ObjectMap*> maps = FindAllChapters(rootMap);
+  maps.insert(maps.begin(), &rootMap);
+  for (LE_ObjectMap* map : maps)
+    for (const auto& p : map->m_objectPrefabs()) {
+      LE_Object* prefab = p.get();
+      if (!prefab || !prefab->m_iconPath.empty()) continue;
+      const std::string& name = prefab->gameObject().name();
+      const std::string path = kIconFolder + name;
+      if (!engine::AssetTable::findByPath(path)) {
+        // A plain tile tinted by the name, so that icons tell templates apart.
+        auto icon = engine::Texture2D::create(8, 8, name);
+        const auto h = static_cast<unsigned>(std::hash<std::string>{}(name));
+        icon->fill({0.3f + 0.7f * static_cast<float>(h & 255u) / 255.0f, 0.3f + 0.7f * static_cast<float>((h >> 8) & 255u) / 255.0f,
+                    0.3f + 0.7f * static_cast<float>((h >> 16) & 255u) / 255.0f, 1});
+        engine::AssetTable::add(path, "", icon);
+      }
+      prefab->m_iconPath = path;
+    }
+}
+
 void LevelEditorManager::BuildModulesTree(LE_ObjectMap& rootMap) {
+  RegisterIcons(rootMap);
   const TrackType trackType = TrackDataBus::Instance().Data.CustomData.TrackType;
   const InterfaceConfig* ui = ConfigContainer::GetConfigFile<InterfaceConfig>();
   for (const LE_ObjectMap::MapRef& ref : rootMap.m_subObjectMaps) {

@@ -61,6 +61,10 @@ class LevelEditorManager : public engine::Component {
 
   // A map's sub-maps, then theirs, level by level in order (a map met twice is skipped).
   static std::vector<LE_ObjectMap*> FindAllChapters(LE_ObjectMap& map);
+  // Gives every template of the maps without an icon one (filed at "editor/icons/" + its name), a texture
+  // named after the template, as the drag widget's grid test compares those names.
+  static void RegisterIcons(LE_ObjectMap& rootMap);
+  static constexpr const char* kIconFolder = "editor/icons/";
 
  private:
   std::vector<engine::Ptr<engine::GameObject>> BuildChapters(LE_ObjectMap& root, TrackType trackType);

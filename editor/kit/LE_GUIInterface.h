@@ -17,7 +17,7 @@ class LE_GUIInterface : public engine::Component {
   static engine::Ptr<LE_GUIInterface> Instance;
 
   // The palette's drag state.
-  enum class EDraggableObjectState { NOT_DRAGGED = 0, DRAGGED = 1 };
+  enum class EDraggableObjectState { NONE = 0, IN_3D_PREVIEW = 1, NOT_PLACEABLE = 2 };
 
   struct Delegates {
     std::function<bool()> IsCursorOverUI;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/kit/LE_EventInterface.h"
+#include "editor/kit/LE_InputDevices.h"
 #include "editor/kit/LE_LogicLevel.h"
 #include "editor/kit/LE_LogicObjects.h"
 #include "editor/kit/LE_ObjectMap.h"
@@ -19,12 +20,13 @@ namespace engine {
 class Camera;
 }
 class LE_GUI3dObject;
+class CPG_CameraPerspectiveGizmo;
 
 enum class LE_EEditMode { OBJECT = 0, NONE = 1, TERRAIN = 2 };
 // Key combos the editor answers (flags).
 enum LE_EKeyCombo : int { LE_KEY_FOCUS = 1, LE_KEY_DUPLICATE = 2, LE_KEY_UNDO = 4, LE_KEY_REDO = 8 };
 
-class LE_LevelEditorMain : public engine::Component {
+class LE_LevelEditorMain : public engine::Component, public LE_IInputHandler {
  public:
   static engine::Ptr<LE_LevelEditorMain> Instance;
 
@@ -56,8 +58,20 @@ class LE_LevelEditorMain : public engine::Component {
   bool Redo();
 
   // The input handler's cursor: the object GUI casts its ray through the screen point.
-  void SetCursorPosition(engine::Vector3 screen);
-  void SetIsCursorAction(bool action);
+  void SetCursorPosition(engine::Vector3 screen) override;
+  void SetIsCursorAction(bool action) override;
+  // The camera, by screen points in pixels (only with IS_CAMERA_MOVEMENT and a camera): a move in camera
+  // axes (orthographic: the forward part zooms, the size kept within 5 and 1000), a turn that carries the
+  // view ray through `from` onto the one through `to`, and an orbit about the pivot.
+  void MoveCamera(engine::Vector3 from, engine::Vector3 to) override;
+  void RotateCamera(engine::Vector3 from, engine::Vector3 to) override;
+  void RotateCameraAroundPivot(engine::Vector3 from, engine::Vector3 to) override;
+  // Keeps the pivot in front of the camera (at least 1 unit) and on its view axis; every frame.
+  void UpdateCameraPivotPoint();
+  // The focus of the object GUI: the pivot becomes the centre; an orthographic camera with a gizmo
+  // backs off along its view and shows `size` metres.
+  void OnGUI3dObjectFocused(engine::Vector3 centre, float size);
+  CPG_CameraPerspectiveGizmo* CameraPerspectiveGizmo() const;
   LE_GUI3dObject* ObjectGUI() const;
   LE_LogicObjects* LogicObjects() const { return m_logicObjects.get(); }
 
@@ -87,6 +101,7 @@ class LE_LevelEditorMain : public engine::Component {
   engine::Vector3 m_camPivot;
   engine::Ptr<engine::Camera> m_cam;
   engine::Ptr<LE_GUI3dObject> m_gui3d;
+  engine::Ptr<CPG_CameraPerspectiveGizmo> m_cameraPerspectiveGizmo;
   bool m_zWasDown = false, m_yWasDown = false;
   std::vector<int> m_uiListeners;
 };

@@ -1,24 +1,71 @@
 #include "editor/kit/LS_LevelStreaming.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/camera/Camera.h"
 #include "engine/scene/Scene.h"
 
+namespace {
+// The first check comes after a random count, so that the checks of many objects spread over frames.
+std::int32_t firstCount(std::int32_t frequency) {
+  return frequency >= 1 ? engine::Random::global().range(0, frequency) : 0;
+}
+}  // namespace
+
 LS_DistanceUpdatedTrigger::LS_DistanceUpdatedTrigger(std::int32_t updateFrequency, engine::Transform* viewer,
-                                                     float spawnDistance, float despawnDistance)
+                                                     float spawnDistance, float despawnDistance,
+                                                     bool isAlwaysVisibleWithOrthoCam)
     : m_updateFrequency(updateFrequency),
       m_playerOrCameraTransform(viewer ? &viewer->gameObject() : nullptr),
       m_spawnDistance(spawnDistance),
-      m_despawnDistance(despawnDistance) {}
+      m_despawnDistance(despawnDistance),
+      m_isAlwaysVisibleWithOrthoCam(isAlwaysVisibleWithOrthoCam),
+      m_updateCounter(firstCount(updateFrequency)) {}
 
 bool LS_DistanceUpdatedTrigger::IsVisible() {
-  // The first call decides at once; later ones every m_updateFrequency frames.
-  if (m_updateCounter-- > 0) return m_isVisible;
+  if (m_updateCounter > 0) {
+    --m_updateCounter;
+    return m_isVisible;
+  }
   m_updateCounter = m_updateFrequency;
   engine::GameObject* viewer = m_playerOrCameraTransform.get();
   if (!viewer) return m_isVisible = true;  // no viewer: keep everything shown
-  float d = engine::Vector3::distance(viewer->transform().position(), m_triggeredObjectPosition);
-  if (m_isVisible && d > m_despawnDistance) m_isVisible = false;
-  if (!m_isVisible && d < m_spawnDistance) m_isVisible = true;
+  if (m_isAlwaysVisibleWithOrthoCam)
+    if (auto* cam = viewer->getComponent<engine::Camera>(); cam && cam->orthographic) return m_isVisible = true;
+  const float d = engine::Vector3::distance(viewer->transform().position(), m_triggeredObjectPosition);
+  if (d <= m_spawnDistance)
+    m_isVisible = true;
+  else if (d >= m_despawnDistance)
+    m_isVisible = false;
+  return m_isVisible;
+}
+
+LS_DistanceTrigger::LS_DistanceTrigger(std::int32_t updateFrequency, engine::Transform* viewer,
+                                       engine::Transform* triggeredObject, float spawnDistance, float despawnDistance)
+    : m_updateFrequency(updateFrequency),
+      m_playerOrCameraTransform(viewer ? &viewer->gameObject() : nullptr),
+      m_triggeredObjectTransform(triggeredObject ? &triggeredObject->gameObject() : nullptr),
+      m_spawnDistance(spawnDistance),
+      m_despawnDistance(despawnDistance),
+      m_isVisible(triggeredObject && triggeredObject->gameObject().activeSelf()),
+      m_updateCounter(firstCount(updateFrequency)) {}
+
+bool LS_DistanceTrigger::IsVisible() {
+  if (m_updateCounter > 0) {
+    --m_updateCounter;
+    return m_isVisible;
+  }
+  m_updateCounter = m_updateFrequency;
+  engine::GameObject* viewer = m_playerOrCameraTransform.get();
+  engine::GameObject* watched = m_triggeredObjectTransform.get();
+  if (!viewer || !watched) return m_isVisible;
+  const float d = engine::Vector3::distance(viewer->transform().position(), watched->transform().position());
+  if (d <= m_spawnDistance)
+    m_isVisible = true;
+  else if (d >= m_despawnDistance)
+    m_isVisible = false;
+  else
+    m_isVisible = watched->activeSelf();
   return m_isVisible;
 }
 
@@ -72,22 +119,67 @@ void LS_ManagedObjectInstantiateDestroy::Show() {
     engine::Log::error("LS_ManagedObjectInstantiateDestroy: Show: object instance was already instantiated!");
     engine::GameObject::destroy(old);
   }
+  instantiate();
+}
+
+void LS_ManagedObjectInstantiateDestroy::instantiate() {
+  if (!engine::Templates::has(m_resourcePath)) {
+    engine::Log::error("LS_ManagedObjectInstantiateDestroy: Show: could not load the resource '" + m_resourcePath + "'!");
+    return;
+  }
   engine::GameObject* go = engine::Templates::instantiate(m_resourcePath, m_position, m_rotation);
-  if (!go) return;  // the template table logged the missing path
+  if (!go) return;
   go->transform().setLocalScale(m_scale);
   m_instance = go;
-  for (auto& fn : m_onInstantiated) fn(m_id, *go);
+  for (auto& fn : std::vector(m_onInstantiated)) fn(m_id, *go);
 }
 
 void LS_ManagedObjectInstantiateDestroy::Hide() {
   engine::GameObject* go = m_instance.get();
-  if (!go) return;
+  if (!go) {
+    engine::Log::error("LS_ManagedObjectInstantiateDestroy: Hide: object instance is already destroyed!");
+    return;
+  }
   m_position = go->transform().position();
   m_rotation = go->transform().rotation();
   m_scale = go->transform().localScale();
-  for (auto& fn : m_onDestroyed) fn(m_id, *go);
+  for (auto& fn : std::vector(m_onDestroyed)) fn(m_id, *go);
   engine::GameObject::destroy(go);
   m_instance.reset();
+}
+
+void LS_ManagedObjectInstantiateDeactivate::Show() {
+  engine::GameObject* go = m_instance.get();
+  if (!go) {
+    instantiate();
+    return;
+  }
+  go->setActive(true);
+  for (auto& fn : std::vector(m_onInstantiated)) fn(m_id, *go);
+}
+
+void LS_ManagedObjectInstantiateDeactivate::Hide() {
+  engine::GameObject* go = m_instance.get();
+  if (!go) {
+    engine::Log::error("LS_ManagedObjectInstantiateDestroy: Hide: object instance is already destroyed!");
+    return;
+  }
+  go->setActive(false);
+  for (auto& fn : std::vector(m_onDestroyed)) fn(m_id, *go);
+}
+
+LS_ManagedObjectActivateDeactivate::LS_ManagedObjectActivateDeactivate(engine::GameObject& go,
+                                                                       std::unique_ptr<LS_ITrigger> trigger)
+    : LS_ManagedObjectBase(std::move(trigger)), m_go(&go) {
+  m_isVisible = go.activeSelf();
+}
+
+void LS_ManagedObjectActivateDeactivate::Show() {
+  if (engine::GameObject* go = m_go.get()) go->setActive(true);
+}
+
+void LS_ManagedObjectActivateDeactivate::Hide() {
+  if (engine::GameObject* go = m_go.get()) go->setActive(false);
 }
 
 LS_LevelStreamingSceneManager& LS_LevelStreamingSceneManager::Instance() {
@@ -123,7 +215,11 @@ LS_ManagedObjectBase* LS_LevelStreamingSceneManager::GetManagedObject(std::int32
 
 bool LS_LevelStreamingSceneManager::RemoveManagedObject(std::int32_t id) { return m_managedObjects.erase(id) > 0; }
 
-void LS_LevelStreamingSceneManager::RemoveAllManagedObjects() { m_managedObjects.clear(); }
+void LS_LevelStreamingSceneManager::RemoveAllManagedObjects() {
+  std::vector<std::int32_t> ids;
+  for (auto& [id, o] : m_managedObjects) ids.push_back(id);
+  for (std::int32_t id : ids) RemoveManagedObject(id);
+}
 
 void LS_LevelStreamingSceneManager::ForceShowAllManagedObjects() {
   for (auto& [id, o] : m_managedObjects) o->ForceShow();

@@ -23,17 +23,38 @@ class LS_ITriggerByUpdatedPosition : public LS_ITrigger {
   virtual void Update(engine::Vector3 position) = 0;
 };
 
-// Visible within the spawn distance, hidden beyond the despawn distance; checked every few frames.
+// Visible once the viewer is within the spawn distance, hidden once it is as far as the despawn distance
+// (between the two the answer stays); checked every m_updateFrequency + 1 calls, the first check after a
+// random count so that many objects spread their checks over frames. Without a viewer the answer is
+// visible: a level loaded before its camera exists still shows its objects.
 class LS_DistanceUpdatedTrigger : public LS_ITriggerByUpdatedPosition {
  public:
   LS_DistanceUpdatedTrigger(std::int32_t updateFrequency, engine::Transform* viewer, float spawnDistance,
-                            float despawnDistance);
+                            float despawnDistance, bool isAlwaysVisibleWithOrthoCam = false);
   bool IsVisible() override;
   void Update(engine::Vector3 position) override { m_triggeredObjectPosition = position; }
 
   std::int32_t m_updateFrequency;
   engine::Ptr<engine::GameObject> m_playerOrCameraTransform;  // the viewer's object
   engine::Vector3 m_triggeredObjectPosition;
+  float m_spawnDistance;    // m
+  float m_despawnDistance;  // m
+  bool m_isAlwaysVisibleWithOrthoCam = false;
+  bool m_isVisible = false;
+  std::int32_t m_updateCounter = 0;
+};
+
+// The same rule for an object already in the scene; between the distances it answers whether the object
+// is active now.
+class LS_DistanceTrigger : public LS_ITrigger {
+ public:
+  LS_DistanceTrigger(std::int32_t updateFrequency, engine::Transform* viewer, engine::Transform* triggeredObject,
+                     float spawnDistance, float despawnDistance);
+  bool IsVisible() override;
+
+  std::int32_t m_updateFrequency;
+  engine::Ptr<engine::GameObject> m_playerOrCameraTransform;
+  engine::Ptr<engine::GameObject> m_triggeredObjectTransform;
   float m_spawnDistance;
   float m_despawnDistance;
   bool m_isVisible = false;
@@ -75,6 +96,7 @@ class LS_ManagedObjectInstantiateDestroy : public LS_ManagedObjectBase {
                                      Action onInstantiated, Action onDestroyed);
   void Update() override;
   engine::GameObject* Instance() const { return m_instance.get(); }
+  LS_ITriggerByUpdatedPosition& UpdatedTrigger() { return *m_updatedTrigger; }
 
   std::string m_resourcePath;
   engine::Vector3 m_position;
@@ -86,10 +108,32 @@ class LS_ManagedObjectInstantiateDestroy : public LS_ManagedObjectBase {
  protected:
   void Show() override;
   void Hide() override;
+  // Makes the object at the remembered pose (nothing, logged, when the resource is missing).
+  void instantiate();
 
- private:
   LS_ITriggerByUpdatedPosition* m_updatedTrigger;
   engine::Ptr<engine::GameObject> m_instance;
+};
+
+// Made the first time it shows; later hidden by deactivating and shown by activating it again.
+class LS_ManagedObjectInstantiateDeactivate : public LS_ManagedObjectInstantiateDestroy {
+ public:
+  using LS_ManagedObjectInstantiateDestroy::LS_ManagedObjectInstantiateDestroy;
+
+ protected:
+  void Show() override;
+  void Hide() override;
+};
+
+// An object already in the scene, activated and deactivated.
+class LS_ManagedObjectActivateDeactivate : public LS_ManagedObjectBase {
+ public:
+  LS_ManagedObjectActivateDeactivate(engine::GameObject& go, std::unique_ptr<LS_ITrigger> trigger);
+  engine::Ptr<engine::GameObject> m_go;
+
+ protected:
+  void Show() override;
+  void Hide() override;
 };
 
 class LS_LevelStreamingSceneManager : public engine::Component {

@@ -1,8 +1,9 @@
 #pragma once
-// A snap point on a level object: the pieces that can be attached there, placing one at the point, and
-// what becomes of the point once one is (hidden or removed, counted). The preview ring is drawn by the
-// editor's snapping UI; a click on an entry comes here as OnEntryClicked.
+// A snap point on a level object: a tap on it (in the editor) opens a ring of small previews of the pieces
+// that can be attached there (only one ring is open in the scene); a tap on a preview attaches its piece at
+// the point (OnEntryClicked). What becomes of the point once used: hidden or removed, and counted.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+
+namespace engine {
+class Camera;
+class Material;
+}  // namespace engine
+class S_SnapToObjectPreview;
 
 // One attachable piece and how it sits at the point.
 struct S_SnapToObjectPrefab {
@@ -20,6 +27,8 @@ struct S_SnapToObjectPrefab {
   engine::Vector3 m_localEulerRotation{0, 0, 0};  // degrees
   engine::Vector3 m_localScale{1, 1, 1};
   std::string m_prefabResourcePath;
+  engine::Ptr<engine::GameObject> m_currentInstance;  // its preview while the ring is open
+  engine::Ptr<S_SnapToObjectPreview> m_currentInstancePreviewScript;
 
   template <class V>
   void fields(V& v) {
@@ -48,11 +57,23 @@ struct S_SnapToObjectEventArgs {
 
 class S_SnapToObject : public engine::Component {
  public:
+  enum class EAnimState { ZOOM_IN = 0, ZOOM_OUT = 1, IDLE = 2 };  // closing, opening, still
+  static inline const engine::Vector3 MIN_SCALE{0.0001f, 0.0001f, 0.0001f};
+  static constexpr float PREVIEW_RELATIVE_SCREEN_DISTANCE = 0.3f;    // ring radius, of the screen height
+  static constexpr float PREVIEW_RELATIVE_SCREEN_CLICK_AREA = 0.2f;  // of the screen height
+  static constexpr float PREVIEW_RELATIVE_MOVE_TO_CAMERA_DISTANCE = 0.5f;
+  static constexpr float ZOOM_OUT_TIME = 0.4f;  // seconds to open
+  static constexpr float ZOOM_IN_TIME = 0.2f;   // seconds to close
+  static constexpr float kClickRadius = 2.5f;   // m: the point's tap area
+  static constexpr const char* kPreviewRootName = "S_SnapToObject Preview Root";
+
   // Raised first in the global form, then in the point's own, with the point as sender.
   static inline engine::Event<S_SnapToObject&, S_SnapToObjectBeforePlacementEventArgs&> OnGlobalBeforeObjectSnapped;
   static inline engine::Event<S_SnapToObject&, const S_SnapToObjectEventArgs&> OnGlobalAfterObjectSnapped;
   engine::Event<S_SnapToObject&, S_SnapToObjectBeforePlacementEventArgs&> OnBeforeObjectSnapped;
   engine::Event<S_SnapToObject&, const S_SnapToObjectEventArgs&> OnAfterObjectSnapped;
+  static inline engine::Event<S_SnapToObject&, const S_SnapToObjectEventArgs&> OnGlobalPreviewObjectInstantiated;
+  engine::Event<S_SnapToObject&, const S_SnapToObjectEventArgs&> OnPreviewObjectInstantiated;
 
   std::vector<S_SnapToObjectPrefab> m_prefabs{S_SnapToObjectPrefab{}};
   bool m_isDeactivatedAfterSnap = false;
@@ -60,9 +81,27 @@ class S_SnapToObject : public engine::Component {
   bool m_isSetNameToResourcePath = true;
   bool m_isDrawUI = true;
 
-  std::int32_t m_snapCounter = 0;  // pieces attached here
+  std::shared_ptr<engine::Material> m_uiMaterialLine, m_uiMaterialFill;  // the kit's ring looks when empty
 
+  std::int32_t m_snapCounter = 0;  // pieces attached here
+  bool m_isSelectionOpen = false;
+  EAnimState m_animState = EAnimState::IDLE;
+  float m_zoomAnimationTime = -1;  // seconds into the animation
+  engine::Ptr<engine::GameObject> m_previewRoot;
+  engine::Ptr<engine::Camera> m_cam;
+
+  static S_SnapToObject* OpenSelectionPoint() { return s_openSelection.get(); }
   std::int32_t SnapCounter() const { return m_snapCounter; }
+  bool IsPrefabSelectionOpen() const { return m_isSelectionOpen; }
+  engine::GameObject& PreviewRoot();  // made on first use
+  engine::Camera* Cam();              // the main camera, taken on first use
+  // Opens the ring (closing any other), closes it (animated), or toggles (a tap on the point).
+  void OpenSelection();
+  void CloseSelection();
+  void OnClicked();
+  void DestroyAllPreviews();
+  // The ring at fade phi (0 closed at the point, 1 open).
+  void DrawRing(float phi);
   // A click on the ring's entry `index`: the before-placement events, then the placement unless a
   // handler delays it. False for an index outside the list.
   bool OnEntryClicked(std::size_t index);
@@ -73,6 +112,10 @@ class S_SnapToObject : public engine::Component {
   void IncSnapCounter();
   void DecSnapCounter();
 
+  void start() override;
+  void update() override;
+  void onDisable() override;
+
   template <class V>
   void fields(V& v) {
     v("m_prefabs", m_prefabs);
@@ -81,4 +124,9 @@ class S_SnapToObject : public engine::Component {
     v("m_isSetNameToResourcePath", m_isSetNameToResourcePath);
     v("m_isDrawUI", m_isDrawUI);
   }
+
+ private:
+  void createPreview(std::size_t index);
+  void closeAtOnce();
+  static inline engine::Ptr<S_SnapToObject> s_openSelection;
 };

@@ -217,12 +217,32 @@ ObjectData loadObject(const ObjectRecord& rec, std::uint8_t version) {
     float spawn = editor ? prefab->m_levelStreamingInstantiateDistanceInEditor : prefab->m_levelStreamingInstantiateDistanceInGame;
     float despawn = editor ? prefab->m_levelStreamingDestroyDistanceInEditor : prefab->m_levelStreamingDestroyDistanceInGame;
     std::int32_t frequency = prefab->m_levelStreamingUpdateFrequency;
+    // The editor's orthographic view is the map of the whole level: everything in it shows.
     engine::Camera* cam = engine::Camera::main();
-    auto trigger =
-        std::make_unique<LS_DistanceUpdatedTrigger>(frequency, cam ? &cam->transform() : nullptr, spawn, despawn);
+    auto trigger = std::make_unique<LS_DistanceUpdatedTrigger>(frequency, cam ? &cam->transform() : nullptr, spawn,
+                                                               despawn, /*alwaysVisibleWithOrthoCam=*/editor);
+    // What the editor changed on a shown instance (colour, variation, sleeping) outlives its hiding: the
+    // next instance takes it, and a save writes it.
+    struct Kept {
+      ObjectRecord rec;
+      std::uint8_t version;
+    };
+    auto kept = std::make_shared<Kept>(Kept{rec, version});
     auto managed = std::make_unique<LS_ManagedObjectInstantiateDestroy>(
         path, rec.position, rec.rotation, rec.scale, std::move(trigger),
-        [rec, version](std::int32_t, GameObject& instance) { finishObject(instance, rec, version); }, nullptr);
+        [kept](std::int32_t, GameObject& instance) { finishObject(instance, kept->rec, kept->version); },
+        [kept](std::int32_t, GameObject& instance) {
+          const LE_Object* le = instance.getComponent<LE_Object>();
+          if (!le) return;
+          const ObjectRecord now = recordOf(*le);
+          kept->rec.uid = now.uid;
+          kept->rec.sleepingAtStart = now.sleepingAtStart;
+          kept->rec.hasColor = now.hasColor;
+          kept->rec.color = now.color;
+          kept->rec.hasVariation = now.hasVariation;
+          kept->rec.variation = now.variation;
+          kept->version = LE_SaveLoad::SUPPORTED_SERIALIZATION_VERSIONS.back();
+        });
     out.m_loadResult = EResult::STREAMED;
     out.m_streamedLevelObjectID = LS_LevelStreamingSceneManager::Instance().AddManagedObject(std::move(managed));
     return out;

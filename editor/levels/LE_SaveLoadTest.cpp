@@ -6,12 +6,14 @@
 #include <limits>
 
 #include "editor/game/ExampleGame_Editor.h"
+#include "editor/kit/LE_ObjectMap.h"
 #include "editor/kit/LS_LevelStreaming.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_LevelDatabase_Default.h"
 #include "editor/levels/LevelBlocks.h"
 #include "engine/base/Random.h"
 #include "engine/base/Log.h"
+#include "engine/camera/Camera.h"
 #include "engine/codecs/Binary.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -55,6 +57,21 @@ void registerTemplates() {
     root.addComponent<LE_Object>().m_isLevelStreaming = true;
   });
   engine::Templates::registerTemplate("Props/Bare", [](GameObject&) {});
+  // Streamed within 10 m of the camera, checked every frame, with a colour and two looks.
+  engine::Templates::registerTemplate("Props/Banner", [](GameObject& root) {
+    auto& le = root.addComponent<LE_Object>();
+    le.m_isLevelStreaming = true;
+    le.m_levelStreamingUpdateFrequency = 0;
+    le.m_levelStreamingInstantiateDistanceInGame = le.m_levelStreamingInstantiateDistanceInEditor = 10;
+    le.m_levelStreamingDestroyDistanceInGame = le.m_levelStreamingDestroyDistanceInEditor = 20;
+    le.m_isWithColorProperty = true;
+    le.m_variationsDefaultIndex = 1;
+    for (const char* look : {"red", "blue"}) {
+      GameObject& child = GameObject::create(look);
+      child.transform().setParent(&root.transform(), false);
+      le.m_variationsActivateDeactivate.push_back({look, {&child}});
+    }
+  });
 }
 
 GameObject& place(const std::string& path, Vector3 p, Quaternion r = Quaternion::identity(), int uid = 0) {
@@ -382,7 +399,8 @@ TEST_F(LE_SaveLoadTest, DisableLevelEditingStripsLoadedAndStreamedObjects) {
   EXPECT_EQ(engine::findObjectsOfType<LE_Object>().size(), 0u);
   GameObject* cone = result->m_levelObjects[0].m_gameObject.get();
   ASSERT_NE(cone, nullptr) << "the scene object stays";
-  engine.runFrames(2);  // no camera: the manager shows the lamp
+  // No camera: the manager shows the lamp at its first check, which comes within the update frequency.
+  engine.runFrames(LE_ObjectMap::Prefab("Props/Lamp")->m_levelStreamingUpdateFrequency + 2);
   EXPECT_EQ(countNamed("Props/Lamp"), 1);
   EXPECT_EQ(engine::findObjectsOfType<LE_Object>().size(), 0u) << "the streamed instance is stripped too";
 }
@@ -412,6 +430,7 @@ TEST_F(LE_SaveLoadTest, AStreamedRecordWakesNothingAtLoad) {
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->m_levelObjects[0].m_loadResult, EResult::STREAMED);
   engine::Random same(99);
+  same.nextUInt();  // the trigger's first count, which spreads the checks of many objects over frames
   EXPECT_EQ(engine::Random::global().nextUInt(), same.nextUInt());
 }
 
@@ -446,4 +465,44 @@ TEST_F(LE_SaveLoadTest, APoseThatIsNotAUsableNumberLeavesThatObjectOut) {
     EXPECT_EQ(result->m_levelObjects[1].m_loadResult, EResult::INSTANCE) << c.what;
     clearScene();
   }
+}
+
+TEST_F(LE_SaveLoadTest, AHiddenStreamedObjectKeepsItsEditsAndASaveWritesIt) {
+  place("Props/Banner", {0, 0, 5});
+  engine::Bytes data = LE_SaveLoad::SaveCurrentLevelDataToByteArray(kNoTextures, true);
+  clearScene();
+  GameObject& camera = GameObject::create("Camera");
+  camera.setTag("MainCamera");
+  camera.addComponent<engine::Camera>();
+  ASSERT_TRUE(load(data).has_value());
+  auto banner = [] {
+    auto all = engine::findObjectsOfType<LE_Object>();
+    return all.empty() ? nullptr : all.front();
+  };
+  engine.runFrame();
+  ASSERT_NE(banner(), nullptr) << "5 m from the camera: shown";
+  banner()->SetColorProperty(engine::Color::red());
+  banner()->ApplyVariation(0);
+  banner()->m_isRigidbodySleepingStart = true;
+
+  camera.transform().setPosition({0, 0, 100});
+  engine.runFrames(2);
+  ASSERT_EQ(banner(), nullptr) << "100 m away: hidden";
+  // A save shows it first, so the hidden object is written, with its edits.
+  auto written = LevelBlocks::readData(LE_SaveLoad::SaveCurrentLevelDataToByteArray(kNoTextures, true));
+  ASSERT_EQ(written.block.objects.size(), 1u);
+  const LevelBlocks::ObjectRecord& rec = written.block.objects[0];
+  EXPECT_EQ(rec.color, engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(rec.variation, 0);
+  EXPECT_TRUE(rec.sleepingAtStart);
+  EXPECT_EQ(rec.position, Vector3(0, 0, 5));
+  engine.runFrames(2);
+  EXPECT_EQ(banner(), nullptr) << "still too far: hidden again after the save";
+
+  camera.transform().setPosition({0, 0, 0});
+  engine.runFrame();
+  ASSERT_NE(banner(), nullptr);
+  EXPECT_EQ(banner()->ColorProperty(), engine::Color(1, 0, 0, 1)) << "the next instance takes the edits";
+  EXPECT_EQ(banner()->m_variationsDefaultIndex, 0);
+  EXPECT_TRUE(banner()->m_isRigidbodySleepingStart);
 }
