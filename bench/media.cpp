@@ -1,8 +1,10 @@
-// The spectrum read the music effects do every frame, and the racing-line tube build at run start.
+// The spectrum read the music effects do every frame, the racing-line tube build at run start, and
+// the mixing the audio device's thread does for each block it plays.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "engine/audio/AudioMixCore.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Spline.h"
 
@@ -29,3 +31,24 @@ static void BM_TubePiece(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TubePiece)->Arg(10)->Arg(100);
+
+// One 1024-frame stereo block at 48 kHz (21.3 ms of sound) of N resampled voices through a muffled
+// master and two groups under it, as a paused run with its music and car sounds would be.
+static void BM_MixBlock(benchmark::State& state) {
+  std::vector<float> data(2 * 44100);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = 0.3f * std::sin(0.0627f * static_cast<float>(i / 2));
+  auto clip = std::make_shared<engine::AudioClip>("loop", 2, 44100, std::move(data), engine::AudioType::Unknown);
+  engine::MixFrame frame;
+  frame.groups = {{1, -1, 1.0f, 1000.0f}, {2, 0, 0.5f, 0.0f}, {3, 0, 0.7f, 0.0f}};
+  for (int i = 0; i < state.range(0); ++i)
+    frame.voices.push_back({static_cast<std::uint64_t>(i + 1), clip, 100.0 * i, 0.8f + 0.05f * static_cast<float>(i % 9),
+                            0.5f, true, 1 + i % 2});
+  engine::AudioMixCore core(48000, 2);
+  core.submit(frame);
+  std::vector<float> out(2 * 1024);
+  for (auto _ : state) {
+    core.render(out.data(), 1024);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_MixBlock)->Arg(8)->Arg(32);

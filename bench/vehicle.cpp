@@ -194,6 +194,7 @@ void BM_CarStep_Controller(benchmark::State& state) {
     game.drive();
     game.step(track.world);
   }
+  long allocations = g_allocations;
   for (auto _ : state) {
     game.drive();
     game.step(track.world);
@@ -203,6 +204,8 @@ void BM_CarStep_Controller(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  state.counters["allocs_per_step"] =
+      static_cast<double>(g_allocations - allocations) / static_cast<double>(state.iterations());
   state.counters["speed_kmh"] = game.rb->velocity().magnitude() * 3.6f;
   state.counters["height_m"] = game.car->transform().position().y;
 }

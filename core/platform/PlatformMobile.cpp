@@ -1,5 +1,8 @@
 #include "core/platform/PlatformMobile.h"
 
+#include <algorithm>
+
+
 #include "core/data/AuxFunc.h"
 #include "core/data/DataUtils.h"
 #include "core/services/AdsManager.h"
@@ -194,7 +197,10 @@ void PlatformMobile::LoginAsNative() {
 
 void PlatformMobile::initDone() {
   _initialized = true;
-  engine::Log::info("UID:" + playerUID());
+  // The login id is the login's only credential and the console shows the log on screen: a short
+  // prefix is enough to tell devices apart.
+  const std::string& uid = playerUID();
+  engine::Log::info("UID:" + uid.substr(0, std::min<std::size_t>(uid.size(), 8)) + "...");
   afterLogin();
 }
 

@@ -146,7 +146,8 @@ TEST_F(PlatformTest, FirstStartDerivesAndStoresTheDeviceLoginThenRaisesAfterLogi
   EXPECT_EQ(p.secret(), store().getString("mob.secret"));
   EXPECT_EQ(store().getString("login"), "mob");
   EXPECT_EQ(p.sn(), snType::mobile);
-  EXPECT_EQ(count("UID:" + expected), 1);
+  EXPECT_EQ(count("UID:" + expected.substr(0, 8) + "..."), 1);
+  for (auto& m : logs) EXPECT_EQ(m.find(expected), std::string::npos) << "the login id is never logged whole: " << m;
   for (auto& m : logs) EXPECT_EQ(m.find(p.secret()), std::string::npos) << "the secret is never logged: " << m;
 
   EXPECT_EQ(gps()._locale, LocaleEnum::en_US);

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -13,7 +14,7 @@ AudioMixer::AudioMixer(std::string name) : Object(std::move(name)) {
 }
 
 std::shared_ptr<AudioMixerGroup> AudioMixer::addGroup(std::string name, const std::shared_ptr<AudioMixerGroup>& parent) {
-  auto g = std::make_shared<AudioMixerGroup>(std::move(name), parent ? parent.get() : groups_.front().get());
+  auto g = std::make_shared<AudioMixerGroup>(std::move(name), parent ? parent : groups_.front());
   groups_.push_back(g);
   return g;
 }
@@ -26,15 +27,54 @@ std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::findMatchingGroups(std
 }
 
 void AudioMixer::exposeParameter(std::string name, float defaultValue) {
-  parameters_[std::move(name)] = Parameter{defaultValue, defaultValue};
+  auto it = parameters_.find(name);
+  if (it != parameters_.end()) {
+    // Exposed again: a new default, still bound.
+    it->second.value = it->second.defaultValue = defaultValue;
+    apply(it->second);
+    return;
+  }
+  parameters_.emplace(std::move(name), Parameter{defaultValue, defaultValue});
 }
 
 bool AudioMixer::isExposed(std::string_view name) const { return parameters_.find(name) != parameters_.end(); }
+
+void AudioMixer::apply(const Parameter& p) {
+  if (!p.group) return;
+  if (p.target == MixerTarget::Level) p.group->levelDb_ = p.value;
+  else p.group->cutoffHz_ = p.value;
+}
+
+void AudioMixer::unapply(const Parameter& p) {
+  if (!p.group) return;
+  if (p.target == MixerTarget::Level) p.group->levelDb_ = 0.0f;
+  else p.group->cutoffHz_ = 0.0f;
+}
+
+bool AudioMixer::bindParameter(std::string_view name, const std::shared_ptr<AudioMixerGroup>& group,
+                               MixerTarget target) {
+  auto it = parameters_.find(name);
+  if (it == parameters_.end()) {
+    Log::warning("AudioMixer " + this->name() + ": no exposed parameter \"" + std::string(name) + "\" to bind");
+    return false;
+  }
+  if (!group || std::find(groups_.begin(), groups_.end(), group) == groups_.end()) {
+    Log::warning("AudioMixer " + this->name() + ": parameter \"" + std::string(name) +
+                 "\" bound to a group it does not hold");
+    return false;
+  }
+  unapply(it->second);
+  it->second.group = group.get();
+  it->second.target = target;
+  apply(it->second);
+  return true;
+}
 
 bool AudioMixer::setFloat(std::string_view name, float value) {
   auto it = parameters_.find(name);
   if (it == parameters_.end()) return false;
   it->second.value = value;
+  apply(it->second);
   return true;
 }
 
@@ -49,6 +89,7 @@ bool AudioMixer::clearFloat(std::string_view name) {
   auto it = parameters_.find(name);
   if (it == parameters_.end()) return false;
   it->second.value = it->second.defaultValue;
+  apply(it->second);
   return true;
 }
 

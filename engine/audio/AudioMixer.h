@@ -1,7 +1,8 @@
 #pragma once
-// The audio mixer: groups (Master and those under it) and exposed parameters (group levels in decibels,
-// filter cut-offs in hertz...) that code gets, sets and tweens by name. Headless the values are kept
-// and reported, nothing is processed. A name the mixer does not expose is refused with false.
+// The audio mixer: groups (Master and those under it) and exposed parameters that code gets, sets and
+// tweens by name. A parameter bound to a group drives that group's level (decibels) or low-pass cut-off
+// (hertz), which the mixing core applies when there is an audio device; headless the values are only
+// kept. A name the mixer does not expose is refused with false.
 #include <map>
 #include <memory>
 #include <string>
@@ -15,15 +16,27 @@ namespace engine {
 
 class AudioMixer;
 
+// What a bound parameter drives on its group.
+enum class MixerTarget { Level, Cutoff };
+
 class AudioMixerGroup : public Object {
  public:
-  AudioMixerGroup(std::string name, AudioMixerGroup* parent) : Object(std::move(name)), parent_(parent) {}
-  AudioMixerGroup* parent() const { return parent_; }
+  // A group keeps its parent alive, so a source holding a group never walks into a freed one.
+  AudioMixerGroup(std::string name, std::shared_ptr<AudioMixerGroup> parent)
+      : Object(std::move(name)), parent_(std::move(parent)) {}
+  AudioMixerGroup* parent() const { return parent_.get(); }
   // "Master/Effects" style path.
   std::string path() const;
 
+  // Set through bound parameters: the level in dB (0 unbound) and the low-pass cut-off in Hz (0: none).
+  float levelDb() const { return levelDb_; }
+  float cutoffHz() const { return cutoffHz_; }
+
  private:
-  AudioMixerGroup* parent_;
+  friend class AudioMixer;
+  std::shared_ptr<AudioMixerGroup> parent_;
+  float levelDb_ = 0.0f;
+  float cutoffHz_ = 0.0f;
 };
 
 class AudioMixer : public Object {
@@ -41,6 +54,10 @@ class AudioMixer : public Object {
 
   void exposeParameter(std::string name, float defaultValue);
   bool isExposed(std::string_view name) const;
+  // Binds an exposed parameter to a group of this mixer (one group per parameter; binding again moves
+  // it, and the group it leaves goes back to 0 dB or no filter). False, with a warning, for a name not
+  // exposed or a group of another mixer.
+  bool bindParameter(std::string_view name, const std::shared_ptr<AudioMixerGroup>& group, MixerTarget target);
   // False for a name that is not exposed (value untouched).
   bool setFloat(std::string_view name, float value);
   bool getFloat(std::string_view name, float& value) const;
@@ -64,7 +81,11 @@ class AudioMixer : public Object {
   struct Parameter {
     float value;
     float defaultValue;
+    AudioMixerGroup* group = nullptr;  // owned by groups_
+    MixerTarget target = MixerTarget::Level;
   };
+  static void apply(const Parameter& p);
+  static void unapply(const Parameter& p);
   std::vector<std::shared_ptr<AudioMixerGroup>> groups_;
   std::map<std::string, Parameter, std::less<>> parameters_;
 };

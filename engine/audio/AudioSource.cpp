@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/audio/AudioMixCore.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/runtime/Time.h"
@@ -17,6 +18,21 @@ namespace {
 std::vector<AudioSource*>& sources() {
   static std::vector<AudioSource*> s;
   return s;
+}
+
+std::shared_ptr<AudioMixCore>& outputCore() {
+  static std::shared_ptr<AudioMixCore> core;
+  return core;
+}
+
+std::uint64_t nextVoice() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+// Frames a voice moves in dt: headless playback does not run backwards, so a negative pitch holds.
+double framesIn(float dt, const AudioClip& clip, float pitch) {
+  return static_cast<double>(dt) * clip.frequency() * std::max(0.0f, pitch);
 }
 
 bool powerOfTwo(std::size_t n) { return n && !(n & (n - 1)); }
@@ -92,21 +108,17 @@ AudioSource::AudioSource() {
 }
 AudioSource::~AudioSource() { std::erase(sources(), this); }
 
+const std::vector<AudioSource*>& AudioSource::all() { return sources(); }
 
 void AudioSource::onEnable() {
   if (playOnAwake && clip_) play();
 }
 
-void AudioSource::onDisable() {
-  playing_ = false;
-  paused_ = false;
-  position_ = 0;
-  delay_ = 0;
-}
+void AudioSource::onDisable() { stop(); }
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> c) {
   if (c == clip_) return;
-  stop();
+  endClip();
   clip_ = std::move(c);
 }
 
@@ -116,6 +128,7 @@ void AudioSource::play() {
   playing_ = true;
   paused_ = false;
   delay_ = 0;
+  voice_ = nextVoice();
 }
 
 void AudioSource::playDelayed(float seconds) {
@@ -124,10 +137,16 @@ void AudioSource::playDelayed(float seconds) {
 }
 
 void AudioSource::stop() {
+  endClip();
+  shots_.clear();
+}
+
+void AudioSource::endClip() {
   playing_ = false;
   paused_ = false;
   position_ = 0;
   delay_ = 0;
+  voice_ = 0;
 }
 
 void AudioSource::pause() {
@@ -142,8 +161,13 @@ void AudioSource::unPause() {
   playing_ = true;
 }
 
-void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& shot, float) {
-  if (shot && isActiveAndEnabled()) ++oneShots_;
+void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
+  if (!shot || !isActiveAndEnabled()) return;
+  ++oneShots_;
+  if (shot->samples() == 0) return;
+  // A scale from data may be anything: keep it a gain.
+  const float scale = volumeScale > 0 ? std::min(volumeScale, 10.0f) : 0.0f;
+  shots_.push_back(OneShot{shot, scale, 0.0, nextVoice()});
 }
 
 float AudioSource::time() const {
@@ -163,7 +187,12 @@ void AudioSource::setTimeSamples(int frames) {
 }
 
 void AudioSource::advance(float dt) {
-  if (!playing_ || !clip_ || dt <= 0) return;
+  if (paused_ || dt <= 0) return;
+  std::erase_if(shots_, [&](OneShot& s) {
+    s.position += framesIn(dt, *s.clip, pitch_);
+    return s.position >= s.clip->samples();
+  });
+  if (!playing_ || !clip_) return;
   if (delay_ > 0) {
     const float used = std::min(delay_, dt);
     delay_ -= used;
@@ -172,16 +201,15 @@ void AudioSource::advance(float dt) {
   }
   const double frames = clip_->samples();
   if (frames <= 0) {
-    stop();
+    endClip();
     return;
   }
-  // Headless playback does not run backwards: a negative pitch holds the position.
-  position_ += static_cast<double>(dt) * clip_->frequency() * std::max(0.0f, pitch_);
+  position_ += framesIn(dt, *clip_, pitch_);
   if (position_ >= frames) {
     if (loop) {
       position_ = std::fmod(position_, frames);
     } else {
-      stop();
+      endClip();
     }
   }
 }
@@ -220,5 +248,18 @@ void AudioModule::onInput() {
   for (AudioSource* s : list)
     if (std::find(sources().begin(), sources().end(), s) != sources().end()) s->advance(dt);
 }
+
+AudioModule::~AudioModule() {
+  // The engine's sources are gone: so is their sound.
+  if (outputCore()) outputCore()->submit(MixFrame{});
+}
+
+void AudioModule::onRender() {
+  if (outputCore()) outputCore()->submit(captureMix());
+}
+
+void AudioModule::setOutput(std::shared_ptr<AudioMixCore> core) { outputCore() = std::move(core); }
+
+const std::shared_ptr<AudioMixCore>& AudioModule::output() { return outputCore(); }
 
 }  // namespace engine

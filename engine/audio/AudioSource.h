@@ -1,8 +1,10 @@
 #pragma once
-// Audio sources. Headless nothing is heard: a source keeps its state (clip, playing, position, loop,
-// pitch, volume) and its play position runs on unscaled time x pitch, as sound does while the game
-// is paused; a clip that ends stops the source (or wraps when looping). The spectrum and output
-// samples are those of what the source would play now.
+// Audio sources. A source keeps its state (clip, playing, position, loop, pitch, volume, one-shots)
+// and its play position runs on unscaled time x pitch, as sound does while the game is paused; a clip
+// that ends stops the source (or wraps when looping). What is heard follows these positions: the
+// mixing core is fed a copy of them each frame. The spectrum and output samples are those of the
+// source's own clip.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 
 namespace engine {
 
+class AudioMixCore;
 class AudioMixerGroup;
 
 enum class FftWindow { Rectangular, Triangle, Hamming, Hanning, Blackman, BlackmanHarris };
@@ -23,7 +26,7 @@ class AudioSource : public Component {
   ~AudioSource() override;
 
   const std::shared_ptr<AudioClip>& clip() const { return clip_; }
-  // A different clip stops the source and puts it at the start.
+  // A different clip stops the source's clip (not its one-shots) and puts it at the start.
   void setClip(std::shared_ptr<AudioClip> c);
   bool loop = false;
   bool playOnAwake = true;
@@ -44,9 +47,24 @@ class AudioSource : public Component {
   void pause();
   void unPause();
   bool isPlaying() const { return playing_; }
-  // One-shots mix over the clip; headless they are only counted.
+  // One-shots mix over the clip, each a voice of its own at the source's pitch and volume, until its
+  // clip ends; stop, disable and pause act on them as on the clip.
+  struct OneShot {
+    std::shared_ptr<AudioClip> clip;
+    float volumeScale = 1.0f;
+    double position = 0;  // frames
+    std::uint64_t voice = 0;
+  };
   void playOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale = 1.0f);
+  // One-shots started since the source was made.
   int oneShotCount() const { return oneShots_; }
+  const std::vector<OneShot>& oneShots() const { return shots_; }
+  // Tells one play of the clip from the next (0 while stopped); the mixing core follows voices by it.
+  std::uint64_t voice() const { return voice_; }
+  // Seconds a delayed play still waits.
+  float delay() const { return delay_; }
+  // Every source alive, in creation order (main thread).
+  static const std::vector<AudioSource*>& all();
 
   // Play position in seconds and in frames of the clip; clamped into the clip.
   float time() const;
@@ -67,6 +85,9 @@ class AudioSource : public Component {
   void advance(float unscaledSeconds);
 
  private:
+  // Stops the clip, leaving the one-shots.
+  void endClip();
+
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
@@ -75,12 +96,22 @@ class AudioSource : public Component {
   double position_ = 0;  // frames
   float delay_ = 0;      // seconds before a delayed play starts
   int oneShots_ = 0;
+  std::uint64_t voice_ = 0;
+  std::vector<OneShot> shots_;
 };
 
 class AudioModule : public EngineModule {
  public:
+  ~AudioModule() override;
   ModulePhase phase() const override { return ModulePhase::Audio; }
   void onInput() override;
+  // After each frame, the output (when there is one) gets a copy of what plays.
+  void onRender() override;
+
+  // Where sound goes: the audio device's mixing core, set when the device opens; null (headless):
+  // nowhere, and nothing is copied. Main thread.
+  static void setOutput(std::shared_ptr<AudioMixCore> core);
+  static const std::shared_ptr<AudioMixCore>& output();
 };
 
 // Spectrum of a block of mono samples (size 2N gives N bins), with the same scale as above.

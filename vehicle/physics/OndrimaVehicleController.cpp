@@ -59,15 +59,6 @@ engine::KeyValueStore& store() { return engine::KeyValueStore::global(); }
 
 bool isDriftTrack() { return TrackDataBus::Instance().Data.CustomData.TrackType == TrackType::Drift; }
 
-const char* trackTypeName(TrackType type) {
-  switch (type) {
-    case TrackType::Race: return "Race";
-    case TrackType::Drift: return "Drift";
-    case TrackType::All: return "All";
-  }
-  return "";
-}
-
 template <class T>
 void enableSensor() {
   if (T* device = engine::InputSystem::current().device<T>()) device->setEnabled(true);
@@ -120,9 +111,9 @@ bool OndrimaVehicleController::Init(engine::Slider* slider) {
 
   TrackData& run = TrackDataBus::Instance().Data;
   auto* configs = ConfigContainer::GetConfigFile<CarConfigsContainer>();
-  CarConfig = configs ? configs->GetCarConfig(trackTypeName(run.CustomData.TrackType)) : nullptr;
+  CarConfig = configs ? configs->GetCarConfig(ToString(run.CustomData.TrackType)) : nullptr;
   if (!CarConfig) {
-    engine::Log::error(std::string("No handling set named ") + trackTypeName(run.CustomData.TrackType) +
+    engine::Log::error(std::string("No handling set named ") + ToString(run.CustomData.TrackType) +
                        ": the car cannot be set up");
     Instance = nullptr;
     return false;
@@ -219,10 +210,21 @@ void OndrimaVehicleController::ResetCarConfig(::CarConfig* config) {
   if (GearSystem) GearSystem->RecalculateGears();
 }
 
+namespace {
+// A stored value that would turn the steering into NaN (not a number, or a sensitivity of 0 or below)
+// gives the default.
+float steeringSetting(std::string_view key, float fallback, bool positive) {
+  float v = store().getFloat(key, fallback);
+  if (std::isfinite(v) && (!positive || v > 0)) return v;
+  engine::Log::warning("Stored \"" + std::string(key) + "\" cannot steer the car: " + std::to_string(fallback));
+  return fallback;
+}
+}  // namespace
+
 void OndrimaVehicleController::InitSteeringSettings() {
-  _steeringSettings.SliderDeadZone = store().getFloat(kSliderDeadZoneKey, 0.1f);
-  _steeringSettings.AccelDeadZone = store().getFloat(kAccelDeadZoneKey, 0.05f);
-  _steeringSettings.AccelSens = store().getFloat(kAccelSensKey, 0.25f);
+  _steeringSettings.SliderDeadZone = steeringSetting(kSliderDeadZoneKey, 0.1f, false);
+  _steeringSettings.AccelDeadZone = steeringSetting(kAccelDeadZoneKey, 0.05f, false);
+  _steeringSettings.AccelSens = steeringSetting(kAccelSensKey, 0.25f, true);
 }
 
 void OndrimaVehicleController::PrepareSlider() {
@@ -409,6 +411,7 @@ void OndrimaVehicleController::fixedUpdate() {
   const Vector3 velocity = rb->velocity();
   localVehicleVelocity = Quaternion::inverse(rotation) * velocity;
   _slopeCast = false;
+  for (int i = 0; i < kWheels; ++i) _hardPointWorld[static_cast<std::size_t>(i)] = HardPoints[i]->position();
 
   SteeringGeometry(velocity, forward, up);
   suspensionForce.fill(0);
@@ -454,7 +457,7 @@ void OndrimaVehicleController::SteeringGeometry(Vector3 velocity, Vector3 forwar
 
 bool OndrimaVehicleController::Suspension(int i, Vector3 up, float dt) {
   engine::RaycastHit& hit = wheelHits[static_cast<std::size_t>(i)];
-  Vector3 p = HardPoints[i]->position();
+  Vector3 p = _hardPointWorld[static_cast<std::size_t>(i)];
   bool cast = engine::PhysicsWorld::current().sphereCast(p + up * wheelRadius, wheelRadius, -up, hit, MaxSpringDistance,
                                                          _wheelsIgnore, engine::QueryTriggerInteraction::Collide);
   // A speed pad under the wheel takes its support away.
@@ -478,7 +481,7 @@ void OndrimaVehicleController::WheelVisual(int i, bool grounded, float dt) {
   wheel.setLocalPosition(vm::WheelPosition(grounded, offset_Prev[k], hp, wheel.localPosition().y, wheelRadius,
                                            wheelHits[k].distance, maxWheelTravel, MaxSpringDistance));
   vm::SpinIn spin;
-  spin.speedAlongWheel = Vector3::dot(rb->getPointVelocity(HardPoints[i]->position()), wheel.forward());
+  spin.speedAlongWheel = Vector3::dot(rb->getPointVelocity(_hardPointWorld[k]), wheel.forward());
   spin.wheelRadius = wheelRadius;
   spin.maxSpeed = CarConfig->MaxSpeed;
   spin.dt = dt;
@@ -594,10 +597,11 @@ void OndrimaVehicleController::Grip(Vector3 up, float dt) {
   for (int i = 0; i < kWheels; ++i) {
     const auto k = static_cast<std::size_t>(i);
     engine::Transform& wheel = *Wheels[i];
-    Vector3 p = HardPoints[i]->position();
+    Vector3 p = _hardPointWorld[k];
     in.pointVelocity = rb->getPointVelocity(p);
-    in.wheelRight = wheel.right();
-    in.wheelForward = wheel.forward();
+    Quaternion wheelRotation = wheel.rotation();
+    in.wheelRight = wheelRotation * Vector3::right();
+    in.wheelForward = wheelRotation * Vector3::forward();
     in.groundNormal = wheelHits[k].normal;
     in.load = suspensionForce[k];
     in.wheelFactor = i < 2 ? (handbrake ? CarConfig->driftFactorForward : 1.0f)

@@ -228,6 +228,7 @@ class OndrimaVehicleController : public engine::Component {
   engine::Ptr<Tarvik::Skidmarks> _skidmarks;
   // The slope ray is the same for every wheel of a step: cast once, on the first grounded grip pass.
   bool _slopeCast = false;
+  std::array<engine::Vector3, kWheels> _hardPointWorld{};  // the hard points where they are this step
   float _slope = 1;
 };
 

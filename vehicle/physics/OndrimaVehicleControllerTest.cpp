@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/EngineSound.h"
 #include "core/input/CommonNewInput.h"
@@ -206,6 +207,25 @@ TEST_F(ControllerTest, SliderRangeAndSteeringSettingsFromTheStore) {
   EXPECT_FLOAT_EQ(slider->maxValue(), 1.05f);
   EXPECT_FLOAT_EQ(car._steeringSettings.AccelDeadZone, 0.08f);
   EXPECT_FLOAT_EQ(car._steeringSettings.AccelSens, 0.4f);
+}
+
+TEST_F(ControllerTest, StoredSteeringValuesThatCannotSteerGiveTheDefaults) {
+  auto& store = engine::KeyValueStore::global();
+  store.setFloat("slider_deadzone", std::nanf(""));
+  store.setFloat("accel_deadzone", std::numeric_limits<float>::infinity());
+  store.setFloat("accel_sens", 0);
+  Ground();
+  auto& car = Spawn();
+  EXPECT_FLOAT_EQ(car._steeringSettings.SliderDeadZone, 0.1f);
+  EXPECT_FLOAT_EQ(car._steeringSettings.AccelDeadZone, 0.05f);
+  EXPECT_FLOAT_EQ(car._steeringSettings.AccelSens, 0.25f);
+  EXPECT_EQ(warnings.size(), 3u);
+  car.SetSteerInput(SteerInputType::Accelometer);
+  auto& tilt = engine::InputSystem::current().addDevice<engine::Accelerometer>();
+  tilt.setEnabled(true);
+  RunSeconds(0.5f);
+  EXPECT_TRUE(std::isfinite(car.steerInput));
+  EXPECT_TRUE(std::isfinite(car.transform().position().y));
 }
 
 TEST_F(ControllerTest, DriftCheckGateDelayAndConditions) {

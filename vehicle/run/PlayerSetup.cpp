@@ -32,10 +32,6 @@ engine::CameraBrain* PlayerSetup::GetBrain() const { return _brain.get(); }
 ShadowRunnerRecorder* PlayerSetup::GetShadowRunnerRecorder() const { return _shadowRecorder.get(); }
 engine::GameObject* PlayerSetup::GetCar() const { return _car.get(); }
 
-namespace {
-const char* handlingSetName(TrackType type) { return type == TrackType::Drift ? "Drift" : type == TrackType::Race ? "Race" : "All"; }
-}  // namespace
-
 void PlayerSetup::onEnable() {
   Instance = this;
   SaveLoadSystem::Init(*this);
@@ -59,7 +55,8 @@ bool PlayerSetup::SpawnCar() {
   }
   // Without a handling set the car cannot drive: the run goes on without one.
   auto* configs = ConfigContainer::GetConfigFile<CarConfigsContainer>();
-  const char* setName = handlingSetName(run.CustomData.TrackType);
+  // The handling set is named after the track type.
+  const char* setName = ToString(run.CustomData.TrackType);
   if (!configs || !configs->GetCarConfig(setName)) {
     engine::Log::error(std::string("No handling set named ") + setName + ": no car is spawned");
     return false;

@@ -12,6 +12,7 @@
 #include "vehicle/run/Speedometer.h"
 
 class BoosterAdPopup;
+class WarningMessage;
 class Finish;
 class Nitro;
 class ShadowRunnerRecorder;
@@ -47,6 +48,7 @@ class PlayerSetup : public engine::Component {
   engine::Ptr<engine::Image> Fill;
   engine::Gradient FillGradient;
   engine::Ptr<BoosterAdPopup> _adPopup;
+  engine::Ptr<WarningMessage> WM;
 
   // The track's finish triggers (each adds itself) and the finish observers they share.
   std::vector<engine::Ptr<Finish>> Finishes;
