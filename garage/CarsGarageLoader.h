@@ -102,6 +102,7 @@ class CarsGarageLoader : public engine::Component {
   void ChangeBuyButton(bool on);
   void CarBought();
   void ExitGarageIfNeeded();
+  void WriteAppliedCar();
   CarIcon* IconOf(const Car& car) const;
   engine::Routine UnlockSelecting();
 
