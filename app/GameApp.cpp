@@ -38,7 +38,7 @@ GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> sto
   engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>());
   BeforeFirstScene();
   RegisterScenes(engine_->scenes());
-  player_ = std::make_unique<HeadlessPlayer>(options_.nickname);
+  player_ = std::make_unique<HeadlessPlayer>(options_.nickname, options_.garageTour);
 }
 
 GameApp::~GameApp() {

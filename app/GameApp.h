@@ -18,6 +18,9 @@ struct GameOptions {
   long frames = -1;  // headless: end after this many frames (-1: at the end of the start-up)
   std::string link;  // the link that launched the app
   std::string nickname = "Driver";  // what the headless player types when the menu asks
+  // In the menu the headless player also tours the garage: a car refused, the wallet funded, the car
+  // bought, upgraded and applied (the executable does; tests ask for it).
+  bool garageTour = false;
 };
 
 class GameApp {

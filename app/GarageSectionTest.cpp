@@ -1,11 +1,13 @@
 // The garage section of the menu scene, pressed through the UI driver as a player would: pick mode for
 // each popup that sends the player to the garage for a car.
+#include <algorithm>
 #include <functional>
 
 #include "app/AppTestSupport.h"
 #include "app/Scenes.h"
 #include "core/config/ConfigContainer.h"
 #include "core/config/LocalLevelsContainer.h"
+#include "core/profile/PlayerInventory.h"
 #include "editor/sharing/SharedTrackPopups.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiDriver.h"
@@ -28,7 +30,7 @@ class ShowCounter : public engine::Component {
 class GarageSectionTest : public AppTest {
  protected:
   // A known player with Courier Van (car 2) owned and the starter car applied, in the menu.
-  void toMenu() {
+  void start(const std::string& boughtCars) {
     boot(writeConfig("http://game.test/", (folder / "phrase.txt").string(), "phone-1", R"("workWithoutInternet": true,)"));
     fake = std::make_shared<engine::FakeTransport>();
     fake->setDefault(engine::FakeReply::ok("ok"));
@@ -36,8 +38,11 @@ class GarageSectionTest : public AppTest {
     auto& s = engine::KeyValueStore::global();
     s.setInt("tutorial_finished", 1);
     s.setString("nickname", "Ace");
-    s.setString("bought_cars", "001");
+    s.setString("bought_cars", boughtCars);
     app->Start();
+  }
+  void toMenu() {
+    start("001");
     ASSERT_TRUE(runUntilDone(2000));
     ASSERT_TRUE(app->player().ReachedMenu());
     frames(3);
@@ -118,6 +123,30 @@ TEST_F(GarageSectionTest, APickedCarTakesThePlayerBackToTheCareerAndTheAskingPop
     ASSERT_TRUE(engine::ui::click(window + "/CloseButton"));
     frames(1);
   }
+}
+
+TEST_F(GarageSectionTest, TheHeadlessPlayersTourIsRefusedACarThenBuysUpgradesAndAppliesIt) {
+  garageTour = true;
+  start("");
+  ASSERT_TRUE(runUntilDone(5000));
+  const auto& story = app->player().Story();
+  std::string told;
+  for (const auto& line : story) told += line + "\n";
+  ASSERT_FALSE(app->player().GaveUp()) << told;
+  const char* steps[] = {"entered the garage", "was refused ", "funded the wallet", "bought ",
+                         "upgraded its ", "applied ", "left the garage"};
+  auto at = story.begin();
+  for (const char* step : steps) {
+    at = std::find_if(at, story.end(), [&](const std::string& l) { return l.rfind(step, 0) == 0; });
+    ASSERT_NE(at, story.end()) << "no \"" << step << "\" in order:\n" << told;
+  }
+  EXPECT_EQ(story.back(), *at) << "the tour is the last thing the player does";
+  CarsGarageLoader& garage = *CarsGarageLoader::Instance;
+  ASSERT_TRUE(garage.AppliedCar);
+  EXPECT_TRUE(PlayerInventory::IsCarBought(garage.AppliedCar->ID));
+  EXPECT_NE(garage.AppliedCar->Name, "Starter");
+  EXPECT_EQ(TrackDataBus::Instance().Data.CarBus.Name, garage.AppliedCar->Name);
+  EXPECT_TRUE(active(section("Home")));
 }
 
 }  // namespace

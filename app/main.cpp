@@ -41,6 +41,7 @@ bool parse(int argc, char** argv, GameOptions& o) {
 
 int main(int argc, char** argv) {
   GameOptions options;
+  options.garageTour = true;
   if (!parse(argc, argv, options)) {
     std::cerr << "usage: game [--headless] [--config FILE] [--data DIR] [--frames N] [--link URL]\n";
     return 2;
