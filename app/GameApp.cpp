@@ -10,6 +10,7 @@
 #include "core/platform/LoadingScreenGameParams.h"
 #include "core/server/ServerScript.h"
 #include "core/ui/UITermsPanel.h"
+#include "editor/kit/LE_ObjectMap.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Compression.h"
 #include "engine/device/Device.h"
@@ -50,6 +51,8 @@ GameApp::~GameApp() {
 void GameApp::BeforeFirstScene() {
   LoadingScreenGameParams::OnBeforeSceneLoadRuntimeMethod();
   UITermsPanel::RegisterTemplate();
+  // Before the configuration is read: its references name the editor's object maps.
+  LE_ObjectMap::RegisterAssetLoader();
   RegisterConfigAssetTypes();
   // The game's layers and collision matrix, then the object templates of the cars and the track pieces.
   GameLayers::Apply(engine::PhysicsWorld::current());

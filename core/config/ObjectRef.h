@@ -98,6 +98,11 @@ class TexureRef : public GORef {
     store(std::move(texture));
   }
   operator engine::Texture*() const { return dynamic_cast<engine::Texture*>(obj()); }
+  // The texture as widgets hold it (shared), or nothing.
+  std::shared_ptr<engine::Texture2D> texture2D() const {
+    if (auto held = std::dynamic_pointer_cast<engine::Texture2D>(_keep)) return held;
+    return engine::AssetTable::resolveAs<engine::Texture2D>(path, guid);
+  }
 };
 
 class AudioClipRef : public GORef {

@@ -3,6 +3,8 @@
 
 #include "core/startup/GameTestFixture.h"
 #include "core/startup/LoadingScreen.h"
+#include "editor/game/ExampleGame_Editor.h"
+#include "editor/kit/LE_LevelEditorMain.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_ExtensionInterface.h"
 #include "editor/levels/LE_SaveLoad.h"
@@ -17,8 +19,14 @@ class SceneSwitchTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     auto& scenes = engine.scenes();
-    for (const char* name : {"MenuScene", "ManagerScene", "LevelEditor", "Track_day"})
+    for (const char* name : {"MenuScene", "ManagerScene", "Track_day"})
       scenes.registerScene(name, [](engine::Scene&) {});
+    // The editor scene's level logic and its tie to the level store.
+    scenes.registerScene("LevelEditor", [](engine::Scene&) {
+      auto& editor = engine::GameObject::create("LevelEditor");
+      editor.addComponent<LE_LevelEditorMain>();
+      editor.addComponent<ExampleGame_Editor>();
+    });
     // A biome scene carries the run's track loader.
     scenes.registerScene("Track_night", [](engine::Scene&) {
       engine::GameObject::create("TrackLoader").addComponent<CustomTrackLoader>();
@@ -115,6 +123,7 @@ TEST_F(SceneSwitchTest, EditorSwitchWithLevelObjectsLoadsTheRunRecordsTrack) {
   engine::Bytes data = LE_SaveLoad::SaveCurrentLevelDataToByteArray({}, true);
   engine::Bytes meta = LE_SaveLoad::SaveCurrentLevelMetaToByteArray(nullptr, {});
   ASSERT_FALSE(ExampleGame_LoadSave::SaveByFilePath(dataPath("MyTrack"), data, meta).empty());
+  std::ofstream(dataPath(LevelNamesFile::kFileName)) << LevelNamesFile::Write({"MyTrack"});
   auto& loader = LE_ExtensionInterface::FileSelectionInstance();
   screen->LoadEditorHere(true);
   EXPECT_FALSE(loader.ObjectsLoaded);

@@ -10,6 +10,9 @@
 #include "core/services/AdsCaller.h"
 #include "core/services/ObjectsHolderScript.h"
 #include "core/services/RewardedIconsResetter.h"
+#include "editor/game/EditorObjectClamper.h"
+#include "editor/game/ExampleGame_Editor.h"
+#include "editor/kit/LE_EventInterface.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_ExtensionInterface.h"
 #include "editor/sharing/ServerTrackLoader.h"
@@ -38,6 +41,9 @@ void ProcessState::Reset() {
   PlatformGlobals::SN = nullptr;
   Localize::Reset();
   LE_ExtensionInterface::Reset();
+  LE_EventInterface::Reset();
+  ExampleGame_Editor::m_isComingBackFromGame = false;
+  EditorObjectClamper::Reset();
   ExampleGame_LoadSave::LEVEL_FILE_NAME.clear();
   SaveLoadSystem::ResetState();
   ServerTrackLoader::ResetForTests();

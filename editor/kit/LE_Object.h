@@ -1,16 +1,25 @@
 #pragma once
 // The component of every placeable level object and of its template: what loading and saving a level
-// need of it (UID, resource path as the object's name, colour, variation, sleeping flag, streaming).
-// The editor's editing settings and behaviour come with the editor itself.
+// need of it (UID, resource path as the object's name, colour, variation, sleeping flag, streaming) and
+// the designer settings a template sets for editing (palette, placement limit, snapping, grid). The
+// editor's behaviour on them comes with the editor itself.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "editor/kit/S_SnapToObject.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
+// Which track types list the object in the palette.
+enum class ObjectForMode { None = 0, ForRace = 1, ForDrift = 2 };
+
 class LE_Object : public engine::Component {
  public:
+  enum class ESnapType {
+    SNAP_DISABLED = 0, SNAP_TO_TERRAIN = 1, SNAP_TO_OBJECT = 2, SNAP_TO_3D_GRID = 3, SNAP_TO_2D_GRID_AND_TERRAIN = 4
+  };
+
   // A selectable look: the objects that are active while it is chosen.
   struct Variation {
     std::string m_name;
@@ -19,6 +28,31 @@ class LE_Object : public engine::Component {
   };
 
   // Designer settings (read from the template).
+  std::string m_iconPath;   // palette icon resource
+  std::string ObjectName;   // palette label
+  bool m_isPlacementRotationByNormal = false;
+  bool m_isSmartMove = true;
+  bool m_isMovable = true, m_isMovableOnX = true, m_isMovableOnY = true, m_isMovableOnZ = true;
+  bool m_isRotatable = true, m_isRotatableAroundX = true, m_isRotatableAroundY = true, m_isRotatableAroundZ = true;
+  float m_rotationRndEulerX = 0, m_rotationRndEulerY = 0, m_rotationRndEulerZ = 0;  // degrees
+  bool m_isScaleable = true, m_isScaleableOnX = true, m_isScaleableOnY = true, m_isScaleableOnZ = true;
+  bool m_isUniformScale = false;
+  float m_uniformScaleRnd = 0;
+  std::int32_t m_maxInstancesInLevel = 0;  // 0: any number of copies in one level
+  ESnapType m_snapType = ESnapType::SNAP_DISABLED;
+  // Object-to-object snapping: the snap points on this object, and which of them the object hangs by
+  // when it is attached at another object's point (-1: none).
+  std::int32_t m_rootSnapPointIndex = -1;
+  std::vector<engine::Ptr<S_SnapToObject>> m_objectSnapPoints;
+  bool m_isDrawSnapToObjectUI = true;
+  engine::Vector3 m_snapGridOffset{0, 0, 0};
+  engine::Vector3 m_snapGridCellSize{10, 10, 10};
+  engine::Vector3 GridClampBorders{0, 0, 0};  // extra margin inside the placement box
+  bool SnapX = true, SnapY = true, SnapZ = true;  // rotation axes the grid snapper turns in steps
+  engine::Vector3 GridSnapRotation{90, 90, 90};  // degrees
+  bool DontShowGrid = false;
+  ObjectForMode ObjectsMode = ObjectForMode::None;
+
   bool m_isRigidbodySleepingStart = false;
   bool m_isRigidbodySleepingStartEditable = true;
   bool m_isWithColorProperty = false;
@@ -37,10 +71,46 @@ class LE_Object : public engine::Component {
 
   // Run-time state.
   std::int32_t m_UID = 0;
+  std::vector<engine::Ptr<LE_Object>> Children;  // members of the group this object heads
 
   // The designer settings an object template sets (the run-time UID is not one of them).
   template <class V>
   void fields(V& v) {
+    v("m_iconPath", m_iconPath);
+    v("ObjectName", ObjectName);
+    v("m_isPlacementRotationByNormal", m_isPlacementRotationByNormal);
+    v("m_isSmartMove", m_isSmartMove);
+    v("m_isMovable", m_isMovable);
+    v("m_isMovableOnX", m_isMovableOnX);
+    v("m_isMovableOnY", m_isMovableOnY);
+    v("m_isMovableOnZ", m_isMovableOnZ);
+    v("m_isRotatable", m_isRotatable);
+    v("m_isRotatableAroundX", m_isRotatableAroundX);
+    v("m_isRotatableAroundY", m_isRotatableAroundY);
+    v("m_isRotatableAroundZ", m_isRotatableAroundZ);
+    v("m_rotationRndEulerX", m_rotationRndEulerX);
+    v("m_rotationRndEulerY", m_rotationRndEulerY);
+    v("m_rotationRndEulerZ", m_rotationRndEulerZ);
+    v("m_isScaleable", m_isScaleable);
+    v("m_isScaleableOnX", m_isScaleableOnX);
+    v("m_isScaleableOnY", m_isScaleableOnY);
+    v("m_isScaleableOnZ", m_isScaleableOnZ);
+    v("m_isUniformScale", m_isUniformScale);
+    v("m_uniformScaleRnd", m_uniformScaleRnd);
+    v("m_maxInstancesInLevel", m_maxInstancesInLevel);
+    v("m_snapType", m_snapType);
+    v("m_rootSnapPointIndex", m_rootSnapPointIndex);
+    v("m_objectSnapPoints", m_objectSnapPoints);
+    v("m_isDrawSnapToObjectUI", m_isDrawSnapToObjectUI);
+    v("m_snapGridOffset", m_snapGridOffset);
+    v("m_snapGridCellSize", m_snapGridCellSize);
+    v("GridClampBorders", GridClampBorders);
+    v("SnapX", SnapX);
+    v("SnapY", SnapY);
+    v("SnapZ", SnapZ);
+    v("GridSnapRotation", GridSnapRotation);
+    v("DontShowGrid", DontShowGrid);
+    v("ObjectsMode", ObjectsMode);
     v("m_isRigidbodySleepingStart", m_isRigidbodySleepingStart);
     v("m_isRigidbodySleepingStartEditable", m_isRigidbodySleepingStartEditable);
     v("m_isWithColorProperty", m_isWithColorProperty);

@@ -1,11 +1,13 @@
 #include "editor/levels/LE_ExtensionInterface.h"
 
+#include <algorithm>
+
+#include "core/data/Zelm.h"
+#include "core/services/ObjectsHolderScript.h"
+#include "editor/game/ExampleGame_Editor.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
-#include "editor/levels/LE_SaveLoad.h"
-#include "editor/levels/TrackFileName.h"
-#include "race/records/PlayerPath.h"
+#include "editor/sharing/EditorLevelsLoader.h"
 #include "race/run/TrackDataBus.h"
-#include "vehicle/GameLayers.h"
 
 namespace {
 struct Slots {
@@ -51,17 +53,37 @@ void FileSelectionExtensionLoader::Register() {
   slots().load.SetDelegate(kPriority, [this](engine::Component* sender, LevelLoadedCallback cb, bool reload) {
     SelectAndLoadFile(sender, std::move(cb), reload);
   });
+  slots().save.SetDelegate(kPriority, [this](engine::Component* sender, const engine::Bytes& data,
+                                             const engine::Bytes& meta, std::int32_t removedDuplicates) {
+    SelectAndSaveFile(sender, data, meta, removedDuplicates);
+  });
 }
 
 void FileSelectionExtensionLoader::SelectAndLoadFile(engine::Component* sender, LevelLoadedCallback callback,
                                                      bool reload) {
   if (!reload) {
-    engine::Log::error("FileSelectionExtensionLoader: SelectAndLoadFile: choosing a level comes with the track list");
+    if (!sender) {
+      engine::Log::error("FileSelectionExtensionLoader: SelectAndLoadFile: no component to run the listing on");
+      return;
+    }
+    EditorLevelsLoader* list = EditorLevelsLoader::Instance.get();
+    const TrackType mode = list ? list->SelectedTrackModeForMenuIcons : TrackType::All;
+    LevelDB.GetLevelListAsync(*sender, [](std::vector<LevelFile> files) {
+      EditorLevelsLoader* shown = EditorLevelsLoader::Instance.get();
+      if (!shown) return;
+      std::vector<std::string> names, icons;
+      for (const LevelFile& f : files) {
+        names.push_back(f.Name);
+        icons.push_back(f.PathIcon);
+      }
+      shown->SetFiles(std::move(files), std::move(names), std::move(icons));
+    }, mode);
     return;
   }
   if (ReloadLevelName.empty()) {
     engine::Log::error(
         "FileSelectionExtensionLoader: SelectAndLoadFile: no level was loaded yet, but 'p_isReload' was 'true'!");
+    if (callback) callback(std::nullopt);
     return;
   }
   LoadFile(sender, ReloadLevelName, std::move(callback));
@@ -72,23 +94,47 @@ void FileSelectionExtensionLoader::LoadFile(engine::Component* sender, const std
   ReloadLevelName = path;
   if (!sender) {
     engine::Log::error("FileSelectionExtensionLoader: LoadFile: no component to run the load on");
+    if (callback) callback(std::nullopt);
     return;
   }
   sender->startRoutine(ExampleGame_LoadSave::LoadRoutineByFilePath(path, std::move(callback)), "LoadFile");
 }
 
 void FileSelectionExtensionLoader::LoadLevel(engine::Component* sender) {
-  auto file = TrackFileName::Make(TrackDataBus::Instance().Data.TrackName, ".txt");
-  if (!file) {
-    engine::Log::error("FileSelectionExtensionLoader: LoadLevel: the run record names no level file");
+  if (!sender) {
+    engine::Log::error("FileSelectionExtensionLoader: LoadLevel: no component to run the load on");
     return;
   }
-  LoadFile(sender, PlayerPath::PORSPath() + "/" + *file, [this](LevelBytes blocks) {
-    if (!blocks) return;
-    // The editor's terrain textures come with the editor scene; without them the terrain keeps its heights.
-    static const TerrainTextures kNoTextures;
-    static const std::vector<engine::Vector2> kNoSizes;
-    if (LE_SaveLoad::LoadLevelDataFromByteArray(&blocks->first, GameLayers::Terrain, &kNoTextures, &kNoSizes, &kNoSizes))
-      ObjectsLoaded = true;
+  const std::string name = TrackDataBus::Instance().Data.TrackName;
+  engine::Ptr<engine::Component> host(sender);
+  LevelDB.GetLevelListAsync(*sender, [this, name, host](std::vector<LevelFile> files) {
+    auto it = std::find_if(files.begin(), files.end(), [&](const LevelFile& f) { return f.Name == name; });
+    if (it == files.end()) {
+      engine::Log::error("FileSelectionExtensionLoader: LoadLevel: the level store has no track '" + name + "'");
+      return;
+    }
+    LoadFile(host.get(), it->PathData, [](LevelBytes blocks) {
+      if (!blocks) return;
+      ExampleGame_Editor* editor = ExampleGame_Editor::S.get();
+      if (!editor) {
+        engine::Log::error("FileSelectionExtensionLoader: LoadLevel: no editor to load the level into");
+        return;
+      }
+      editor->LoadLevelObjects(std::move(blocks->first), std::move(blocks->second));
+    });
+  });
+}
+
+void FileSelectionExtensionLoader::SelectAndSaveFile(engine::Component* sender, const engine::Bytes& data,
+                                                     const engine::Bytes& meta, std::int32_t removedDuplicates) {
+  engine::Component* host = Zelm::OH ? static_cast<engine::Component*>(Zelm::OH) : sender;
+  if (!host) {
+    engine::Log::error("FileSelectionExtensionLoader: SelectAndSaveFile: no component to run the save on");
+    return;
+  }
+  const std::string name = TrackDataBus::Instance().Data.TrackName;
+  LevelDB.GetLevelListAsync(*host, [this, name, data, meta, removedDuplicates](std::vector<LevelFile> files) {
+    LevelDB.SaveFile(name, data, meta, removedDuplicates, files, [this](std::string path) { ReloadLevelName = path; },
+                     {});
   });
 }

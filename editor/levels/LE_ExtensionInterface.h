@@ -1,7 +1,6 @@
 #pragma once
 // The editor's prioritised load and save extension points, and the file-selection loader that the
-// editor and the run scene load levels through. What loading needs of them; the level store's listing,
-// saving and deleting come with the editor.
+// editor and the run scene load and save levels through.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -50,20 +49,28 @@ class LE_ExtensionDelegate {
   D delegate_;
 };
 
+// The level store behind the editor's extension points: it lists, loads and saves the player's own tracks
+// (LE_LevelDatabase_Default) and keeps the path of the level loaded or saved last.
 class FileSelectionExtensionLoader {
  public:
+  using LevelFile = ::LevelFile;
   static constexpr int kPriority = 10;
-  // Registers its own load handler at priority 10.
+  // Registers its own load and save handlers at priority 10.
   void Register();
 
-  // With reload: the level loaded last (ReloadLevelName). The level list without reload comes with the
-  // editor's track list.
+  // With reload: the level loaded or saved last (ReloadLevelName). Without: the track list of
+  // EditorLevelsLoader's mode goes to EditorLevelsLoader::SetFiles; nothing is loaded, so the callback
+  // is not called. A load that cannot start answers the callback with nothing.
   void SelectAndLoadFile(engine::Component* sender, LevelLoadedCallback callback, bool reload);
   // Reads the level text at `path` through a routine on `sender` and hands its blocks to the callback.
   void LoadFile(engine::Component* sender, const std::string& path, LevelLoadedCallback callback);
-  // Loads the run record's track into the editor scene just opened (routines on `sender`); sets
-  // ObjectsLoaded once its objects are in place. Returns at once.
+  // Loads the run record's track into the editor scene just opened: the store's entry of that name, its
+  // blocks handed to ExampleGame_Editor::LoadLevelObjects (routines on `sender`). Returns at once.
   void LoadLevel(engine::Component* sender);
+  // Saves the blocks as the run record's track. The store's listing runs on the persistent holder when
+  // there is one, so a scene switch right after cannot lose the save.
+  void SelectAndSaveFile(engine::Component* sender, const engine::Bytes& data, const engine::Bytes& meta,
+                         std::int32_t removedDuplicates);
 
   LE_LevelDatabase_Default LevelDB;
   bool ObjectsLoaded = false;

@@ -5,6 +5,7 @@
 #include "editor/kit/LS_LevelStreaming.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_ExtensionInterface.h"
+#include "editor/levels/LE_LevelDatabase_Default.h"
 #include "editor/levels/LevelBlocks.h"
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
@@ -319,9 +320,12 @@ std::optional<LE_SaveLoadData> LE_SaveLoad::LoadLevelDataFromByteArray(const eng
 
   LE_SaveLoadData result;
   result.m_version = read.block.version;
-  TrackCustomData custom;
-  if (engine::readJsonText(read.block.customData, custom, "level custom data"))
-    TrackDataBus::Instance().Data.CustomData = custom;
+  TrackData& run = TrackDataBus::Instance().Data;
+  if (auto custom = LE_LevelDatabase_Default::ParseCustomData(read.block.customData, run.CustomData))
+    run.CustomData = *custom;
+  else
+    Log::error("LE_SaveLoad: LoadLevelDataFromByteArray: the custom data '" + read.block.customData.substr(0, 64) +
+               "' does not read; the run record keeps its own");
 
   if (read.block.terrains.empty()) {
     if (GameObject* t = g_terrain.get()) GameObject::destroy(t);
@@ -362,12 +366,13 @@ LE_SaveLoad::LevelMetaData LE_SaveLoad::LoadLevelMetaFromByteArray(const engine:
   out.m_version = read.block.version;
   for (auto& [k, v] : read.block.pairs) out.m_metaData[k] = v;
   if (loadIcon && !read.block.icon.empty()) out.m_levelIcon = engine::Texture2D::fromImage(read.block.icon, "LevelIcon");
-  TrackSafeCustomData safe;
-  if (!read.block.hasSafeCustomData || !engine::readJsonText(read.block.safeCustomData, safe, "level class letter")) {
-    Log::warning("LE_SaveLoad: LoadLevelMetaFromByteArray: no readable class letter, taking C");
-    safe = TrackSafeCustomData{};
-  }
-  TrackDataBus::Instance().Data.SafeCustomData = safe;
+  TrackSafeCustomData& safe = TrackDataBus::Instance().Data.SafeCustomData;
+  std::optional<TrackSafeCustomData> letter;
+  if (read.block.hasSafeCustomData) letter = LE_LevelDatabase_Default::ParseSafeCustomData(read.block.safeCustomData, safe);
+  if (letter)
+    safe = *letter;
+  else
+    Log::error("LE_SaveLoad: LoadLevelMetaFromByteArray: no readable class letter; the run record keeps its own");
   return out;
 }
 

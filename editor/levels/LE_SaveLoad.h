@@ -52,7 +52,8 @@ class LE_SaveLoad {
   static bool IsSerializationVersionSupported(std::uint8_t version);
 
   // The DATA block of the current scene. With `full` false only the header of the track's stored block
-  // is rewritten (see LevelBlocks::rewriteHeaderInPlace); other stored blocks are written whole anew.
+  // is rewritten (see LevelBlocks::rewriteHeaderInPlace); other stored blocks are written whole anew; a
+  // stored level that is missing or does not read gives nothing (empty, with an error).
   static engine::Bytes SaveCurrentLevelDataToByteArray(const TerrainTextures& terrainTextures, bool full);
   static engine::Bytes SaveCurrentLevelMetaToByteArray(const engine::Texture2D* icon,
                                                        const std::vector<std::pair<std::string, std::string>>& metaData);
@@ -66,7 +67,7 @@ class LE_SaveLoad {
                                                                        const TerrainTextures* terrainTextures,
                                                                        const std::vector<engine::Vector2>* textureSizes,
                                                                        const std::vector<engine::Vector2>* textureOffsets);
-  // Reads the META block and stores its class letter in the run record.
+  // Reads the META block and stores its class letter in the run record (kept when it does not read).
   static LevelMetaData LoadLevelMetaFromByteArray(const engine::Bytes& meta, bool loadIcon);
 
   // Loaded objects become plain scenery: their LE_Object goes.

@@ -213,7 +213,7 @@ TEST_F(LE_SaveLoadTest, HeaderRewriteOfVersionThreeChangesOnlyTheHeader) {
   engine::Bytes rewritten = LE_SaveLoad::SaveCurrentLevelDataToByteArray(kNoTextures, false);
   ASSERT_EQ(rewritten.size(), stored.size());
   EXPECT_TRUE(std::equal(rewritten.begin() + 31, rewritten.end(), stored.begin() + 31));
-  EXPECT_EQ(LE_LevelDatabase_Default::LoadCustomData(rewritten).TrackType, TrackType::Drift);
+  EXPECT_EQ(LE_LevelDatabase_Default::LoadCustomData(rewritten)->TrackType, TrackType::Drift);
 }
 
 TEST_F(LE_SaveLoadTest, DuplicatePassComparesTheWholePose) {
@@ -343,7 +343,7 @@ TEST_F(LE_SaveLoadTest, HeaderReadersTouchNothingAndShortMetaGivesClassC) {
   place("Props/Cone", {0, 0, 0});
   engine::Bytes data = LE_SaveLoad::SaveCurrentLevelDataToByteArray(kNoTextures, true);
   TrackDataBus::Instance().Data.CustomData = {BiomeType::Night, TrackType::Drift};
-  TrackCustomData read = LE_LevelDatabase_Default::LoadCustomData(data);
+  TrackCustomData read = LE_LevelDatabase_Default::LoadCustomData(data).value();
   EXPECT_EQ(read.BiomeType, BiomeType::Day);
   EXPECT_EQ(TrackDataBus::Instance().Data.CustomData.TrackType, TrackType::Drift) << "the run record is untouched";
   EXPECT_EQ(countNamed("Props/Cone"), 1);

@@ -4,6 +4,7 @@
 #include "core/startup/LoadingScreen.h"
 #include "editor/game/ExampleGame_Editor.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
+#include "editor/levels/LE_LevelDatabase_Default.h"
 #include "editor/levels/LevelBlocks.h"
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
@@ -15,20 +16,19 @@ namespace {
 
 TrackCustomData LoadCustomData(const engine::Bytes& data) {
   auto json = LevelBlocks::readCustomData(data);
-  TrackCustomData custom;
-  if (!json || !engine::readJsonText(*json, custom, "shared track custom data"))
-    throw engine::GameError("ServerTrackLoader: the shared track's custom data does not read");
-  return custom;
+  auto custom = json ? LE_LevelDatabase_Default::ParseCustomData(*json) : std::nullopt;
+  if (!custom) throw engine::GameError("ServerTrackLoader: the shared track's custom data does not read");
+  return *custom;
 }
 
 CarRatingLetter LoadSafeCustomData(const engine::Bytes& meta) {
   auto json = LevelBlocks::readSafeCustomData(meta);
-  TrackSafeCustomData safe;
-  if (!json || !engine::readJsonText(*json, safe, "shared track class letter")) {
+  auto safe = json ? LE_LevelDatabase_Default::ParseSafeCustomData(*json) : std::nullopt;
+  if (!safe) {
     engine::Log::error(std::string(ErrorMessagedCfg::FailedToLoadServerTrackMeta) + "no class letter 16 bytes before the end");
     return CarRatingLetter::C;
   }
-  return safe.CarRating;
+  return safe->CarRating;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "engine/base/Log.h"
 #include "engine/codecs/Fields.h"
 #include "engine/storage/Files.h"
+#include "editor/levels/TrackFileName.h"
 #include "race/records/PlayerPath.h"
+#include "race/run/TrackDataBus.h"
 
 void SaveLoadSystem::Clear() {
   MedalsRequirments.reset();
@@ -77,3 +79,29 @@ void SaveLoadSystem::ResetState() {
   MedalsRequirments.reset();
   LoadedPlayers = std::vector<TrackSaveRun>{};
 }
+
+namespace {
+// The writable data folder's file of a track name, or nothing for a name that cannot be a file name.
+std::optional<std::string> ownTrackFile(const std::string& name, std::string_view suffix, std::string_view prefix = {}) {
+  auto file = TrackFileName::Make(name, suffix, prefix);
+  if (!file) return std::nullopt;
+  return PlayerPath::PPath() + "/" + *file;
+}
+}  // namespace
+
+bool SaveLoadSystem::CheckSaveFile(const std::string& name) {
+  auto path = ownTrackFile(name, ".txt");
+  std::error_code ec;
+  return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+bool SaveLoadSystem::DeleteSaveByName(const std::string& name) {
+  auto path = ownTrackFile(name, ".json", "E_");
+  if (!path) return true;
+  std::error_code ec;
+  std::filesystem::remove(*path, ec);
+  if (ec) engine::Log::error("SaveLoadSystem: DeleteSaveByName: '" + *path + "' stays: " + ec.message());
+  return !ec;
+}
+
+bool SaveLoadSystem::DeleteSave() { return DeleteSaveByName(TrackDataBus::Instance().Data.TrackName); }

@@ -41,4 +41,12 @@ class SaveLoadSystem {
 
   // Back to a fresh process state.
   static void ResetState();
+
+  // The level store's own-track files (names that cannot be file names name no file):
+  // whether the writable data folder holds the track's level text name + ".txt";
+  static bool CheckSaveFile(const std::string& name);
+  // deletes the editor run record "E_" + name + ".json" when it exists (false only when it stays);
+  static bool DeleteSaveByName(const std::string& name);
+  // the same for the run record's track.
+  static bool DeleteSave();
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editor/kit/LE_Object.h"
+#include "editor/kit/S_SnapToObject.h"
 #include "engine/storage/Files.h"
 #include "engine/templates/ComponentTypes.h"
 #include "engine/templates/TemplateBuilder.h"
@@ -15,6 +16,7 @@ namespace TrackPieces {
 
 void RegisterComponentTypes() {
   engine::ComponentTypes::add<LE_Object>("LE_Object");
+  engine::ComponentTypes::add<S_SnapToObject>("S_SnapToObject");
   engine::ComponentTypes::add<StartRace>("StartRace");
   engine::ComponentTypes::add<Finish>("Finish");
 }

@@ -23,7 +23,7 @@ inline constexpr const char* kRoadFolder = "track/road/";
 inline constexpr const char* kExit = "Exit";
 inline constexpr const char* kPropsFolder = "track/props/";
 
-// The component types only the pieces name: LE_Object, StartRace, Finish. The game's set of template types
+// The component types only the pieces name: LE_Object, S_SnapToObject, StartRace, Finish. The game's set of template types
 // (VehicleTemplates::RegisterComponentTypes) takes them in.
 void RegisterComponentTypes();
 // What the piece files need before they are read: the surfaces, the game's component types and the road

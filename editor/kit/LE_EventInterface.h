@@ -1,0 +1,53 @@
+#pragma once
+// The editor's process-wide events. So far those of saving and loading and of level changes; the
+// selection, placement and drag events come with the editor. Subscribe with an owner: the subscription
+// ends with it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Event.h"
+#include "engine/codecs/Bytes.h"
+
+enum class LE_ELevelDataChangeType {
+  TERRAIN_LOADED_DEFAULT = 0, TERRAIN_HEIGHTS = 1, TERRAIN_ALPHAMAPS = 2, TERRAIN_TEXTURES = 3,
+  TERRAIN_SELECTION = 4, OBJECT_PLACE = 5, OBJECT_TRANSFORM = 6, OBJECT_RIGIDBODY_SLEEPING_START = 7,
+  OBJECT_COLOR = 8, OBJECT_VARIATION = 9, OBJECT_DELETE = 10, LEVEL_ICON = 11,
+};
+
+// Filled by the listeners before a save: the level's key-value metadata.
+struct LE_CollectMetaDataEvent {
+  std::vector<std::pair<std::string, std::string>> LevelMetadata;
+};
+
+struct LE_SaveEvent {
+  engine::Bytes SavedLevelData;
+  engine::Bytes SavedLevelMeta;
+  std::int32_t RemovedDuplicatesCount = 0;
+};
+
+// What the OnLoad handler calls with the bytes it found: the DATA block, then the META block.
+struct LE_LoadEvent {
+  std::function<void(const engine::Bytes&)> LoadLevelDataFromBytesCallback;
+  std::function<void(const engine::Bytes&)> LoadLevelMetaFromBytesCallback;
+};
+
+class LE_EventInterface {
+ public:
+  static inline engine::Event<LE_CollectMetaDataEvent&> OnCollectMetaDataBeforeSave;
+  static inline engine::Event<const LE_SaveEvent&> OnSave;
+  static inline engine::Event<const LE_LoadEvent&> OnLoad;
+  static inline engine::Event<> OnLoadedLevelInEditor;
+  static inline engine::Event<LE_ELevelDataChangeType> OnChangeLevelData;
+
+  // Every subscription ends (tests).
+  static void Reset() {
+    OnCollectMetaDataBeforeSave.clear();
+    OnSave.clear();
+    OnLoad.clear();
+    OnLoadedLevelInEditor.clear();
+    OnChangeLevelData.clear();
+  }
+};
