@@ -298,6 +298,12 @@ void CarsGarageLoader::UnapplyCar() {
   show(_applyButton, true);
 }
 
+void CarsGarageLoader::StartPicking(SelectingCarFor kind) {
+  SelectingCarForEnum = kind;
+  UnapplyCar();
+  if (MenuSwitcher* menu = MenuSwitcher::Instance.get()) menu->SwitchSection(4);
+}
+
 void CarsGarageLoader::ExitGarageIfNeeded() {
   // The menu's switch to the career section leaves the garage, which resets the kind: read it first.
   const SelectingCarFor asking = SelectingCarForEnum;
