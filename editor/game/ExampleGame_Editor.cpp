@@ -138,18 +138,7 @@ void ExampleGame_Editor::OnPlayButtonClick() {
       if (LoadingScreen* screen = LoadingScreen::Instance.get()) screen->LoadTrackHere(GetTrackName());
       break;
     case LeaveDecision::AskToGoOnUnsaved:
-      if (MessageYesNoPanel* dialog = MessageYesNoPanel::Instance.get()) {
-        engine::Ptr<ExampleGame_Editor> self(this);
-        dialog->Open(
-            MessageYesNoPanel::MessageYesNoType::SaveLevel,
-            [self] {
-              if (LE_LevelEditorMain* m = editorMain()) m->KeepTrackUnsaved = true;
-              if (ExampleGame_Editor* e = self.get()) e->OnPlayButtonClick();
-            },
-            [] {
-              if (LE_LevelEditorMain* m = editorMain()) m->KeepTrackUnsaved = false;
-            });
-      }
+      askToGoOnUnsaved(&ExampleGame_Editor::OnPlayButtonClick);
       break;
     case LeaveDecision::NeverSaved:
       if (MessagePanel* panel = MessagePanel::Instance.get()) panel->Open(MessagePanel::MessageType::MapIsEmpty, "continue");
@@ -163,18 +152,22 @@ void ExampleGame_Editor::OnBackToMenuButtonClick() {
     if (LoadingScreen* screen = LoadingScreen::Instance.get()) screen->LoadMenuHere();
     return;
   }
-  if (MessageYesNoPanel* dialog = MessageYesNoPanel::Instance.get()) {
-    engine::Ptr<ExampleGame_Editor> self(this);
-    dialog->Open(
-        MessageYesNoPanel::MessageYesNoType::SaveLevel,
-        [self] {
-          if (LE_LevelEditorMain* m = editorMain()) m->KeepTrackUnsaved = true;
-          if (ExampleGame_Editor* e = self.get()) e->OnBackToMenuButtonClick();
-        },
-        [] {
-          if (LE_LevelEditorMain* m = editorMain()) m->KeepTrackUnsaved = false;
-        });
-  }
+  askToGoOnUnsaved(&ExampleGame_Editor::OnBackToMenuButtonClick);
+}
+
+void ExampleGame_Editor::askToGoOnUnsaved(void (ExampleGame_Editor::*retry)()) {
+  MessageYesNoPanel* dialog = MessageYesNoPanel::Instance.get();
+  if (!dialog) return;
+  engine::Ptr<ExampleGame_Editor> self(this);
+  dialog->Open(
+      MessageYesNoPanel::MessageYesNoType::SaveLevel,
+      [self, retry] {
+        if (LE_LevelEditorMain* m = editorMain()) m->KeepTrackUnsaved = true;
+        if (ExampleGame_Editor* e = self.get()) (e->*retry)();
+      },
+      [] {
+        if (LE_LevelEditorMain* m = editorMain()) m->KeepTrackUnsaved = false;
+      });
 }
 
 void ExampleGame_Editor::onSave(const LE_SaveEvent& save) {

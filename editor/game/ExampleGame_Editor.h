@@ -53,6 +53,8 @@ class ExampleGame_Editor : public engine::Component {
 
  private:
   bool savedSinceLastChange() const;
+  // The unsaved-changes question: yes goes on unsaved (retry runs again), no stays.
+  void askToGoOnUnsaved(void (ExampleGame_Editor::*retry)());
   void onSave(const LE_SaveEvent& save);
   void onLoad(const LE_LoadEvent& load);
   engine::Routine lateLoad(engine::Bytes data, std::optional<engine::Bytes> meta);
