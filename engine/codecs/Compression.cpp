@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -32,7 +33,7 @@ Bytes compress(ByteView in, int level, int windowBits) {
   return out;
 }
 
-std::optional<Bytes> decompress(ByteView in, int windowBits, const char* what) {
+std::optional<Bytes> decompress(ByteView in, int windowBits, const char* what, std::size_t cap = gMaxOutput) {
   Bytes out;
   if (in.empty()) return out;
   if (in.size() > UINT32_MAX) {
@@ -44,7 +45,6 @@ std::optional<Bytes> decompress(ByteView in, int windowBits, const char* what) {
     Log::error(std::string(what) + ": decoder could not start");
     return std::nullopt;
   }
-  const std::size_t cap = gMaxOutput;
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
   unsigned char chunk[16384];
@@ -95,6 +95,9 @@ void Compression::applySettings(const Settings& settings) {
 
 Bytes Compression::gzip(ByteView bytes) { return compress(bytes, Z_DEFAULT_COMPRESSION, kGzipWindow); }
 std::optional<Bytes> Compression::gunzip(ByteView bytes) { return decompress(bytes, kGzipWindow, "gzip"); }
+std::optional<Bytes> Compression::gunzip(ByteView bytes, std::size_t maxOutput) {
+  return decompress(bytes, kGzipWindow, "gzip", std::min(maxOutput, gMaxOutput));
+}
 Bytes Compression::deflateRaw(ByteView bytes) { return compress(bytes, Z_BEST_COMPRESSION, kRawWindow); }
 std::optional<Bytes> Compression::inflateRaw(ByteView bytes) { return decompress(bytes, kRawWindow, "deflate"); }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/codecs/Base64.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 
 engine::Ptr<ShadowRunnerRecorder> ShadowRunnerRecorder::instance;
@@ -29,4 +30,18 @@ void ShadowRunnerRecorder::Init() {
   _nitroUsesInDataPos.clear();
   _nitroUses.clear();
   _hasCurrUse = false;
+}
+
+std::string ShadowRunnerRecorder::CollectNitroUseStr() const {
+  std::string out;
+  for (const auto& [start, end] : _nitroUses) {
+    if (!out.empty()) out += ';';
+    out += std::to_string(start) + "," + std::to_string(end);
+  }
+  return out;
+}
+
+std::string ShadowRunnerRecorder::GetShadow() {
+  if (dataPos >= 0 && static_cast<std::size_t>(dataPos) < dataArray.size()) dataArray.resize(static_cast<std::size_t>(dataPos));
+  return engine::base64Encode(engine::ByteView(dataArray.data(), dataArray.size()));
 }

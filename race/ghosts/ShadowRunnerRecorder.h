@@ -1,6 +1,7 @@
 #pragma once
 // Records the player car's ghost while it drives a race track: 5-byte header, then 10-byte frames.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,13 @@ class ShadowRunnerRecorder : public engine::Component {
 
   // A new buffer and counters (at start and at every full reset to the start).
   void Init();
+  // The nitro uses as "start,end" pairs joined by ";"; empty without any.
+  std::string CollectNitroUseStr() const;
+  // Cuts the buffer to the header and the written frames and gives its Base64: the ghost text without
+  // its nitro part. The buffer has no room left after it, until the next Init.
+  std::string GetShadow();
+  // The buffer as it stands, untrimmed.
+  const std::vector<std::uint8_t>& GetShadowBytes() const { return dataArray; }
 
   void start() override;
 };

@@ -10,6 +10,7 @@
 #include "engine/storage/Files.h"
 #include "editor/levels/TrackFileName.h"
 #include "race/records/PlayerPath.h"
+#include "race/records/ShadowSaver.h"
 #include "race/run/TrackDataBus.h"
 
 void SaveLoadSystem::Clear() {
@@ -27,13 +28,36 @@ void SaveLoadSystem::Init(engine::Component& sender) {
   InitCurrentRun();
 }
 
+namespace {
+// Texts a record did not have are written as null by older files; they read as absent members.
+void dropNullMembers(engine::Json& json) {
+  if (json.is_array()) {
+    for (auto& element : json) dropNullMembers(element);
+  } else if (json.is_object()) {
+    for (auto it = json.begin(); it != json.end();) {
+      if (it->is_null()) {
+        it = json.erase(it);
+      } else {
+        dropNullMembers(*it);
+        ++it;
+      }
+    }
+  }
+}
+}  // namespace
+
 std::optional<TrackSaveRun> SaveLoadSystem::ReadRunFile(const std::string& path) {
   auto text = engine::readTextFile(path);
   if (!text) return std::nullopt;
-  auto json = engine::parseJson(*text, path);
+  return ReadRunText(*text, path);
+}
+
+std::optional<TrackSaveRun> SaveLoadSystem::ReadRunText(const std::string& text, const std::string& what) {
+  auto json = engine::parseJson(text, what);
+  if (json) dropNullMembers(*json);
   TrackSaveRun run;
-  if (!json || !json->is_object() || !engine::readJson(*json, run, path)) {
-    engine::Log::error("Run record file does not hold a run: " + path);
+  if (!json || !json->is_object() || !engine::readJson(*json, run, what)) {
+    engine::Log::error("Run record file does not hold a run: " + what);
     return std::nullopt;
   }
   return run;
@@ -78,6 +102,31 @@ void SaveLoadSystem::ResetState() {
   CurrentRun = TrackSaveRun{};
   MedalsRequirments.reset();
   LoadedPlayers = std::vector<TrackSaveRun>{};
+  SavedRunFromTable = false;
+}
+
+bool SaveLoadSystem::WriteJsonFile(const engine::Json& json, const std::string& path) {
+  if (path.empty()) {
+    engine::Log::error("Run record not written: the track names no file");
+    return false;
+  }
+  return engine::writeFileAtomic(path, engine::jsonDump(json));
+}
+
+void SaveLoadSystem::Save() {
+  const TrackData& track = TrackDataBus::Instance().Data;
+  ShadowSaver::ShadowSaveData data;
+  data.CurrentRun = CurrentRun;
+  data.SavedRun = SavedRun;
+  data.SavePath = SavePath;
+  data.SaveFileMethod = [](const TrackSaveRun& run, const std::string& path) { return CreateSaveFile(run, path); };
+  data.Caller = track.TrackLoaderCaller;
+  data.TrackType = track.CustomData.TrackType;
+  data.MenuCaller = track.TrackMenuCaller;
+  data.TrackID = std::to_string(track.TrackID);
+  data.SavedRunFromTable = SavedRunFromTable;
+  CurrentRun = ShadowSaver::Save(SavedRun, std::move(data));
+  if (CurrentRun.EntryRole == EntryRole::Record) SavedRunFromTable = false;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/codecs/Fields.h"
 #include "race/records/TrackSaveRun.h"
 
 namespace engine {
@@ -38,6 +39,25 @@ class SaveLoadSystem {
 
   // A run-record file; nothing (with a log line) when it is missing or does not read as a run.
   static std::optional<TrackSaveRun> ReadRunFile(const std::string& path);
+  // The same from the text of one (`what` names it in the log line).
+  static std::optional<TrackSaveRun> ReadRunText(const std::string& text, const std::string& what);
+  // Writes the compact JSON of a record (or of a list of them) to the path, replacing the file at once:
+  // a write that fails is logged and leaves the old file as it was. False then, or without a path.
+  template <class T>
+  static bool CreateSaveFile(const T& objectToSave, const std::string& path) {
+    return WriteJsonFile(engine::writeJsonValue(objectToSave), path);
+  }
+  // The medal runs: a JSON array of the three.
+  static bool CreateSaveFile(const std::array<TrackSaveRun, 3>& runs, const std::string& path) {
+    return CreateSaveFile(std::vector<TrackSaveRun>(runs.begin(), runs.end()), path);
+  }
+  static bool WriteJsonFile(const engine::Json& json, const std::string& path);
+
+  // Saves the finished run at the finish screen: a better run from the career side is uploaded, the
+  // personal best is written to its file (never on fast-race tracks), the current run gets its ghost text.
+  static void Save();
+  // SavedRun came from the login's own-records table (no ghost); the save keeps it out of the file.
+  static inline bool SavedRunFromTable = false;
 
   // Back to a fresh process state.
   static void ResetState();

@@ -5,6 +5,7 @@
 #include "core/config/LocalLevelsContainer.h"
 #include "core/startup/GameTestFixture.h"
 #include "core/startup/LoadingScreen.h"
+#include "engine/storage/Files.h"
 
 namespace {
 
@@ -64,4 +65,36 @@ TEST_F(SaveLoadSystemTest, FinishedTracksCountRecordsAcrossCups) {
   };
   for (Case c : {Case{0, true}, {1, true}, {2, true}, {3, false}, {4, false}})
     EXPECT_EQ(SaveLoadSystem::HasFinishedTracks(c.amount), c.finished) << c.amount;
+}
+
+TEST_F(SaveLoadSystemTest, RunRecordFilesAreCompactJsonInFieldOrder) {
+  TrackSaveRun run;
+  run.Checkpoints = {{5.678f, 123.7f}, {100.25f, 0.0f}};
+  run.Record = 65.43f;
+  run.ShadowData = "AwUAAAA=_12,30";
+  run.CarSkin = {24, 0, 3, 1, 5, 0};
+  run.EntryRole = EntryRole::Record;
+  run.CarRating = 130;
+  const std::string path = dataPath("7.json");
+  ASSERT_TRUE(SaveLoadSystem::CreateSaveFile(run, path));
+  EXPECT_EQ(*engine::readTextFile(path),
+            R"({"Checkpoints":[{"LastRecord":5.678,"PositionMag":123.7},{"LastRecord":100.25,"PositionMag":0.0}],)"
+            R"("Record":65.43,"ShadowData":"AwUAAAA=_12,30","CarSkin":{"CarID":24,"SignID":0,"WheelID":3,"MatID":1,)"
+            R"("ColorID":5,"NeonID":0},"EntryRole":3,"CarRating":130,"Name":""})");
+  auto back = SaveLoadSystem::ReadRunFile(path);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(engine::fieldValuesEqual(*back, run)) << "a record file reads back to the same run";
+
+  ASSERT_TRUE(SaveLoadSystem::CreateSaveFile(std::array<TrackSaveRun, 3>{}, dataPath("M_mine.json")));
+  EXPECT_TRUE(engine::readTextFile(dataPath("M_mine.json"))->starts_with(R"([{"Checkpoints":[],"Record":0.0,)"))
+      << "medal runs: an array of three runs; a zero float keeps its point";
+
+  errors.clear();
+  EXPECT_FALSE(SaveLoadSystem::CreateSaveFile(run, ""));
+  EXPECT_EQ(errors.size(), 1u) << "no file for a track that names none, with a line that says so";
+
+  writeRun(9, R"({"Record":12.5,"ShadowData":null,"Name":null})");
+  warnings.clear();
+  ASSERT_TRUE(SaveLoadSystem::ReadRunFile(dataPath("9.json")));
+  EXPECT_TRUE(warnings.empty()) << "a text written as null reads as no text";
 }
