@@ -66,6 +66,7 @@ void GameApp::RegisterScenes(engine::SceneManager& scenes) {
   scenes.registerScene(Scenes::kFirstScene, &Scenes::BuildFirstScene);
   scenes.registerScene(Scenes::kStartupScene, &Scenes::BuildStartupScene);
   scenes.registerScene(Scenes::kMenuScene, &Scenes::BuildMenuScene);
+  scenes.registerScene(Scenes::kLevelEditorScene, &Scenes::BuildLevelEditorScene);
 }
 
 void GameApp::Start() { engine_->scenes().loadScene(0); }

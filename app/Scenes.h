@@ -15,6 +15,7 @@ namespace Scenes {
 inline constexpr const char* kFirstScene = "FirstScene";      // build index 0
 inline constexpr const char* kStartupScene = "StartupScene";  // build index 1
 inline constexpr const char* kMenuScene = "MenuScene";
+inline constexpr const char* kLevelEditorScene = "LevelEditor";
 
 // Object names the headless player (and tests) find widgets by.
 inline constexpr const char* kInfoPanel = "MessagePanel";
@@ -49,9 +50,16 @@ inline constexpr const char* kFastDriftPopup = "MenuCanvas/FastDriftPopup";
 inline constexpr const char* kTestTrackPopup = "MenuCanvas/TestTrackPopup";
 inline constexpr const char* kBestTrackPopup = "MenuCanvas/BestTrackPopup";
 
+// The editor scene's objects.
+inline constexpr const char* kEditorCanvas = "EditorCanvas";
+inline constexpr const char* kLevelEditorObject = "LevelEditor";
+
 void BuildFirstScene(engine::Scene& scene);
 void BuildStartupScene(engine::Scene& scene);
 void BuildMenuScene(engine::Scene& scene);
+// The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
+void BuildLevelEditorScene(engine::Scene& scene);
+void RegisterEditorUiTemplates();
 
 // What the garage section is built into (GarageSection.cpp).
 struct GarageSectionParts {
