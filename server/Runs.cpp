@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Text.h"
-#include "engine/codecs/Base64.h"
-#include "engine/codecs/Compression.h"
+#include "engine/codecs/GhostWire.h"
 #include "server/Form.h"
 
 namespace server {
@@ -72,21 +71,14 @@ bool isNitroList(std::string_view list) {
 }  // namespace
 
 bool isWireGhost(std::string_view data, std::int64_t hundredths, std::string* why) {
-  std::string_view zipped = data;
-  if (auto sep = data.find('_'); sep != std::string_view::npos) {
-    zipped = data.substr(0, sep);
-    if (!isNitroList(data.substr(sep + 1))) return fail(why, "nitro list");
-  }
-  // GZip of at most kMaxText bytes never needs more than about that much Base64 itself.
-  if (zipped.empty() || zipped.size() > 2 * GhostFormat::kMaxText) return fail(why, "wire size");
-  auto gz = engine::base64Decode(zipped);
-  if (!gz) return fail(why, "wire Base64");
-  auto text = engine::Compression::gunzip(*gz, GhostFormat::kMaxText);
-  if (!text) return fail(why, "GZip");
-  auto bytes = engine::base64Decode(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
+  if (auto sep = data.find('_'); sep != std::string_view::npos && !isNitroList(data.substr(sep + 1)))
+    return fail(why, "nitro list");
+  // Read as the game reads a downloaded ghost, with the same caps (engine::GhostWire).
+  auto text = engine::GhostWire::unzip(data);
+  if (!text) return fail(why, "wire form");
+  auto bytes = engine::GhostWire::ghostBytes(std::string_view(*text).substr(0, text->find('_')));
   if (!bytes) return fail(why, "ghost Base64");
-  if (bytes->size() < GhostFormat::kHeaderBytes || bytes->size() > GhostFormat::kMaxBytes ||
-      (bytes->size() - GhostFormat::kHeaderBytes) % GhostFormat::kFrameBytes != 0)
+  if (bytes->size() < GhostFormat::kHeaderBytes || (bytes->size() - GhostFormat::kHeaderBytes) % GhostFormat::kFrameBytes != 0)
     return fail(why, "ghost size");
   const auto& b = *bytes;
   const int rate = b[1];

@@ -6,15 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/codecs/GhostWire.h"
+
 namespace server {
 
 // The ghost format, as the game's recorder writes it: a 5-byte header (version, frames per second, three
 // zero bytes) and 10-byte frames, in a buffer of at most 30,005 bytes (600 s at 5 frames per second).
 struct GhostFormat {
-  static constexpr std::size_t kHeaderBytes = 5;
-  static constexpr std::size_t kFrameBytes = 10;
-  static constexpr std::size_t kMaxBytes = 30005;
-  static constexpr std::size_t kMaxText = 40008;  // Base64 of kMaxBytes
+  static constexpr std::size_t kHeaderBytes = engine::GhostWire::kHeaderBytes;
+  static constexpr std::size_t kFrameBytes = engine::GhostWire::kFrameBytes;
+  static constexpr std::size_t kMaxBytes = engine::GhostWire::kMaxBytes;
+  static constexpr std::size_t kMaxText = engine::GhostWire::kMaxText;  // Base64 of kMaxBytes
   static constexpr std::size_t kMaxFrames = (kMaxBytes - kHeaderBytes) / kFrameBytes;
   // The recording goes on after the finish line until the finish screen saves it (2 s on).
   static constexpr double kRollOutSeconds = 10;

@@ -9,6 +9,7 @@
 #include "engine/templates/ComponentTypes.h"
 #include "engine/templates/TemplateBuilder.h"
 #include "garage/PartFinder.h"
+#include "race/ghosts/ShadowRunnerScript.h"
 #include "race/run/CheckpointTimer.h"
 #include "race/run/SpawnpointInjecter.h"
 #include "race/run/TrackMeshes.h"
@@ -42,6 +43,8 @@ void RegisterComponentTypes() {
   ComponentTypes::add<PartFinder>("PartFinder");
   ComponentTypes::add<SpawnpointInjecter>("SpawnpointInjecter");
   ComponentTypes::add<CheckpointTimer>("CheckpointTimer");
+  ComponentTypes::add<ShadowRunnerScript>("ShadowRunnerScript");
+  ComponentTypes::add<ShadowWheelsRotator>("ShadowWheelsRotator");
   TrackPieces::RegisterComponentTypes();
 }
 

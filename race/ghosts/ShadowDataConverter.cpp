@@ -4,14 +4,20 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/data/AuxFunc.h"
 #include "engine/base/Error.h"
 #include "engine/codecs/Base64.h"
+#include "engine/codecs/GhostWire.h"
 #include "engine/base/Text.h"
 #include "race/records/SaveLoadSystem.h"
 
 std::string ShadowDataConverter::GetZipedShadow(engine::ByteView data) {
-  return engine::base64Encode(AuxFunc::Zip(engine::base64Encode(data)));
+  return engine::GhostWire::zip(engine::base64Encode(data));
+}
+
+std::string ShadowDataConverter::GetUnzipedShadow(const std::string& shadowInString) {
+  auto ghost = engine::GhostWire::unzip(shadowInString);  // logs what is wrong with it
+  if (!ghost) throw engine::GameError("ghost wire form does not read");
+  return *ghost;
 }
 
 std::string ShadowDataConverter::GetMode(TrackLoaderCaller caller, TrackType tt) {

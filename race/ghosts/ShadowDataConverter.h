@@ -17,6 +17,9 @@ class ShadowDataConverter {
  public:
   // The wire form of ghost bytes without its nitro part: Base64 of the GZip of their Base64 text.
   static std::string GetZipedShadow(engine::ByteView data);
+  // The ghost text of a wire form, its nitro part kept. The packed part may unpack to no more than a
+  // full ghost (engine::GhostWire caps); the nitro list must read as frame pairs.
+  static std::string GetUnzipedShadow(const std::string& shadowInString);
 
   // Track type times 8, plus 1 when the run was not launched from the career ("0", "1", "8", "9").
   static std::string GetMode(TrackLoaderCaller caller, TrackType tt);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/Error.h"
+#include "engine/base/Log.h"
 
 TEST(ShadowDataConverterTest, RecordTextsFromTheServer) {
   struct Case {
@@ -92,4 +93,16 @@ TEST(ShadowDataConverterTest, CarTextsForTheServer) {
   EXPECT_EQ(ShadowDataConverter::GetCarSkinInString(CarSkin{24, 0, 3, 1, 5, 0}), "24.0.3.1.5.0");
   CarSkin skin{7, 2, 11, 0, 13, 4};
   EXPECT_EQ(ShadowDataConverter::GetCarSkinFromString(ShadowDataConverter::GetCarSkinInString(skin)), skin);
+}
+
+TEST(ShadowDataConverterTest, GhostsOnTheWire) {
+  engine::Bytes bytes{3, 5, 0, 0, 0, 0, 0x80, 0, 0x80, 0, 0x80, 64, 1, 0, 0};
+  std::string wire = ShadowDataConverter::GetZipedShadow(bytes);
+  EXPECT_EQ(ShadowDataConverter::GetUnzipedShadow(wire), "AwUAAAAAgACAAIBAAQAA");
+  EXPECT_EQ(ShadowDataConverter::GetUnzipedShadow(wire + "_12,30;55,70"), "AwUAAAAAgACAAIBAAQAA_12,30;55,70");
+  EXPECT_EQ(ShadowDataConverter::GetUnzipedShadow(wire + "_"), "AwUAAAAAgACAAIBAAQAA_") << "empty pieces kept";
+  engine::Log::setEcho(false);
+  for (const std::string bad : {std::string("AwUAAAAA"), wire + "_x", wire + "_1,2_3,4"})
+    EXPECT_THROW(ShadowDataConverter::GetUnzipedShadow(bad), engine::GameError) << bad;
+  engine::Log::setEcho(true);
 }
