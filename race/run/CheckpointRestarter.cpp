@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "progression/Tutorial.h"
+#include "race/ghosts/ShadowsSpawner.h"
 #include "race/run/TrackDataBus.h"
 #include "race/run/TrackTimer.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
@@ -85,6 +86,7 @@ engine::Routine CheckpointRestarter::Rewind(CheckpointRestarter* self) {
 
   // The screen is black: the ghosts, the clock and the controls go back with the car.
   if (ResetVehicle* r = resetter()) r->OnCheckpointRestart.invoke();
+  if (ShadowsSpawner* ghosts = ShadowsSpawner::Instance.get()) ghosts->RewriteStartTimeInShadows();
   if (TrackTimer* clock = TrackTimer::Instance.get()) {
     clock->SetTimer(false);
     clock->SetTimerValue(self->LastCrossedTime);
