@@ -59,6 +59,8 @@ bool Parse(const std::vector<std::string>& args, GameOptions& o, std::string* er
       if (!value(o.data)) return fail("--data needs a folder");
     } else if (a == "--link") {
       if (!value(o.link)) return fail("--link needs an address");
+    } else if (a == "--editor") {
+      o.editor = true;
     } else if (a == "--frames") {
       long n = 0;
       if (!value(v) || !number(v, n)) return fail("bad --frames");

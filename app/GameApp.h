@@ -32,6 +32,8 @@ struct GameOptions {
   // In the menu the headless player also tours the garage: a car refused, the wallet funded, the car
   // bought, upgraded and applied (the executable does; tests ask for it).
   bool garageTour = false;
+  // After the start-up: the editor on a new track, a race track built, saved and test-driven.
+  bool editor = false;
 };
 
 class GameApp {

@@ -1,5 +1,9 @@
 #include "app/HeadlessDriver.h"
 
+#include "core/config/CarsContainer.h"
+#include "core/config/ConfigContainer.h"
+#include "race/run/TrackDataBus.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +19,17 @@ constexpr float kSteerDeadband = 0.03f;  // of steering input: close enough to h
 constexpr float kBrakeDecel = 6.0f;      // m/s² it expects the brakes to take off
 constexpr float kCrestPull = 6.0f;       // m/s² of gravity it lets a crest take off the wheels' load
 }  // namespace
+
+bool HeadlessDriver::UseStarterCar() {
+  auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+  const int index = cars ? cars->GetIndexByName("Starter") : -1;
+  if (index < 0) return false;
+  const ::Car& car = cars->Cars[static_cast<std::size_t>(index)];
+  CarBus& bus = TrackDataBus::Instance().Data.CarBus;
+  bus.CarPrefab = car.PlayablePrefab;
+  bus.CarRating = car.MaxSpeedSteps[0].Rating + car.AccelerationSteps[0].Rating + car.ControlSteps[0].Rating;
+  return true;
+}
 
 HeadlessDriver::HeadlessDriver(engine::Keyboard& keyboard) : HeadlessDriver(keyboard, Style{}) {}
 HeadlessDriver::HeadlessDriver(engine::Keyboard& keyboard, Style style) : keyboard_(keyboard), style_(style) {}

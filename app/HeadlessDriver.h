@@ -30,6 +30,10 @@ class HeadlessDriver {
     float slideAbove = 12;           // m/s: drift tracks, slide through bends above this speed
   };
 
+  // The free starter car at its base rating in the run record's car (the car a new player drives);
+  // false when the configuration has none.
+  static bool UseStarterCar();
+
   explicit HeadlessDriver(engine::Keyboard& keyboard);
   HeadlessDriver(engine::Keyboard& keyboard, Style style);
   ~HeadlessDriver();

@@ -47,13 +47,7 @@ class HeadlessDriverTest : public VehicleTest {
     if (!SpawnpointInjecter::Instance) return false;
     TrackDataBus::Instance().Data.CustomData.TrackType = type;
     // The free starter car, a C car as the career's first cup asks, at its base rating.
-    auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
-    const int index = cars ? cars->GetIndexByName("Starter") : -1;
-    if (index < 0) return false;
-    const ::Car& car = cars->Cars[static_cast<std::size_t>(index)];
-    CarBus& bus = TrackDataBus::Instance().Data.CarBus;
-    bus.CarPrefab = car.PlayablePrefab;
-    bus.CarRating = car.MaxSpeedSteps[0].Rating + car.AccelerationSteps[0].Rating + car.ControlSteps[0].Rating;
+    if (!HeadlessDriver::UseStarterCar()) return false;
     engine::Transform& spawn = SpawnpointInjecter::Instance->GetSpawnpoint();
     Run(spawn.position(), spawn.rotation());
     engine_.runFrame();

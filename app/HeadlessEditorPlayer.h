@@ -2,6 +2,7 @@
 // The headless player's hands in the track editor: it works the editor only as a person would, through
 // the palette's buttons, the cursor at screen points, the edit handles, the snap points' entries and the
 // undo, redo and save buttons. BuildRaceTrack lays out a small race track with them.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,18 @@ class HeadlessEditorPlayer {
   // Start, roads attached end to end with a turn, a checkpoint, roads, the finish; a cone moved and turned
   // with the handles; a wrong piece attached, undone and redone, then deleted by undo again.
   bool BuildRaceTrack();
+
+  // What a whole editor session came to.
+  struct Session {
+    bool ok = false;
+    std::size_t objects = 0;     // level objects in the saved track
+    std::size_t savedBytes = 0;  // its DATA block
+    float runSeconds = 0;        // game time from the start to the finish of the test drive
+  };
+  // The game's own path: the editor opened on a new track `trackName`, the race track built and saved,
+  // then test-driven by HeadlessDriver with the free starter car to the finish (120 s of game time at
+  // most).
+  Session PlaySession(const std::string& trackName);
 
   const std::vector<std::string>& Story() const { return story_; }
 

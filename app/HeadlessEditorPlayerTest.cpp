@@ -104,14 +104,7 @@ TEST_F(HeadlessEditorPlayerTest, BuildsSavesReopensAndDrivesARaceTrack) {
   ASSERT_TRUE(level.has_value());
   LE_SaveLoad::DisableLevelEditing(*level);
   ASSERT_NE(SpawnpointInjecter::Instance, nullptr);
-  auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
-  ASSERT_NE(cars, nullptr);
-  const int index = cars->GetIndexByName("Starter");
-  ASSERT_GE(index, 0);
-  const ::Car& car = cars->Cars[static_cast<std::size_t>(index)];
-  CarBus& bus = TrackDataBus::Instance().Data.CarBus;
-  bus.CarPrefab = car.PlayablePrefab;
-  bus.CarRating = car.MaxSpeedSteps[0].Rating + car.AccelerationSteps[0].Rating + car.ControlSteps[0].Rating;
+  ASSERT_TRUE(HeadlessDriver::UseStarterCar());
   engine::Transform& spawn = SpawnpointInjecter::Instance->GetSpawnpoint();
   Run(spawn.position(), spawn.rotation());
   engine_.runFrame();

@@ -1,10 +1,12 @@
 // The game executable: reads the command line and runs the game.
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/HeadlessEditorPlayer.h"
 #include "app/HeadlessPlayer.h"
 
 int main(int argc, char** argv) {
@@ -28,5 +30,12 @@ int main(int argc, char** argv) {
     if (!app.SaveScreenshot()) return 1;
     std::cout << "game: frame " << frames << " written to " << options.screenshot << "\n";
   }
-  return app.player().GaveUp() ? 1 : 0;
+  if (app.player().GaveUp()) return 1;
+  if (!options.editor) return 0;
+  HeadlessEditorPlayer player(app.engine());
+  const HeadlessEditorPlayer::Session session = player.PlaySession("EditorRun_1");
+  for (const std::string& line : player.Story()) std::cout << "game: " << line << "\n";
+  std::printf("game: editor track: %zu objects, %zu bytes saved, test drive %.2f s\n", session.objects,
+              session.savedBytes, session.runSeconds);
+  return session.ok ? 0 : 1;
 }

@@ -20,6 +20,20 @@ using engine::Vector3;
 
 LE_LogicObjects* LE_LogicObjects::S = nullptr;
 
+namespace {
+// What every new object gets, placed or snapped: settling, snapping, the selection and the notices.
+void finishPlacement(LE_GUI3dObject* gui, LE_Object& object) {
+  object.SolveCollisionAndDeactivateRigidbody();
+  LE_LogicObjects::AddSnappingScripts(gui, object);
+  if (gui) {
+    gui->SelectObject(&object);
+    gui->UpdateIsObjectPlaceable();
+  }
+  LE_EventInterface::OnChangeLevelData(LE_ELevelDataChangeType::OBJECT_PLACE);
+  LE_EventInterface::OnObjectPlaced(object);
+}
+}  // namespace
+
 LE_LogicObjects::LE_LogicObjects(LE_GUI3dObject& gui) : gui_(&gui) {
   S = this;
   if (LE_LogicLevel* level = LE_LogicLevel::S) {
@@ -105,14 +119,7 @@ LE_Object* LE_LogicObjects::PlaceObject(LE_GUI3dObject* gui, LE_Object* prefab, 
     if (prefab->m_isWithColorProperty) SetColor(*object, prefab->m_color);
     ApplyVariation(*object, prefab->m_variationsDefaultIndex);
   }
-  object->SolveCollisionAndDeactivateRigidbody();
-  AddSnappingScripts(gui, *object);
-  if (gui) {
-    gui->SelectObject(object);
-    gui->UpdateIsObjectPlaceable();
-  }
-  LE_EventInterface::OnChangeLevelData(LE_ELevelDataChangeType::OBJECT_PLACE);
-  LE_EventInterface::OnObjectPlaced(*object);
+  finishPlacement(gui, *object);
   return object;
 }
 
@@ -202,14 +209,7 @@ LE_Object* LE_LogicObjects::OnNewObjectSnapped(LE_GUI3dObject* gui, LE_Object& s
   }
   object->SetUID(uid >= 1 ? uid : LE_Object::TakeFreeUID());
   if (gui) gui->MarkSnapPointAsUsed(source, sourceIndex, *object);
-  object->SolveCollisionAndDeactivateRigidbody();
-  AddSnappingScripts(gui, *object);
-  if (gui) {
-    gui->SelectObject(object);
-    gui->UpdateIsObjectPlaceable();
-  }
-  LE_EventInterface::OnChangeLevelData(LE_ELevelDataChangeType::OBJECT_PLACE);
-  LE_EventInterface::OnObjectPlaced(*object);
+  finishPlacement(gui, *object);
   return object;
 }
 

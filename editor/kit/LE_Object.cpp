@@ -4,7 +4,10 @@
 #include <limits>
 #include <set>
 
+#include "core/config/ConfigContainer.h"
+#include "core/config/MiscConfig.h"
 #include "editor/kit/LE_ObjectEditHandle.h"
+#include "race/run/MaterialMover.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collision.h"
@@ -239,4 +242,30 @@ void LE_Object::fixedUpdate() {
     m_hasCollision = false;
   }
   if (m_solveCollisionCounter < 0) DeactivateRigidbody();
+}
+
+void LE_Object::ChangeMover(std::int32_t type, const std::string& name) {
+  const auto* config = ConfigContainer::GetConfigFile<MaterialMoverSettings>();
+  if (!config) return;
+  const MoverSettings* chosen = nullptr;
+  for (const MoverSettings& s : config->MovementSettings) {
+    const engine::Material* original = s.OriginalMaterial;
+    if (original && original->name() == name && static_cast<std::int32_t>(s.MovementType) == type) {
+      chosen = &s;
+      break;
+    }
+  }
+  if (!chosen) {
+    engine::Log::error("LE_Object: ChangeMover: no mover of type " + std::to_string(type) + " for the material '" +
+                       name + "'");
+    return;
+  }
+  MaterialMoverCaller* caller = getComponent<MaterialMoverCaller>();
+  if (!caller) caller = &gameObject().addComponent<MaterialMoverCaller>();
+  caller->Mover = std::make_unique<MaterialMover>(*chosen);
+  const auto& instance = caller->Mover->MSettings().InstanceMaterial;
+  const auto slot = static_cast<std::size_t>(std::max(0, chosen->MaterialIndex));
+  // Every look of the object shows the moving copy in that slot.
+  for (VariationMaterial& look : m_variationsMaterial)
+    if (slot < look.m_materials.size()) look.m_materials[slot] = instance;
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "core/server/ServerScript.h"
 #include "editor/sharing/ServerTrackLoader.h"
 #include "editor/sharing/SharedTrackTestData.h"
@@ -33,7 +35,10 @@ class ServerShadowsLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::setEcho(false);
-    folder = std::filesystem::temp_directory_path() / "ghost-downloads";
+    // One folder per test process: CI runs several builds' tests at once on this machine.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::filesystem::temp_directory_path() /
+             ("ghost-downloads-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "phrase.txt") << "phrase\n";
     fake = std::make_shared<engine::FakeTransport>();

@@ -10,6 +10,7 @@
 #include "engine/storage/Files.h"
 #include "editor/levels/TrackFileName.h"
 #include "race/records/PlayerPath.h"
+#include "race/ghosts/ServerShadowsLoader.h"
 #include "race/records/ShadowSaver.h"
 #include "race/run/TrackDataBus.h"
 
@@ -66,7 +67,9 @@ std::optional<TrackSaveRun> SaveLoadSystem::ReadRunText(const std::string& text,
 std::optional<TrackSaveRun> SaveLoadSystem::GetTrackSavedRunByLevelName(const std::string& id) {
   const std::string path = PlayerPath::PPath() + "/" + id + ".json";
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) return ReadRunFile(path);
+  if (std::filesystem::exists(path, ec)) {
+    if (auto stored = ReadRunFile(path)) return stored;  // one that does not read counts as missing
+  }
   if (auto fromServer = GetSavedRunFromServer(id)) return fromServer;
   return TrackSaveRun{};
 }
@@ -77,6 +80,31 @@ std::optional<TrackSaveRun> SaveLoadSystem::GetSavedRunFromServer(const std::str
   auto it = screen->Shadows->find(id);
   if (it == screen->Shadows->end()) return std::nullopt;
   return it->second;
+}
+
+bool SaveLoadSystem::IsFinishedTrack(int index) {
+  auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
+  if (!levels || levels->LevelsLists.empty() || index < 0 ||
+      static_cast<std::size_t>(index) >= levels->LevelsLists[0].Levels.size())
+    return false;
+  auto run = GetTrackSavedRunByLevelName(std::to_string(levels->LevelsLists[0].Levels[static_cast<std::size_t>(index)].TrackID));
+  return run && run->Record != 0;
+}
+
+void SaveLoadSystem::SaveAsMedal(RecordMedal medal) {
+  const int i = static_cast<int>(medal);
+  if (i < 0 || i > 2) {
+    engine::Log::error("SaveAsMedal: no medal run for medal " + std::to_string(i));
+    return;
+  }
+  if (!MedalsRequirments) {
+    MedalsRequirments.emplace();
+    for (int m = 0; m < 3; ++m) (*MedalsRequirments)[static_cast<std::size_t>(m)].EntryRole = static_cast<EntryRole>(2 - m);
+  }
+  TrackSaveRun& run = (*MedalsRequirments)[static_cast<std::size_t>(i)];
+  run = CurrentRun;
+  run.EntryRole = static_cast<EntryRole>(2 - i);
+  CreateSaveFile(*MedalsRequirments, MedalsSavePath);
 }
 
 bool SaveLoadSystem::HasFinishedTracks(int amount) {
@@ -154,3 +182,27 @@ bool SaveLoadSystem::DeleteSaveByName(const std::string& name) {
 }
 
 bool SaveLoadSystem::DeleteSave() { return DeleteSaveByName(TrackDataBus::Instance().Data.TrackName); }
+
+engine::Routine SaveLoadSystem::LoadPersonalBest(PersonalBestDone done, bool logged) {
+  const TrackData& track = TrackDataBus::Instance().Data;
+  // The server keeps career bests by the track id: a shared track of the same id is another track.
+  const bool career = track.TrackMenuCaller == MenuCaller::Carrier && track.TrackLoaderCaller != TrackLoaderCaller::CustomTracks;
+  const std::string id = std::to_string(track.TrackID);
+  const std::string path = SavePath;
+  auto best = std::make_shared<std::optional<TrackSaveRun>>();
+  std::error_code ec;
+  if (!path.empty() && std::filesystem::exists(path, ec)) {
+    if (logged) engine::Log::info("Loading run from local storage");
+    *best = ReadRunFile(path);  // one that does not read counts as missing
+  }
+  if (!*best) {
+    ServerShadowsLoader::OnePlayer onMine = [best](std::optional<TrackSaveRun> mine) { *best = std::move(mine); };
+    co_await ServerShadowsLoader::LoadMineShadow(onMine);
+  }
+  bool fromTable = false;
+  if (!*best && career) {
+    *best = GetSavedRunFromServer(id);
+    fromTable = best->has_value();
+  }
+  done(std::move(*best), fromTable);
+}

@@ -1,11 +1,13 @@
 #pragma once
 // The records of the current run and the record queries of the menus. Process-wide static state.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/codecs/Fields.h"
+#include "engine/routines/Routine.h"
 #include "race/records/TrackSaveRun.h"
 
 namespace engine {
@@ -30,10 +32,15 @@ class SaveLoadSystem {
   static void Init(engine::Component& sender);
 
   // The best run of a built-in level id: its record file, else the login's own record, else a new run.
-  // Nothing only when the stored file holds no readable run.
+  // A file that does not read counts as missing (logged); always a run.
   static std::optional<TrackSaveRun> GetTrackSavedRunByLevelName(const std::string& id);
   // The login's own record under that id (LoadingScreen::Shadows); nothing without one.
   static std::optional<TrackSaveRun> GetSavedRunFromServer(const std::string& id);
+  // Whether the level at that index of the first career cup has a best run with a record.
+  static bool IsFinishedTrack(int index);
+  // The current run becomes the medal run `medal` (its role 2 - medal) and the three are written to
+  // MedalsSavePath.
+  static void SaveAsMedal(RecordMedal medal);
   // True once `amount` career levels (and at least one) have a best run with a record.
   static bool HasFinishedTracks(int amount);
 
@@ -58,6 +65,12 @@ class SaveLoadSystem {
   static void Save();
   // SavedRun came from the login's own-records table (no ghost); the save keeps it out of the file.
   static inline bool SavedRunFromTable = false;
+  // The stored best of the run record's track: its file at SavePath (one that does not read counts as
+  // missing), else the own-best download within its wait, else on career and fast-race tracks the login's
+  // own-records table, so a slow reply never makes any finish count as better. `done` gets the run (none
+  // when there is none) and whether it came from the table. `logged`: the line for a local file.
+  using PersonalBestDone = std::function<void(std::optional<TrackSaveRun> run, bool fromTable)>;
+  static engine::Routine LoadPersonalBest(PersonalBestDone done, bool logged = true);
 
   // Back to a fresh process state.
   static void ResetState();

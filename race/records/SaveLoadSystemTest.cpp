@@ -51,7 +51,11 @@ TEST_F(SaveLoadSystemTest, BestRunComesFromTheFileThenTheLoginThenANewRun) {
   EXPECT_EQ(none->EntryRole, EntryRole::Player);
 
   writeRun(4, "{not json");
-  EXPECT_FALSE(SaveLoadSystem::GetTrackSavedRunByLevelName("4")) << "a file that holds no run gives nothing";
+  ownRecord("4", 88);
+  auto unreadable = SaveLoadSystem::GetTrackSavedRunByLevelName("4");
+  ASSERT_TRUE(unreadable);
+  EXPECT_FLOAT_EQ(unreadable->Record, 88) << "a file that holds no run counts as missing: the login's record stands in";
+  EXPECT_EQ(count(errors, "4.json"), 1) << "with a line that says so";
 }
 
 TEST_F(SaveLoadSystemTest, FinishedTracksCountRecordsAcrossCups) {
@@ -65,6 +69,9 @@ TEST_F(SaveLoadSystemTest, FinishedTracksCountRecordsAcrossCups) {
   };
   for (Case c : {Case{0, true}, {1, true}, {2, true}, {3, false}, {4, false}})
     EXPECT_EQ(SaveLoadSystem::HasFinishedTracks(c.amount), c.finished) << c.amount;
+  // Levels of the first cup by index: 1 has a record, 2 a record of 0; no level past the end.
+  for (Case c : {Case{0, true}, {1, false}, {2, false}, {-1, false}})
+    EXPECT_EQ(SaveLoadSystem::IsFinishedTrack(c.amount), c.finished) << "index " << c.amount;
 }
 
 TEST_F(SaveLoadSystemTest, RunRecordFilesAreCompactJsonInFieldOrder) {
@@ -97,4 +104,75 @@ TEST_F(SaveLoadSystemTest, RunRecordFilesAreCompactJsonInFieldOrder) {
   warnings.clear();
   ASSERT_TRUE(SaveLoadSystem::ReadRunFile(dataPath("9.json")));
   EXPECT_TRUE(warnings.empty()) << "a text written as null reads as no text";
+}
+
+TEST_F(SaveLoadSystemTest, TheCurrentRunSavedAsAMedalRun) {
+  SaveLoadSystem::ResetState();
+  SaveLoadSystem::MedalsSavePath = dataPath("M_mine.json");
+  SaveLoadSystem::InitCurrentRun();
+  SaveLoadSystem::CurrentRun.Record = 71.5f;
+  SaveLoadSystem::SaveAsMedal(RecordMedal::Silver);
+  std::vector<TrackSaveRun> runs;
+  auto json = engine::parseJson(*engine::readTextFile(dataPath("M_mine.json")));
+  ASSERT_TRUE(json && engine::readJsonValue(*json, runs, "medals"));
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_FLOAT_EQ(runs[1].Record, 71.5f);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<int>(runs[static_cast<std::size_t>(i)].EntryRole), 2 - i);
+  EXPECT_EQ(runs[0].Record, 0);
+}
+
+namespace {
+struct Host : engine::Component {};
+}  // namespace
+
+// Where the stored best of a run comes from, in order: the file, the own-best download, the login's table.
+TEST_F(SaveLoadSystemTest, ThePersonalBestFromTheFileTheServerOrTheLoginsTable) {
+  makeClient();
+  auto& host = engine::GameObject::create("Holder").addComponent<Host>();
+  engine.runFrame();
+  std::string ownBestReply;
+  fake->setHandler([&](const engine::WebRequest& r) -> std::optional<engine::FakeReply> {
+    for (const auto& [k, v] : r.form)
+      if (k == "requestCode" && v == "302") return engine::FakeReply::ok(ownBestReply);
+    return std::nullopt;
+  });
+  const std::string serverBest = R"({"data":"","cp_len":"","len":"5925","car":"24.0.3.1.5.0","rating":130})";
+  struct Case {
+    const char* what;
+    const char* file;  // nullptr: none
+    std::string reply;
+    TrackLoaderCaller caller;
+    float record;  // 0: none
+    bool fromTable;
+  };
+  const Case cases[] = {
+      {"a file", R"({"Record":61.25})", serverBest, TrackLoaderCaller::Menu, 61.25f, false},
+      {"no file: the server's best", nullptr, serverBest, TrackLoaderCaller::Menu, 59.25f, false},
+      {"a file that does not read counts as missing", "{not json", serverBest, TrackLoaderCaller::Daily, 59.25f, false},
+      {"nothing from the server: the login's table", nullptr, "false", TrackLoaderCaller::Menu, 70.5f, true},
+      {"a reply that does not read: the table", nullptr, "{\"len\":", TrackLoaderCaller::Daily, 70.5f, true},
+      {"a shared track never takes the table", nullptr, "false", TrackLoaderCaller::CustomTracks, 0, false},
+  };
+  ownRecord("1", 70.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrackData& run = TrackDataBus::Instance().Data;
+    run.TrackID = 1;
+    run.TrackMenuCaller = MenuCaller::Carrier;
+    run.TrackLoaderCaller = c.caller;
+    SaveLoadSystem::SavePath = dataPath("1.json");
+    std::filesystem::remove(SaveLoadSystem::SavePath);
+    if (c.file) writeRun(1, c.file);
+    ownBestReply = c.reply;
+    bool done = false, fromTable = false;
+    std::optional<TrackSaveRun> best;
+    host.startRoutine(SaveLoadSystem::LoadPersonalBest([&](std::optional<TrackSaveRun> r, bool table) {
+      best = std::move(r);
+      fromTable = table;
+      done = true;
+    }));
+    ASSERT_TRUE(engine.runUntil([&] { return done; }, 1000)) << "the load always ends";
+    EXPECT_FLOAT_EQ(best ? best->Record : 0, c.record);
+    EXPECT_EQ(fromTable, c.fromTable);
+  }
 }
