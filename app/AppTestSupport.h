@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/HeadlessPlayer.h"
@@ -19,6 +22,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/web/FakeTransport.h"
+#include "engine/web/WebModule.h"
 
 class AppTest : public ::testing::Test {
  protected:
@@ -62,15 +67,44 @@ class AppTest : public ::testing::Test {
     return path.string();
   }
   // Boots the game on its own data folder; a memory store unless `sqlite`.
-  GameApp& boot(const std::string& config, const std::string& data = "data", bool sqlite = false) {
+  // `o`: the rest of the command line (headless, the main road).
+  GameApp& boot(const std::string& config, const std::string& data = "data", bool sqlite = false, GameOptions o = {}) {
     app.reset();
-    GameOptions o;
     o.config = config;
     o.data = (folder / data).string();
     o.garageTour = garageTour;
     app = std::make_unique<GameApp>(o, sqlite ? nullptr : std::make_unique<engine::MemoryKeyValueStore>());
     return *app;
   }
+  // Boots on the fake web transport: each request code answers with the next of its queued replies
+  // (else "ok"); every request's form is kept.
+  GameApp& bootOnFake(const std::string& extraSettings = {}) {
+    boot(writeConfig("http://game.test/", (folder / "phrase.txt").string(), "phone-1", extraSettings));
+    fake = std::make_shared<engine::FakeTransport>();
+    fake->setDefault(engine::FakeReply::ok("ok"));
+    fake->setHandler([this](const engine::WebRequest& r) -> std::optional<engine::FakeReply> {
+      for (const auto& [k, v] : r.form)
+        if (k == "requestCode") {
+          ++requests[v];
+          forms[v].push_back(r.form);
+          auto& q = replies[v];
+          if (q.empty()) return std::nullopt;
+          auto reply = q.front();
+          q.pop_front();
+          return engine::FakeReply::ok(reply);
+        }
+      return std::nullopt;
+    });
+    engine::WebModule::current().setTransport(fake);
+    return *app;
+  }
+  // A field of a request's form ("" when absent).
+  static std::string field(const engine::FormFields& form, const std::string& key) {
+    for (const auto& [k, v] : form)
+      if (k == key) return v;
+    return {};
+  }
+
   bool runUntilDone(int maxFrames) {
     for (int i = 0; i < maxFrames && !app->player().Done(); ++i) app->RunFrame();
     return app->player().Done();
@@ -99,6 +133,10 @@ class AppTest : public ::testing::Test {
   bool garageTour = false;  // the headless player tours the garage in the menu
   std::filesystem::path folder;
   std::vector<std::string> logs, errors;
+  std::shared_ptr<engine::FakeTransport> fake;
+  std::map<std::string, std::deque<std::string>> replies;
+  std::map<std::string, int> requests;
+  std::map<std::string, std::vector<engine::FormFields>> forms;
 
  private:
   int logId_ = 0;

@@ -33,7 +33,7 @@ bool Parse(const std::vector<std::string>& args, GameOptions& o, std::string* er
     if (error) *error = std::move(why);
     return false;
   };
-  bool sized = false, autoplay = false;
+  bool sized = false, autoplay = false, careerGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -59,6 +59,13 @@ bool Parse(const std::vector<std::string>& args, GameOptions& o, std::string* er
       if (!value(o.data)) return fail("--data needs a folder");
     } else if (a == "--link") {
       if (!value(o.link)) return fail("--link needs an address");
+    } else if (a == "--career") {
+      // A career level (track id) to play after the tutorial; again for more, in that order.
+      long id = 0;
+      if (!value(v) || !number(v, id)) return fail("bad --career (a track id)");
+      if (!careerGiven) o.careerTracks.clear();
+      careerGiven = true;
+      o.careerTracks.push_back(static_cast<int>(id));
     } else if (a == "--editor") {
       o.editor = true;
     } else if (a == "--frames") {

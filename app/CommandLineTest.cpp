@@ -38,6 +38,10 @@ TEST(CommandLineTest, TakesTheWindowItsSizeAndScreenshotsAndRefusesTheRest) {
       {{"--screenshot", "a.png", "--frames", "3"}, false},
       {{"--frames", "many"}, false},
       {{"--fullscreen"}, false},
+      {{"--career", "3", "--career", "6"}, true},
+      {{"--career"}, false},
+      {{"--career", "-1"}, false},
+      {{"--career", "two"}, false},
   };
   for (const Case& c : cases) {
     GameOptions o;
@@ -54,6 +58,12 @@ TEST(CommandLineTest, TakesTheWindowItsSizeAndScreenshotsAndRefusesTheRest) {
     EXPECT_EQ(o.height, c.height) << line;
     EXPECT_EQ(o.realClock, c.realClock) << line;
   }
+
+  // Career tracks given replace the default ones, in their order.
+  GameOptions o;
+  o.careerTracks = {1};
+  ASSERT_TRUE(CommandLine::Parse({"--career", "3", "--career", "6"}, o, nullptr));
+  EXPECT_EQ(o.careerTracks, (std::vector<int>{3, 6}));
 }
 
 #ifdef GAME_PATH

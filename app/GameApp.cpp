@@ -51,6 +51,7 @@ GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> sto
   BeforeFirstScene();
   RegisterScenes(engine_->scenes());
   player_ = std::make_unique<HeadlessPlayer>(options_.nickname, options_.garageTour);
+  if (options_.mainRoad) player_->PlayMainRoad(options_.careerTracks);
 }
 
 GameApp::~GameApp() {
@@ -78,6 +79,9 @@ void GameApp::RegisterScenes(engine::SceneManager& scenes) {
   scenes.registerScene(Scenes::kFirstScene, &Scenes::BuildFirstScene);
   scenes.registerScene(Scenes::kStartupScene, &Scenes::BuildStartupScene);
   scenes.registerScene(Scenes::kMenuScene, &Scenes::BuildMenuScene);
+  scenes.registerScene(Scenes::kTrackDayScene, &Scenes::BuildTrackDayScene);
+  scenes.registerScene(Scenes::kTrackNightScene, &Scenes::BuildTrackNightScene);
+  scenes.registerScene(Scenes::kManagerScene, &Scenes::BuildManagerScene);
   scenes.registerScene(Scenes::kLevelEditorScene, &Scenes::BuildLevelEditorScene);
 }
 

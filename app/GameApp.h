@@ -32,6 +32,10 @@ struct GameOptions {
   // In the menu the headless player also tours the garage: a car refused, the wallet funded, the car
   // bought, upgraded and applied (the executable does; tests ask for it).
   bool garageTour = false;
+  // The headless player's road: the start-up alone, or on through the tutorial run, the menu and these
+  // career levels (track ids), each launched from its career popup.
+  bool mainRoad = false;
+  std::vector<int> careerTracks;
   // After the start-up: the editor on a new track, a race track built, saved and test-driven.
   bool editor = false;
 };
@@ -47,7 +51,8 @@ class GameApp {
   // What must be in place before the first scene loads: the game parameters, the terms panel's
   // template, the configuration asset types.
   static void BeforeFirstScene();
-  // The game's scenes in build order: "FirstScene" 0, "StartupScene" 1, then "MenuScene".
+  // The game's scenes in build order: "FirstScene" 0, "StartupScene" 1, then "MenuScene" and the run
+  // scenes "Track_day", "Track_night" and "ManagerScene".
   static void RegisterScenes(engine::SceneManager& scenes);
 
   engine::Engine& engine() { return *engine_; }

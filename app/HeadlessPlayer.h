@@ -1,12 +1,17 @@
 #pragma once
 // Plays the game headless as a person would: it looks at the screen after each frame and acts only
 // through the UI (accepts the terms, presses a dialog's button, types a nickname when the menu asks,
-// declines to rate the game). With the garage tour, once in the menu it also enters the garage, is
-// refused a car it cannot pay, funds the wallet with the scene-control grants, buys that car, upgrades
-// a stat, applies it and leaves.
-// It notes what happened in a few lines and tells when the start-up (and the tour) has reached its end.
+// declines to rate the game) and, in a run, through the keyboard (HeadlessDriver).
+// With the garage tour, once in the menu it also enters the garage, is refused a car it cannot pay,
+// funds the wallet with the scene-control grants, buys that car, upgrades a stat, applies it and leaves.
+// It notes what happened in a few lines and tells when its road has reached its end: the start-up alone,
+// or the main road: the tutorial run to its finish, the menu, then the career tracks asked for, each
+// launched from its career popup and driven to its finish.
+#include <memory>
 #include <string>
 #include <vector>
+
+class HeadlessDriver;
 
 class HeadlessPlayer {
  public:
@@ -19,7 +24,22 @@ class HeadlessPlayer {
   // A tour step that gets nowhere for this many frames makes the player give up.
   static constexpr int kTourPatience = 120;
 
+  // A run that has not finished after this long (seconds of unscaled game time from the run scene's
+  // first frame) is given up.
+  static constexpr float kRunPatience = 300.0f;
+
+  // What each finished run showed.
+  struct RunResult {
+    std::string track;
+    bool drift = false;
+    float result = 0;           // race: seconds; drift: points
+    std::vector<float> splits;  // s, at each checkpoint in the order crossed
+    float took = 0;             // s of game time from the run scene's first frame to the finish
+  };
+
   explicit HeadlessPlayer(std::string nickname, bool garageTour = false);
+  // The main road: runs on, through the tutorial, then launches these career levels (track ids) in turn.
+  void PlayMainRoad(std::vector<int> careerTracks);
   ~HeadlessPlayer();
   HeadlessPlayer(const HeadlessPlayer&) = delete;
   HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
@@ -32,6 +52,7 @@ class HeadlessPlayer {
   bool StartedTutorial() const { return startedTutorial_; }
   int SessionResets() const { return resets_; }
   const std::vector<std::string>& Story() const { return story_; }
+  const std::vector<RunResult>& Runs() const { return runs_; }
 
  private:
   void note(std::string line);
@@ -42,6 +63,10 @@ class HeadlessPlayer {
   bool tourGarage();
   void tourStep(int next);
   void giveUpTour(const std::string& why);
+  // In a run: presses Play, drives from "GO" to the finish and notes the result. True while in a run.
+  bool playRun(const std::string& sceneName);
+  // In the menu with nothing left to answer: launches the next career level; true when none is left.
+  bool launchCareer();
 
   std::string nickname_;
   std::vector<std::string> story_;
@@ -61,4 +86,18 @@ class HeadlessPlayer {
   int tourFrames_ = 0;    // frames spent on that step
   int tourCar_ = -1;      // the car the tour buys
   int tourRating_ = 0;    // its total before the upgrade
+  bool tourDone_ = false;
+
+  bool mainRoad_ = false;
+  std::vector<int> careerTracks_;
+  std::size_t nextCareer_ = 0;
+  bool careerOpened_ = false;
+  std::unique_ptr<HeadlessDriver> driver_;
+  bool runNoted_ = false;
+  bool leftResults_ = false;  // pressed the results' menu button
+  bool wentLive_ = false;     // the run has seen its "GO"
+  float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)
+  float runStartedAt_ = -1;   // game time of the current run scene's first frame (-1: in no run)
+  float runPatienceFrom_ = 0; // the same in unscaled game time
+  std::vector<RunResult> runs_;
 };

@@ -1,7 +1,4 @@
 // The whole start-up through the frame loop, on the fake web transport.
-#include <deque>
-#include <map>
-
 #include "app/AppTestSupport.h"
 #include "app/Scenes.h"
 #include "core/config/ConfigContainer.h"
@@ -20,8 +17,6 @@
 #include "core/ui/MessagePanel.h"
 #include "core/ui/MessageYesNoPanel.h"
 #include "engine/services/Services.h"
-#include "engine/web/FakeTransport.h"
-#include "engine/web/WebModule.h"
 #include "progression/Tutorial.h"
 #include "race/run/TrackDataBus.h"
 
@@ -29,26 +24,6 @@ namespace {
 
 class StartupTest : public AppTest {
  protected:
-  GameApp& bootOnFake(const std::string& extraSettings = {}) {
-    boot(writeConfig("http://game.test/", (folder / "phrase.txt").string(), "phone-1", extraSettings));
-    fake = std::make_shared<engine::FakeTransport>();
-    fake->setDefault(engine::FakeReply::ok("ok"));
-    fake->setHandler([this](const engine::WebRequest& r) -> std::optional<engine::FakeReply> {
-      for (const auto& [k, v] : r.form)
-        if (k == "requestCode") {
-          ++requests[v];
-          auto& q = replies[v];
-          if (q.empty()) return std::nullopt;
-          auto reply = q.front();
-          q.pop_front();
-          return engine::FakeReply::ok(reply);
-        }
-      return std::nullopt;
-    });
-    engine::WebModule::current().setTransport(fake);
-    return *app;
-  }
-
   // The persistent objects of the start-up scene, one each.
   void expectOneOfEach() {
     EXPECT_EQ(live<ServerScript>(), 1);
@@ -66,10 +41,6 @@ class StartupTest : public AppTest {
     EXPECT_EQ(live<Tutorial>(), 1);
     EXPECT_EQ(live<ObjectsHolderScript>(), 1);
   }
-
-  std::shared_ptr<engine::FakeTransport> fake;
-  std::map<std::string, std::deque<std::string>> replies;
-  std::map<std::string, int> requests;
 };
 
 }  // namespace
@@ -183,4 +154,17 @@ TEST_F(StartupTest, AfterFourFinishedTracksThePlayerDeclinesToRateTheGame) {
   ASSERT_TRUE(runUntilDone(2000));
   EXPECT_EQ(app->player().Story().back(), "declined to rate the game");
   EXPECT_LT(engine::KeyValueStore::global().getInt("app_rated"), 0) << "the refusal's time is stored";
+}
+
+TEST_F(StartupTest, OnTheMainRoadACareerLevelTheGameDoesNotHaveIsSkippedWithANote) {
+  bootOnFake(R"("workWithoutInternet": true,)");
+  engine::KeyValueStore::global().setInt("tutorial_finished", 1);
+  engine::KeyValueStore::global().setString("nickname", "Ace");
+  app->player().PlayMainRoad({999});
+  app->Start();
+  ASSERT_TRUE(runUntilDone(2000));
+  EXPECT_FALSE(app->player().GaveUp());
+  EXPECT_TRUE(app->player().Runs().empty());
+  EXPECT_EQ(app->player().Story().back(), "no career level 999");
+  EXPECT_EQ(activeScene(), Scenes::kMenuScene);
 }

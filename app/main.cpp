@@ -11,6 +11,9 @@
 
 int main(int argc, char** argv) {
   GameOptions options;
+  // The game's main road: start-up, the tutorial, the menu, then the first career track.
+  options.mainRoad = true;
+  options.careerTracks = {1};
   options.garageTour = true;
   std::string error;
   if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {

@@ -180,8 +180,12 @@ void Gui::runPass() {
   Engine* engine = Engine::tryCurrent();
   if (engine) {
     std::vector<Ptr<Component>> drawers;
-    for (Component* c : engine->components())
-      if (c && c->isActiveAndEnabled() && dynamic_cast<GuiDrawer*>(c)) drawers.emplace_back(c);
+    for (Component* c : engine->components()) {
+      if (!c || !c->isActiveAndEnabled()) continue;
+      auto [type, added] = drawerTypes_.try_emplace(&typeid(*c), false);
+      if (added) type->second = dynamic_cast<GuiDrawer*>(c) != nullptr;
+      if (type->second) drawers.emplace_back(c);
+    }
     // A test's key comes first, then the person's. A drawer that uses the event takes it from the ones
     // after it.
     const GuiEvent person = backend_ ? backend_->beginPass() : GuiEvent{};

@@ -6,6 +6,8 @@
 // A back-end (the desktop window's) draws each control as it is called, lays out the automatic ones and
 // tells what the person did; the record is written all the same, with the rects it laid out.
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,6 +158,9 @@ class Gui {
   std::vector<GuiItem> drawn_;
   Pending pending_;
   Pending delivering_;
+  // Whether a component type draws: asking each component every pass (a cross-cast) cost more than
+  // the drawing in scenes of a few thousand components.
+  std::unordered_map<const std::type_info*, bool> drawerTypes_;
   GuiEvent event_;
   int scrollIndex_ = 0;
   GuiBackend* backend_ = nullptr;
