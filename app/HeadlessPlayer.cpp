@@ -1,6 +1,7 @@
 #include "app/HeadlessPlayer.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/HeadlessDriver.h"
 #include "app/Scenes.h"
@@ -8,19 +9,25 @@
 #include "core/config/ConfigContainer.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/platform/PlatformGlobals.h"
+#include "core/profile/PlayerInventory.h"
+#include "core/profile/PlayerWallet.h"
 #include "core/services/RateApp.h"
 #include "core/startup/LoadingScreen.h"
 #include "core/ui/MessagePanel.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/device/Device.h"
 #include "engine/input/Devices.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDriver.h"
+#include "garage/CarsGarageLoader.h"
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
+#include "race/ghosts/ShadowsSpawner.h"
+#include "race/records/SaveLoadSystem.h"
 #include "race/run/CarStartTimer.h"
 #include "race/run/CheckpointTimer.h"
 #include "race/run/TrackDataBus.h"
@@ -35,7 +42,8 @@ engine::Scene* activeScene() {
 }
 }  // namespace
 
-HeadlessPlayer::HeadlessPlayer(std::string nickname) : nickname_(std::move(nickname)) {
+HeadlessPlayer::HeadlessPlayer(std::string nickname, bool garageTour)
+    : nickname_(std::move(nickname)), garageTour_(garageTour) {
   // What the screen would tell a person: the player's id and which profile the game took.
   logReceiver_ = engine::Log::addReceiver([this](const std::string& m, const std::string&, engine::LogLevel) {
     static const std::string kId = "Your player id: ";
@@ -50,6 +58,7 @@ HeadlessPlayer::~HeadlessPlayer() { engine::Log::removeReceiver(logReceiver_); }
 void HeadlessPlayer::PlayMainRoad(std::vector<int> careerTracks) {
   mainRoad_ = true;
   careerTracks_ = std::move(careerTracks);
+  linkPending_ = !engine::Device::launchLink().empty();
 }
 
 void HeadlessPlayer::note(std::string line) { story_.push_back(std::move(line)); }
@@ -104,7 +113,7 @@ void HeadlessPlayer::AfterFrame() {
       gaveUp_ = done_ = true;
       return;
     }
-    done_ = answerNickname() && (!mainRoad_ || launchCareer());
+    done_ = answerNickname() && (!garageTour_ || tourGarage()) && (!mainRoad_ || launchCareer());
   } else {
     menuSince_ = -1;
   }
@@ -114,7 +123,8 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   if (sceneName != Scenes::kTrackDayScene && sceneName != Scenes::kTrackNightScene) {
     if (driver_) driver_->Stop();
     runStartedAt_ = -1;
-    runNoted_ = leftResults_ = wentLive_ = false;
+    runNoted_ = leftResults_ = wentLive_ = savedNoted_ = false;
+    ghosts_.clear();
     return false;
   }
   if (!driver_) {
@@ -126,6 +136,12 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   if (runStartedAt_ < 0) {
     runStartedAt_ = engine::Time::time();
     runPatienceFrom_ = engine::Time::unscaledTime();  // a paused game counts too
+    const TrackData& run = TrackDataBus::Instance().Data;
+    if (linkPending_ && run.TrackLoaderCaller == TrackLoaderCaller::CustomTracks) {
+      linkPending_ = false;
+      note("the link opened " + run.TrackName +
+           (run.DuelPlayerID.empty() ? std::string() : " for a duel against player " + run.DuelPlayerID));
+    }
   }
   if (engine::Time::unscaledTime() - runPatienceFrom_ > kRunPatience) {
     note("gave up: the run on " + TrackDataBus::Instance().Data.TrackName + " did not finish");
@@ -138,7 +154,10 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
       engine::ui::click(play);
 
   CarStartTimer* timer = CarStartTimer::Instance.get();
-  if (timer && timer->TimeWorking()) wentLive_ = true;
+  if (timer && timer->TimeWorking() && !wentLive_) {
+    wentLive_ = true;
+    noteGhosts();
+  }
   // A run ends only after its "GO": a flag left from before is no finish of this run.
   if (FinishScreen::TrackFinished && wentLive_) {
     driver_->Stop();
@@ -151,6 +170,8 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
       result.drift = run.CustomData.TrackType != TrackType::Race;
       result.result = screen->CurResults();
       result.took = engine::Time::time() - runStartedAt_;
+      result.duelPlayer = run.DuelPlayerID;
+      result.ghosts = ghosts_;
       for (auto* cp : engine::findObjectsOfType<CheckpointTimer>(true))
         if (cp->IsStoped()) result.splits.push_back(cp->GetCrossedTime());
       std::sort(result.splits.begin(), result.splits.end());
@@ -164,6 +185,10 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
       }
       note(line);
       runs_.push_back(std::move(result));
+    }
+    if (FinishScreen::ShowingScreen && !savedNoted_ && runNoted_) {
+      savedNoted_ = true;
+      noteSave(runs_.back());
     }
     // Career runs show their results: back to the menu for the next level.
     if (FinishScreen::ShowingScreen && !leftResults_ && engine::ui::click(Scenes::kFinishMenuButton)) leftResults_ = true;
@@ -186,7 +211,50 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   return true;
 }
 
+void HeadlessPlayer::noteGhosts() {
+  const TrackData& run = TrackDataBus::Instance().Data;
+  ShadowsSpawner* spawner = ShadowsSpawner::Instance.get();
+  const std::size_t spawned = spawner ? spawner->_spawnedShadows.size() : 0;
+  // Only fast races and shared or linked tracks race other players' runs.
+  const bool players = run.TrackLoaderCaller == TrackLoaderCaller::Daily || run.TrackLoaderCaller == TrackLoaderCaller::CustomTracks;
+  ghosts_.clear();
+  if (players && SaveLoadSystem::LoadedPlayers)
+    for (const TrackSaveRun& player : *SaveLoadSystem::LoadedPlayers)
+      if (ghosts_.size() < spawned) ghosts_.push_back(player.Name);
+  if (ghosts_.empty()) {
+    if (!run.DuelPlayerID.empty()) note("the duel has no ghost of player " + run.DuelPlayerID + " to race");
+    return;
+  }
+  std::string line = "racing the ghost";
+  for (std::size_t i = 0; i < ghosts_.size(); ++i) {
+    const TrackSaveRun& player = (*SaveLoadSystem::LoadedPlayers)[i];
+    line += (i == 0 ? " of " : ", ") + player.Name + " (" +
+            (run.CustomData.TrackType == TrackType::Race ? engine::text::timeText(player.Record)
+                                                         : std::to_string(static_cast<long>(player.Record)) + " points") +
+            ")";
+  }
+  note(line + " from the server");
+}
+
+void HeadlessPlayer::noteSave(RunResult& result) {
+  const TrackData& run = TrackDataBus::Instance().Data;
+  result.newBest = SaveLoadSystem::CurrentRun.EntryRole == EntryRole::Record;
+  const bool race = run.CustomData.TrackType == TrackType::Race;
+  if (!result.newBest) {
+    const float best = SaveLoadSystem::SavedRun ? SaveLoadSystem::SavedRun->Record : 0.0f;
+    note("not better than the best on " + result.track + " (" +
+         (race ? engine::text::timeText(best) : std::to_string(static_cast<long>(best)) + " points") + ")");
+    return;
+  }
+  std::string line = "a new best on " + result.track;
+  if (run.TrackLoaderCaller != TrackLoaderCaller::Daily) line += ": saved in its record file";
+  if (run.TrackMenuCaller == MenuCaller::Carrier) line += race ? ", sent with its ghost to the server" : ", sent to the server";
+  note(line);
+}
+
 bool HeadlessPlayer::launchCareer() {
+  // A link opens its own run from the menu: the career waits for it.
+  if (linkPending_) return false;
   if (nextCareer_ >= careerTracks_.size()) return true;
   LocalLevelPopup* popup = LocalLevelPopup::Instance.get();
   auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
@@ -250,4 +318,135 @@ bool HeadlessPlayer::answerNickname() {
     return true;
   }
   return false;
+}
+
+// --- the garage tour -----------------------------------------------------------------------------
+
+namespace {
+
+enum Tour { kEnter, kRefused, kFund, kBuy, kOpenUpgrades, kImprove, kBackFromUpgrades, kApply, kLeave };
+
+const char* currencyName(Currency c) { return c == Currency::Gold ? "Gold" : c == Currency::Bucks ? "Bucks" : "Nuts"; }
+
+bool inGarage() { return engine::ui::findObject(Scenes::kGaragePage) != nullptr; }
+
+std::string iconOf(const Car& car) { return std::string(Scenes::kGarageGrid) + "/" + car.Name; }
+
+// The first listed car the player neither owns nor can pay now, but could after the grants (5000
+// Bucks or Nuts) with some left for an upgrade.
+int carToBuy(const CarsContainer& cars, const PlayerWallet& wallet) {
+  for (const Car& car : cars.Cars) {
+    if (car.Hidden || car.Price <= 0 || PlayerInventory::IsCarBought(car.ID)) continue;
+    if (car.Currency == Currency::Gold) continue;
+    const int held = car.Currency == Currency::Bucks ? wallet.GetBucks() : wallet.GetNuts();
+    if (car.Price > held && car.Price < held + 4000) return car.ID;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void HeadlessPlayer::tourStep(int next) {
+  tour_ = next;
+  tourFrames_ = 0;
+}
+
+void HeadlessPlayer::giveUpTour(const std::string& why) {
+  note("gave up in the garage: " + why);
+  gaveUp_ = tourDone_ = true;
+}
+
+bool HeadlessPlayer::tourGarage() {
+  if (tourDone_) return true;
+  CarsGarageLoader* garage = CarsGarageLoader::Instance.get();
+  PlayerWallet* wallet = PlayerWallet::Instance.get();
+  CarsContainer* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+  if (!garage || !wallet || !cars) {
+    giveUpTour("the menu has no garage");
+    return true;
+  }
+  if (++tourFrames_ > kTourPatience) {
+    static const char* steps[] = {"entering", "buying a car too dear", "funding the wallet", "buying", "opening the upgrades",
+                                  "upgrading", "leaving the upgrades", "applying", "leaving"};
+    giveUpTour(std::string("stuck at ") + steps[tour_]);
+    return true;
+  }
+  const Car* car = tourCar_ >= 0 ? &cars->Cars[static_cast<std::size_t>(tourCar_)] : nullptr;
+  switch (tour_) {
+    case kEnter:
+      if (inGarage() || engine::ui::click(Scenes::kGarageTab)) {
+        note("entered the garage");
+        tourStep(kRefused);
+      }
+      return false;
+    case kRefused: {
+      if (!inGarage()) {
+        engine::ui::click(Scenes::kGarageTab);
+        return false;
+      }
+      tourCar_ = carToBuy(*cars, *wallet);
+      if (tourCar_ < 0) {
+        giveUpTour("no car to buy");
+        return true;
+      }
+      const Car& dear = cars->Cars[static_cast<std::size_t>(tourCar_)];
+      if (!engine::ui::click(iconOf(dear)) || !engine::ui::click(Scenes::kGarageBuy)) return false;
+      MessagePanel* panel = MessagePanel::Instance.get();
+      if (panel && panel->_canvas && panel->_canvas->enabled() && !PlayerInventory::IsCarBought(dear.ID)) {
+        note("was refused " + dear.Name + " for " + std::to_string(dear.Price) + " " + currencyName(dear.Currency) +
+             ": not enough money");
+        tourStep(kFund);
+      }
+      return false;
+    }
+    case kFund:
+      wallet->GiveBucks();
+      wallet->GiveNuts();
+      note("funded the wallet: 5000 Bucks and 5000 Nuts");
+      tourStep(kBuy);
+      return false;
+    case kBuy:
+      if (!inGarage()) {
+        engine::ui::click(Scenes::kGarageTab);
+        return false;
+      }
+      if (engine::ui::click(iconOf(*car)) && engine::ui::click(Scenes::kGarageBuy) && PlayerInventory::IsCarBought(car->ID)) {
+        note("bought " + car->Name + " for " + std::to_string(car->Price) + " " + currencyName(car->Currency));
+        tourStep(kOpenUpgrades);
+      }
+      return false;
+    case kOpenUpgrades:
+      tourRating_ = car->UpgradedRating;
+      if (engine::ui::click(Scenes::kGarageUpgrade)) tourStep(kImprove);
+      return false;
+    case kImprove:
+      for (const char* stat : {"Speed", "Control", "Acceleration"}) {
+        if (!engine::ui::click(std::string(Scenes::kUpgradePage) + "/" + stat + "/Improve/Button")) continue;
+        if (car->UpgradedRating > tourRating_) {
+          std::string name = stat;
+          for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          note("upgraded its " + name + ": rating " + std::to_string(tourRating_) + " to " + std::to_string(car->UpgradedRating));
+          tourStep(kBackFromUpgrades);
+          return false;
+        }
+      }
+      return false;
+    case kBackFromUpgrades:
+      if (engine::ui::click(std::string(Scenes::kUpgradePage) + "/Back")) tourStep(kApply);
+      return false;
+    case kApply:
+      if (engine::ui::click(Scenes::kGarageApply) && garage->AppliedCar == car) {
+        note("applied " + car->Name);
+        tourStep(kLeave);
+      }
+      return false;
+    case kLeave:
+      if (engine::ui::click(Scenes::kHomeTab)) {
+        note("left the garage");
+        tourDone_ = true;
+        return true;
+      }
+      return false;
+  }
+  return true;
 }
