@@ -9,8 +9,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
 #include "race/ghosts/ShadowFrames.h"
-#include "race/run/TrackTimer.h"
-#include "race/screens/FinishScreen.h"
+#include "race/run/CarStartTimer.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/run/CheckpointDetector.h"
 #include "vehicle/run/PlayerSetup.h"
@@ -48,16 +47,9 @@ void ShadowRunnerRecorder::Init() {
   _hasCurrUse = false;
 }
 
-bool ShadowRunnerRecorder::RunLive() {
-  // The run clock counts from "GO"; after the finish line the roll-out is recorded until the next full
-  // restart clears the finish. A rewind stops the clock for its blackout and countdown: the frames of that
-  // pause follow one per step once it counts again, so frame indexes keep matching the time since "GO".
-  TrackTimer* clock = TrackTimer::Instance.get();
-  return (clock && clock->IsCounting()) || FinishScreen::TrackFinished;
-}
-
 void ShadowRunnerRecorder::fixedUpdate() {
-  if (!RunLive()) return;
+  CarStartTimer* timer = CarStartTimer::Instance.get();
+  if (!timer || !timer->TimeWorking()) return;
   if (dataPos >= static_cast<int>(dataArray.size()) - kFrameBytes) return;
   const float now = engine::Time::time();
   if (startTime == 0) startTime = now;

@@ -42,8 +42,6 @@ class ShadowRunnerRecorder : public engine::Component {
 
   // A new buffer and counters (at start and at every full reset to the start).
   void Init();
-  // Whether frames are written: from "GO" until the next full restart.
-  static bool RunLive();
   void MarkCheckpointOnShadow(float time);
   // The rewind to the last checkpoint: the write position back to its mark. Nitro uses that started
   // after that frame are dropped and one that lasted past it ends there.

@@ -11,7 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "race/ghosts/ShadowDataConverter.h"
 #include "race/ghosts/ShadowFrames.h"
-#include "race/run/TrackTimer.h"
+#include "race/run/CarStartTimer.h"
 #include "race/screens/FinishScreen.h"
 
 namespace {
@@ -19,8 +19,7 @@ class ShadowRunnerRecorderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::setEcho(false);
-    FinishScreen::TrackFinished = false;
-    clock = &engine::GameObject::create("Clock").addComponent<TrackTimer>();
+    timer = &engine::GameObject::create("StartTimer").addComponent<CarStartTimer>();
     auto& car = engine::GameObject::create("Car");
     recorder = &car.addComponent<ShadowRunnerRecorder>();
     engine.runFrame();  // start: the first Init
@@ -30,8 +29,7 @@ class ShadowRunnerRecorderTest : public ::testing::Test {
     FinishScreen::TrackFinished = false;
     engine::Log::setEcho(true);
   }
-  // "GO" starts the run clock; a full restart stops it.
-  void Live(bool on) { clock->SetTimer(on); }
+  void Live(bool on) { timer->SwitchGameSystems(!on); }
   // Physics steps of 0.02 s (one per frame on the test clock), the car moving 0.5 m along +Z each; where
   // the car was at each frame written.
   void Drive(int steps) {
@@ -47,7 +45,7 @@ class ShadowRunnerRecorderTest : public ::testing::Test {
   int Frames() const { return (recorder->dataPos - ShadowRunnerRecorder::kHeaderBytes) / ShadowRunnerRecorder::kFrameBytes; }
 
   engine::Engine engine;
-  TrackTimer* clock = nullptr;
+  CarStartTimer* timer = nullptr;
   ShadowRunnerRecorder* recorder = nullptr;
 };
 }  // namespace
@@ -72,13 +70,12 @@ TEST_F(ShadowRunnerRecorderTest, FramesOnlyWhileLiveAtTheRecordRate) {
   Drive(55);  // 1.08 s after the first recording step
   EXPECT_EQ(Frames(), 5);
   EXPECT_EQ(recorder->curFrame, 5) << "frames written when the last step began";
-  Live(false);
   FinishScreen::TrackFinished = true;
   Drive(50);
   EXPECT_EQ(Frames(), 10) << "the roll-out after the finish line is recorded";
-  FinishScreen::TrackFinished = false;
+  Live(false);
   Drive(50);
-  EXPECT_EQ(Frames(), 10) << "the next countdown stops it";
+  EXPECT_EQ(Frames(), 10) << "the countdown of the next attempt stops it";
 }
 
 TEST_F(ShadowRunnerRecorderTest, AFullBufferKeepsItsLastFrameEmpty) {

@@ -42,12 +42,18 @@ engine::Component& holder(engine::Component& fallback) {
   return Zelm::OH ? static_cast<engine::Component&>(*Zelm::OH) : fallback;
 }
 
+// The downloaded runs become LoadedPlayers (none when nothing came in the wait).
+ServerShadowsLoader::Players takePlayers() {
+  return [](std::optional<std::vector<TrackSaveRun>> players) { SaveLoadSystem::LoadedPlayers = std::move(players); };
+}
+
 engine::Routine DailyInit(engine::Component* sender) {
   const TrackData& run = TrackDataBus::Instance().Data;
   SaveLoadSystem::SavePath = writable(std::to_string(run.TrackID) + ".json");
   SaveLoadSystem::MedalsSavePath = trackFile("M_", run.TrackName);
   holder(*sender).startRoutine(SaveLoadSystem::GetTrackPersonalSave(), "GetTrackPersonalSave");
   SaveLoadSystem::InitCurrentRun();
+  co_await ServerShadowsLoader::LoadTracksShadows(takePlayers());
   // Without downloaded players the medal runs stand in.
   if (!SaveLoadSystem::LoadedPlayers) co_await SaveLoadSystem::GetTrackMedalsRequirments();
 }
@@ -58,7 +64,11 @@ engine::Routine ServerInit(engine::Component* sender) {
       writable("OPT_" + std::to_string(run.TrackID) + "_" + std::to_string(run.TrackVersion) + ".json");
   holder(*sender).startRoutine(SaveLoadSystem::GetTrackPersonalSave(), "GetTrackPersonalSave");
   SaveLoadSystem::InitCurrentRun();
-  co_return;
+  // Other players' runs, or the one player of a duel link.
+  if (run.DuelPlayerID.empty())
+    co_await ServerShadowsLoader::LoadTracksShadows(takePlayers());
+  else
+    co_await ServerShadowsLoader::LoadTrackDuelShadow(takePlayers());
 }
 }  // namespace
 
@@ -87,15 +97,18 @@ void SaveLoadSystem::DefaultInit(engine::Component& sender) {
 }
 
 engine::Routine SaveLoadSystem::GetTrackPersonalSave() {
-  const std::string path = SavePath;
-  std::optional<TrackSaveRun> stored;
-  std::error_code ec;
-  if (!path.empty() && std::filesystem::exists(path, ec)) {
-    engine::Log::info("Loading run from local storage");
-    stored = ReadRunFile(path);  // a file that does not read counts as missing
-  }
-  SavedRun = stored ? std::move(*stored) : TrackSaveRun{};
-  co_return;
+  co_await LoadPersonalBest([](std::optional<TrackSaveRun> run, bool fromTable) {
+    SavedRunFromTable = fromTable;
+    SavedRun = run ? std::move(*run) : TrackSaveRun{};
+  });
+}
+
+engine::Routine SaveLoadSystem::GetTrackPersonalSave(std::function<void(TrackSaveRun)> onGetSave) {
+  co_await LoadPersonalBest(
+      [onGetSave](std::optional<TrackSaveRun> run, bool) {
+        if (onGetSave) onGetSave(run ? std::move(*run) : TrackSaveRun{});
+      },
+      false);
 }
 
 std::array<TrackSaveRun, 3> SaveLoadSystem::InitMedalsRequirments() {

@@ -28,16 +28,18 @@ class SaveLoadSystem {
   // A fresh current run (EntryRole Current).
   static void InitCurrentRun();
   // The per-run set-up by launcher, called by the car set-up with itself as the host of the routines it
-  // starts: the record file, the stored best's load and a fresh current run. The downloads of other players'
-  // runs come with the ghosts; until then a fast race falls back to the medal runs and a shared track waits
-  // for nobody.
+  // starts: the record file, the stored best's load and a fresh current run. Fast races and shared
+  // tracks then download other players' runs (or the duel player's) into LoadedPlayers; a fast race without
+  // any falls back to the medal runs.
   static void Init(engine::Component& sender);
   // Career and editor runs; the stored best loads on the persistent holder (else on `sender`).
   static void DefaultInit(engine::Component& sender);
 
-  // Loads SavedRun: its record file, else a new run (the own-best download joins here with the ghosts).
-  // Runs on the persistent holder, so it outlives the run scene.
+  // Loads SavedRun through LoadPersonalBest (a new run when nothing is found). Runs on the persistent
+  // holder, so it outlives the run scene.
   static engine::Routine GetTrackPersonalSave();
+  // The same load into a record of its own, handed to onGetSave; SavedRun is left alone.
+  static engine::Routine GetTrackPersonalSave(std::function<void(TrackSaveRun)> onGetSave);
   // Loads MedalsRequirments for the current track: three empty runs for editor-side runs, else the
   // track's medal-run file; a file that cannot be read or does not hold three runs gives three empty ones.
   static engine::Routine GetTrackMedalsRequirments();

@@ -139,7 +139,7 @@ TEST_F(RunRecordsTest, ACareerRunLoadsItsStoredBestAndItsTracksMedalRuns) {
 TEST_F(RunRecordsTest, RecordFilesThatDoNotReadGiveEmptyRuns) {
   writeRun(1, "{not json");
   SaveLoadSystem::Init(*host);
-  engine.runUntil([] { return SaveLoadSystem::SavedRun.has_value(); }, 10);
+  engine.runUntil([] { return SaveLoadSystem::SavedRun.has_value(); }, 2000);  // past the own-best download's wait
   ASSERT_TRUE(SaveLoadSystem::SavedRun) << "a stored best that does not read counts as none";
   EXPECT_EQ(SaveLoadSystem::SavedRun->Record, 0);
 
@@ -186,7 +186,7 @@ TEST_F(RunRecordsTest, EachKindOfRunKeepsItsBestInItsOwnFile) {
   run.TrackMenuCaller = MenuCaller::Carrier;
   run.TrackID = 4;
   SaveLoadSystem::Init(*host);
-  engine.runUntil([] { return SaveLoadSystem::MedalsRequirments.has_value(); }, 10);
+  engine.runUntil([] { return SaveLoadSystem::MedalsRequirments.has_value(); }, 2000);  // past the players' wait
   EXPECT_EQ(SaveLoadSystem::SavePath, dataPath("4.json"));
   EXPECT_TRUE(SaveLoadSystem::MedalsRequirments) << "without downloaded players a fast race takes the medal runs";
 }
@@ -237,7 +237,6 @@ TEST_F(SaveLoadSystemTest, TheCurrentRunSavedAsAMedalRun) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<int>(runs[static_cast<std::size_t>(i)].EntryRole), 2 - i);
   EXPECT_EQ(runs[0].Record, 0);
 }
-
 
 // Where the stored best of a run comes from, in order: the file, the own-best download, the login's table.
 TEST_F(SaveLoadSystemTest, ThePersonalBestFromTheFileTheServerOrTheLoginsTable) {
