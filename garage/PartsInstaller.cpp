@@ -94,7 +94,8 @@ void place(engine::GameObject& wheel, const WheelSlot& s) {
 const GORef& sideOf(int slot, const GORef& left, const GORef& right) { return slot == 1 || slot == 3 ? right : left; }
 
 engine::GameObject* makeWheel(const GORef& side, engine::Transform& parent) {
-  if (side.path.empty() || !engine::Templates::has(side.path)) {
+  if (side.path.empty()) return nullptr;  // a record without wheels keeps the stock ones
+  if (!engine::Templates::has(side.path)) {
     engine::Log::warning("No wheel template '" + side.path + "'; the stock wheel stays");
     return nullptr;
   }
@@ -625,7 +626,8 @@ void WheelsInstaller::InstallOnPreview() {
   // A missing template keeps the stock wheels whole.
   for (int i = 0; i < 4; ++i) {
     const GORef& side = sideOf(i, _args->LeftWheel, _args->RightWheel);
-    if (side.path.empty() || !engine::Templates::has(side.path)) {
+    if (side.path.empty()) return;
+    if (!engine::Templates::has(side.path)) {
       engine::Log::warning("No wheel template '" + side.path + "'; the stock wheels stay");
       return;
     }
