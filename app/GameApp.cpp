@@ -74,6 +74,7 @@ void GameApp::BeforeFirstScene() {
   GarageTemplates::RegisterGarageModels(engine::TextResources::root() + "/templates");
   GarageTemplates::RegisterCarIcon();
   GarageTemplates::RegisterCustomizationIcons();
+  GarageTemplates::RegisterDecalBanner();
   GarageTemplates::RegisterDecalMaterials(engine::TextResources::root() + "/config/ColorsContainer.json");
 }
 

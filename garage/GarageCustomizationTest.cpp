@@ -564,6 +564,27 @@ TEST_F(CustomizationTest, TheShowcaseCyclesItsDecalsAndSwings) {
   showcase._rotationYAngles = {5, 5};
   engine.runFrames(3);
   EXPECT_EQ(showcase.CurrentYaw(), 5.0f);
+  showcase._rotateCar = false;
+  engine.runFrames(3);
+  EXPECT_EQ(showcase.CurrentYaw(), 5.0f);
+  auto& empty = engine::GameObject::create("Empty").addComponent<DecalBannerSetup>();
+  empty._car = car.getComponent<PartFinder>();
+  engine.runFrame();
+  EXPECT_FALSE(empty.isInvoking("ChangePaints"));
+  EXPECT_TRUE(showcase.isInvoking("ChangePaints"));
+}
+
+TEST_F(CustomizationTest, TheBannerTemplateShowsTheFirstCarsDecalsOnItsModel) {
+  GarageTemplates::RegisterDecalBanner();
+  engine::GameObject* banner = engine::Templates::instantiate(GarageTemplates::kDecalBannerPrefab);
+  ASSERT_NE(banner, nullptr);
+  engine.runFrame();
+  auto* showcase = banner->getComponent<DecalBannerSetup>();
+  ASSERT_TRUE(showcase && showcase->_car);
+  EXPECT_EQ(showcase->GetDecals().size(), 1u + cars->Cars[0].Paints.size()) << "flames, then Alpha's own";
+  auto* renderer = showcase->_car->GetPartInfo(PartKey::colors).Part->gameObject().getComponent<engine::MeshRenderer>();
+  EXPECT_EQ(renderer->sharedMaterial()->name(), "decal_flames");
+  EXPECT_EQ(showcase->_car->gameObject().getComponents<CarPaintMover>().size(), 1u) << "the animated decal moves";
 }
 
 }  // namespace

@@ -17,7 +17,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "garage/CarIcon.h"
+#include "core/config/CarParts.h"
+#include "core/config/CarsContainer.h"
+#include "core/config/ConfigContainer.h"
 #include "garage/CustomizationIcon.h"
+#include "garage/DecalBannerSetup.h"
+#include "garage/PartFinder.h"
 
 namespace GarageTemplates {
 
@@ -199,8 +204,30 @@ void RegisterCustomizationIcons() {
       {kPaintIconPrefab, CustomizationType::Paint}, {kDecalIconPrefab, CustomizationType::Color},
       {kNeonIconPrefab, CustomizationType::Neon},   {kWheelIconPrefab, CustomizationType::Wheels},
       {kSignIconPrefab, CustomizationType::Sign}};
-  for (auto [path, kind] : icons)
-    engine::Templates::registerTemplate(path, [kind](engine::GameObject& root) { buildCustomizationIcon(root, kind); });
+  for (const auto& icon : icons) {
+    const CustomizationType kind = icon.second;
+    engine::Templates::registerTemplate(icon.first, [kind](engine::GameObject& root) { buildCustomizationIcon(root, kind); });
+  }
+}
+
+void RegisterDecalBanner() {
+  engine::Templates::registerTemplate(kDecalBannerPrefab, [](engine::GameObject& root) {
+    auto& banner = root.addComponent<DecalBannerSetup>();
+    auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+    auto* decals = ConfigContainer::GetConfigFile<ColorsContainer>();
+    auto* paints = ConfigContainer::GetConfigFile<PaintsContainer>();
+    auto* wheels = ConfigContainer::GetConfigFile<WheelsContainer>();
+    if (!cars || cars->Cars.empty() || !decals) return;
+    const Car& car = cars->Cars.front();
+    if (engine::GameObject* model = engine::Templates::instantiate(car.GaragePrefab.path, &root.transform()))
+      banner._car = model->getComponent<PartFinder>();
+    if (paints && !paints->ColorPaints.empty()) banner._paint = paints->ColorPaints.front();
+    if (wheels && !wheels->Wheels.empty()) banner._wheels = wheels->Wheels[wheels->Wheels.size() > 1 ? 1 : 0];
+    for (const CarPaint& paint : decals->CommonPaints)
+      if (paint.Animated) banner._showcaseDecals.push_back(paint);
+    for (std::size_t p = 0; p < car.Paints.size(); ++p)
+      if (const CarPaint* paint = CarPaintOf(car, static_cast<int>(p), *decals)) banner._showcaseDecals.push_back(*paint);
+  });
 }
 
 int RegisterDecalMaterials(const std::string& colorsContainerFile) {

@@ -29,6 +29,11 @@ inline constexpr const char* kSignIconPrefab = "prefabs/ui/SignIcon.prefab";
 // label, picture, rarity headers and a lock holding both price badges (hiding the lock hides them).
 void RegisterCustomizationIcons();
 
+// A banner with a showcase car (DecalBannerSetup): the first car's garage model in white on the second
+// wheels, showing the animated decals and the first car's own, three seconds each.
+inline constexpr const char* kDecalBannerPrefab = "prefabs/ui/DecalBanner.prefab";
+void RegisterDecalBanner();
+
 // The body shader ("CarBody": "_Color", "_SpecularColor", "_RimColor", "_Layer1Tex", "_Layer2Tex").
 inline constexpr const char* kBodyShader = "CarBody";
 // Every decal of the decal list's file (assets/config/ColorsContainer.json) as a body material at its
