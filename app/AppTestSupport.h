@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/HeadlessPlayer.h"
@@ -19,6 +22,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/web/FakeTransport.h"
+#include "engine/web/WebModule.h"
 
 class AppTest : public ::testing::Test {
  protected:
@@ -70,6 +75,35 @@ class AppTest : public ::testing::Test {
     app = std::make_unique<GameApp>(o, sqlite ? nullptr : std::make_unique<engine::MemoryKeyValueStore>());
     return *app;
   }
+  // Boots on the fake web transport: each request code answers with the next of its queued replies
+  // (else "ok"); every request's form is kept.
+  GameApp& bootOnFake(const std::string& extraSettings = {}) {
+    boot(writeConfig("http://game.test/", (folder / "phrase.txt").string(), "phone-1", extraSettings));
+    fake = std::make_shared<engine::FakeTransport>();
+    fake->setDefault(engine::FakeReply::ok("ok"));
+    fake->setHandler([this](const engine::WebRequest& r) -> std::optional<engine::FakeReply> {
+      for (const auto& [k, v] : r.form)
+        if (k == "requestCode") {
+          ++requests[v];
+          forms[v].push_back(r.form);
+          auto& q = replies[v];
+          if (q.empty()) return std::nullopt;
+          auto reply = q.front();
+          q.pop_front();
+          return engine::FakeReply::ok(reply);
+        }
+      return std::nullopt;
+    });
+    engine::WebModule::current().setTransport(fake);
+    return *app;
+  }
+  // A field of a request's form ("" when absent).
+  static std::string field(const engine::FormFields& form, const std::string& key) {
+    for (const auto& [k, v] : form)
+      if (k == key) return v;
+    return {};
+  }
+
   bool runUntilDone(int maxFrames) {
     for (int i = 0; i < maxFrames && !app->player().Done(); ++i) app->RunFrame();
     return app->player().Done();
@@ -97,6 +131,10 @@ class AppTest : public ::testing::Test {
   std::unique_ptr<GameApp> app;
   std::filesystem::path folder;
   std::vector<std::string> logs, errors;
+  std::shared_ptr<engine::FakeTransport> fake;
+  std::map<std::string, std::deque<std::string>> replies;
+  std::map<std::string, int> requests;
+  std::map<std::string, std::vector<engine::FormFields>> forms;
 
  private:
   int logId_ = 0;

@@ -66,6 +66,9 @@ void GameApp::RegisterScenes(engine::SceneManager& scenes) {
   scenes.registerScene(Scenes::kFirstScene, &Scenes::BuildFirstScene);
   scenes.registerScene(Scenes::kStartupScene, &Scenes::BuildStartupScene);
   scenes.registerScene(Scenes::kMenuScene, &Scenes::BuildMenuScene);
+  scenes.registerScene(Scenes::kTrackDayScene, &Scenes::BuildTrackDayScene);
+  scenes.registerScene(Scenes::kTrackNightScene, &Scenes::BuildTrackNightScene);
+  scenes.registerScene(Scenes::kManagerScene, &Scenes::BuildManagerScene);
 }
 
 void GameApp::Start() { engine_->scenes().loadScene(0); }

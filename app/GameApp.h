@@ -31,7 +31,8 @@ class GameApp {
   // What must be in place before the first scene loads: the game parameters, the terms panel's
   // template, the configuration asset types.
   static void BeforeFirstScene();
-  // The game's scenes in build order: "FirstScene" 0, "StartupScene" 1, then "MenuScene".
+  // The game's scenes in build order: "FirstScene" 0, "StartupScene" 1, then "MenuScene" and the run
+  // scenes "Track_day", "Track_night" and "ManagerScene".
   static void RegisterScenes(engine::SceneManager& scenes);
 
   engine::Engine& engine() { return *engine_; }

@@ -1,6 +1,6 @@
 #pragma once
 // The builders of the game's scenes (scene data as code): the entry scene, the start-up scene with
-// every persistent object, and the main menu.
+// every persistent object, the main menu, and the run scenes (RunScenes.cpp).
 #include "engine/base/Object.h"
 #include "engine/scene/Scene.h"
 
@@ -15,6 +15,9 @@ namespace Scenes {
 inline constexpr const char* kFirstScene = "FirstScene";      // build index 0
 inline constexpr const char* kStartupScene = "StartupScene";  // build index 1
 inline constexpr const char* kMenuScene = "MenuScene";
+inline constexpr const char* kTrackDayScene = "Track_day";
+inline constexpr const char* kTrackNightScene = "Track_night";
+inline constexpr const char* kManagerScene = "ManagerScene";
 
 // Object names the headless player (and tests) find widgets by.
 inline constexpr const char* kInfoPanel = "MessagePanel";
@@ -48,10 +51,20 @@ inline constexpr const char* kFastRacePopup = "MenuCanvas/FastRacePopup";
 inline constexpr const char* kFastDriftPopup = "MenuCanvas/FastDriftPopup";
 inline constexpr const char* kTestTrackPopup = "MenuCanvas/TestTrackPopup";
 inline constexpr const char* kBestTrackPopup = "MenuCanvas/BestTrackPopup";
+// The run.
+inline constexpr const char* kRunCanvas = "RunCanvas";
+inline constexpr const char* kStartRaceButton = "RunCanvas/StartScreen/PressToStart/StartRaceButton";
+inline constexpr const char* kPlayButton = "RunCanvas/StartScreen/StartMenu/PlayButton";
+inline constexpr const char* kPlayerSetup = "PlayerSetup";
+inline constexpr const char* kCarStartTimer = "CarStartTimer";
 
 void BuildFirstScene(engine::Scene& scene);
 void BuildStartupScene(engine::Scene& scene);
 void BuildMenuScene(engine::Scene& scene);
+// RunScenes.cpp
+void BuildTrackDayScene(engine::Scene& scene);
+void BuildTrackNightScene(engine::Scene& scene);
+void BuildManagerScene(engine::Scene& scene);
 
 // What the garage section is built into (GarageSection.cpp).
 struct GarageSectionParts {

@@ -1,7 +1,4 @@
 // The whole start-up through the frame loop, on the fake web transport.
-#include <deque>
-#include <map>
-
 #include "app/AppTestSupport.h"
 #include "app/Scenes.h"
 #include "core/config/ConfigContainer.h"
@@ -20,8 +17,6 @@
 #include "core/ui/MessagePanel.h"
 #include "core/ui/MessageYesNoPanel.h"
 #include "engine/services/Services.h"
-#include "engine/web/FakeTransport.h"
-#include "engine/web/WebModule.h"
 #include "progression/Tutorial.h"
 #include "race/run/TrackDataBus.h"
 
@@ -29,26 +24,6 @@ namespace {
 
 class StartupTest : public AppTest {
  protected:
-  GameApp& bootOnFake(const std::string& extraSettings = {}) {
-    boot(writeConfig("http://game.test/", (folder / "phrase.txt").string(), "phone-1", extraSettings));
-    fake = std::make_shared<engine::FakeTransport>();
-    fake->setDefault(engine::FakeReply::ok("ok"));
-    fake->setHandler([this](const engine::WebRequest& r) -> std::optional<engine::FakeReply> {
-      for (const auto& [k, v] : r.form)
-        if (k == "requestCode") {
-          ++requests[v];
-          auto& q = replies[v];
-          if (q.empty()) return std::nullopt;
-          auto reply = q.front();
-          q.pop_front();
-          return engine::FakeReply::ok(reply);
-        }
-      return std::nullopt;
-    });
-    engine::WebModule::current().setTransport(fake);
-    return *app;
-  }
-
   // The persistent objects of the start-up scene, one each.
   void expectOneOfEach() {
     EXPECT_EQ(live<ServerScript>(), 1);
@@ -66,10 +41,6 @@ class StartupTest : public AppTest {
     EXPECT_EQ(live<Tutorial>(), 1);
     EXPECT_EQ(live<ObjectsHolderScript>(), 1);
   }
-
-  std::shared_ptr<engine::FakeTransport> fake;
-  std::map<std::string, std::deque<std::string>> replies;
-  std::map<std::string, int> requests;
 };
 
 }  // namespace

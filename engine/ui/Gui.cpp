@@ -146,8 +146,12 @@ void Gui::runPass() {
   Engine* engine = Engine::tryCurrent();
   if (engine) {
     std::vector<Ptr<Component>> drawers;
-    for (Component* c : engine->components())
-      if (c && c->isActiveAndEnabled() && dynamic_cast<GuiDrawer*>(c)) drawers.emplace_back(c);
+    for (Component* c : engine->components()) {
+      if (!c || !c->isActiveAndEnabled()) continue;
+      auto [type, added] = drawerTypes_.try_emplace(&typeid(*c), false);
+      if (added) type->second = dynamic_cast<GuiDrawer*>(c) != nullptr;
+      if (type->second) drawers.emplace_back(c);
+    }
     event_ = delivering_.event;  // a drawer that uses the event takes it from the ones after it
     for (auto& p : drawers) {
       Component* c = p.get();

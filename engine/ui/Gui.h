@@ -4,6 +4,8 @@
 // record of the last pass is what a test reads; a test's click, typing or key press is delivered in
 // the next pass, as a person's would be. Headless: nothing is drawn, automatic layout gives no sizes.
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +122,9 @@ class Gui {
   std::vector<GuiItem> drawn_;
   Pending pending_;
   Pending delivering_;
+  // Whether a component type draws: asking each component every pass (a cross-cast) cost more than
+  // the drawing in scenes of a few thousand components.
+  std::unordered_map<const std::type_info*, bool> drawerTypes_;
   GuiEvent event_;
   int scrollIndex_ = 0;
 };

@@ -8,7 +8,10 @@
 #include "engine/base/Log.h"
 #include "engine/codecs/Fields.h"
 #include "engine/storage/Files.h"
+#include "core/data/Zelm.h"
+#include "core/services/ObjectsHolderScript.h"
 #include "editor/levels/TrackFileName.h"
+#include "engine/routines/Routine.h"
 #include "race/records/PlayerPath.h"
 #include "race/run/TrackDataBus.h"
 
@@ -22,9 +25,117 @@ void SaveLoadSystem::InitCurrentRun() {
   CurrentRun.EntryRole = EntryRole::Current;
 }
 
+namespace {
+std::string writable(const std::string& file) { return PlayerPath::PPath() + "/" + file; }
+
+// A track name becomes a file name only when it is safe; no name or an unsafe one names no file.
+std::string trackFile(const std::string& prefix, const std::string& name) {
+  if (name.empty()) return {};
+  auto file = TrackFileName::Make(name, ".json", prefix);
+  return file ? writable(*file) : std::string();
+}
+
+// The persistent holder when there is one, so the load survives the run scene.
+engine::Component& holder(engine::Component& fallback) {
+  return Zelm::OH ? static_cast<engine::Component&>(*Zelm::OH) : fallback;
+}
+
+engine::Routine DailyInit(engine::Component* sender) {
+  const TrackData& run = TrackDataBus::Instance().Data;
+  SaveLoadSystem::SavePath = writable(std::to_string(run.TrackID) + ".json");
+  SaveLoadSystem::MedalsSavePath = trackFile("M_", run.TrackName);
+  holder(*sender).startRoutine(SaveLoadSystem::GetTrackPersonalSave(), "GetTrackPersonalSave");
+  SaveLoadSystem::InitCurrentRun();
+  // Without downloaded players the medal runs stand in.
+  if (!SaveLoadSystem::LoadedPlayers) co_await SaveLoadSystem::GetTrackMedalsRequirments();
+}
+
+engine::Routine ServerInit(engine::Component* sender) {
+  const TrackData& run = TrackDataBus::Instance().Data;
+  SaveLoadSystem::SavePath =
+      writable("OPT_" + std::to_string(run.TrackID) + "_" + std::to_string(run.TrackVersion) + ".json");
+  holder(*sender).startRoutine(SaveLoadSystem::GetTrackPersonalSave(), "GetTrackPersonalSave");
+  SaveLoadSystem::InitCurrentRun();
+  co_return;
+}
+}  // namespace
+
 void SaveLoadSystem::Init(engine::Component& sender) {
-  (void)sender;
+  Clear();
+  switch (TrackDataBus::Instance().Data.TrackLoaderCaller) {
+    case TrackLoaderCaller::CustomTracks:
+      sender.startRoutine(ServerInit(&sender), "ServerInit");
+      break;
+    case TrackLoaderCaller::Daily:
+      sender.startRoutine(DailyInit(&sender), "DailyInit");
+      break;
+    default:
+      DefaultInit(sender);
+      break;
+  }
+}
+
+void SaveLoadSystem::DefaultInit(engine::Component& sender) {
+  const TrackData& run = TrackDataBus::Instance().Data;
+  SavePath = run.TrackMenuCaller == MenuCaller::Carrier ? writable(std::to_string(run.TrackID) + ".json")
+                                                        : trackFile("E_", run.TrackName);
+  MedalsSavePath = trackFile("M_", run.TrackName);
+  holder(sender).startRoutine(GetTrackPersonalSave(), "GetTrackPersonalSave");
   InitCurrentRun();
+}
+
+engine::Routine SaveLoadSystem::GetTrackPersonalSave() {
+  const std::string path = SavePath;
+  std::optional<TrackSaveRun> stored;
+  std::error_code ec;
+  if (!path.empty() && std::filesystem::exists(path, ec)) {
+    engine::Log::info("Loading run from local storage");
+    stored = ReadRunFile(path);  // a file that does not read counts as missing
+  }
+  SavedRun = stored ? std::move(*stored) : TrackSaveRun{};
+  co_return;
+}
+
+std::array<TrackSaveRun, 3> SaveLoadSystem::InitMedalsRequirments() {
+  std::array<TrackSaveRun, 3> runs;
+  runs[0].EntryRole = EntryRole::Bronze;
+  runs[1].EntryRole = EntryRole::Silver;
+  runs[2].EntryRole = EntryRole::Gold;
+  return runs;
+}
+
+std::optional<std::array<TrackSaveRun, 3>> SaveLoadSystem::ReadMedalsText(const std::string& text,
+                                                                          const std::string& what) {
+  auto json = engine::parseJson(text, what);
+  if (!json || !json->is_array() || json->size() != 3) {
+    engine::Log::error("Medal-run file does not hold three runs: " + what);
+    return std::nullopt;
+  }
+  std::array<TrackSaveRun, 3> runs;
+  for (std::size_t i = 0; i < 3; ++i)
+    if (!engine::readJson((*json)[i], runs[i], what)) {
+      engine::Log::error("Medal-run file does not hold three runs: " + what);
+      return std::nullopt;
+    }
+  return runs;
+}
+
+engine::Routine SaveLoadSystem::GetTrackMedalsRequirments() {
+  const TrackData& run = TrackDataBus::Instance().Data;
+  if (run.TrackMenuCaller == MenuCaller::Editor) {
+    engine::Log::info("Init empty MQs for editor");
+    MedalsRequirments = InitMedalsRequirments();
+    co_return;
+  }
+  const std::string address = PlayerPath::SAPath() + "/" + run.MedalRequirmentsFile.name() + ".json";
+  co_await engine::nextFrame();  // a file request completes on a later frame
+  engine::FileResult file = engine::FileRequest::get(address);
+  std::optional<std::array<TrackSaveRun, 3>> runs;
+  if (file.ok)
+    runs = ReadMedalsText(file.text(), address);
+  else
+    engine::Log::error("Medal-run file could not be read: " + address + ": " + file.error);
+  MedalsRequirments = runs ? *runs : InitMedalsRequirments();
 }
 
 std::optional<TrackSaveRun> SaveLoadSystem::ReadRunFile(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/routines/Routine.h"
 #include "race/records/TrackSaveRun.h"
 
 namespace engine {
@@ -24,9 +25,24 @@ class SaveLoadSystem {
   static void Clear();
   // A fresh current run (EntryRole Current).
   static void InitCurrentRun();
-  // The per-run set-up, called by the car set-up with itself as the host of the routines it starts. So far
-  // the fresh current run; the loads by mode come with the run-records work.
+  // The per-run set-up by launcher, called by the car set-up with itself as the host of the routines it
+  // starts: the record file, the stored best's load and a fresh current run. The downloads of other players'
+  // runs come with the ghosts; until then a fast race falls back to the medal runs and a shared track waits
+  // for nobody.
   static void Init(engine::Component& sender);
+  // Career and editor runs; the stored best loads on the persistent holder (else on `sender`).
+  static void DefaultInit(engine::Component& sender);
+
+  // Loads SavedRun: its record file, else a new run (the own-best download joins here with the ghosts).
+  // Runs on the persistent holder, so it outlives the run scene.
+  static engine::Routine GetTrackPersonalSave();
+  // Loads MedalsRequirments for the current track: three empty runs for editor-side runs, else the
+  // track's medal-run file; a file that cannot be read or does not hold three runs gives three empty ones.
+  static engine::Routine GetTrackMedalsRequirments();
+  // Three new runs with the roles Bronze, Silver, Gold.
+  static std::array<TrackSaveRun, 3> InitMedalsRequirments();
+  // A medal-run file's text: exactly three runs, else nothing (with a log line).
+  static std::optional<std::array<TrackSaveRun, 3>> ReadMedalsText(const std::string& text, const std::string& what);
 
   // The best run of a built-in level id: its record file, else the login's own record, else a new run.
   // Nothing only when the stored file holds no readable run.

@@ -2,6 +2,7 @@
 // Split labels of the run clock: each checkpoint and finish trigger shows the clock on its own label
 // until the car reaches it, then keeps the time at which it was crossed.
 #include "engine/base/Object.h"
+#include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "race/run/ResetObserver.h"
 
@@ -27,6 +28,8 @@ class ITrackFrameTimer : public engine::Component {
   float GetCrossedTime() const { return _curTime; }
   // Trigger shown, label live again at "00:00:00".
   void ResetTimer();
+  // The label follows the run clock's ticks from now on, when the run has a clock.
+  void RegisterTimer();
 
  protected:
   bool _isStoped = false;
@@ -39,4 +42,12 @@ class CheckpointTimer : public ITrackFrameTimer, public IResetObserver {
   void SetStoped(bool stopped);
   bool IsStoped() const { return _isStoped; }
   void UpdateObserver() override { ResetTimer(); }
+
+  // Outside the editor scene: once the car set-up exists, a reset and finish observer following the clock.
+  void start() override;
+  void onDestroy() override;
+
+ private:
+  static engine::Routine Register(CheckpointTimer* self);
+  bool _registered = false;
 };

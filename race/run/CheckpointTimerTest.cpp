@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "race/run/RunTestFixture.h"
 
 namespace {
 
@@ -41,6 +42,25 @@ TEST_F(CheckpointTimerTest, TheLabelFollowsTheClockUntilTheCarCrosses) {
   EXPECT_EQ(label->text, "00:00:00");
   checkpoint->UpdateCheckpointTimer(1);
   EXPECT_EQ(label->text, "00:01:00");
+}
+
+class RunClockInTheEditorTest : public RunTest {};
+
+// In the editor scene a checkpoint is a placed object only: no reset, finish or clock registration.
+TEST_F(RunClockInTheEditorTest, CheckpointsInTheEditorSceneDoNotFollowTheClock) {
+  engine_.scenes().registerScene("LevelEditor", [](engine::Scene&) {});
+  engine_.scenes().loadScene("LevelEditor");
+  engine_.runFrame();
+  Systems();
+  StartObject();
+  CheckpointTimer& checkpoint = CheckpointAt(30);
+  Begin();
+  PressPlay();
+  ASSERT_TRUE(RunUntil([] { return CarStartTimer::Instance->TimeWorking(); }, 4));
+  RunSeconds(1);
+  EXPECT_EQ(checkpoint._timerText->text, "") << "the label does not follow the clock";
+  const auto& observers = PlayerSetup::Instance->GetResetter()->Observers();
+  EXPECT_EQ(std::find(observers.begin(), observers.end(), &checkpoint), observers.end());
 }
 
 }  // namespace

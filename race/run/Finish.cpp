@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
 #include "race/screens/FinishScreen.h"
+#include "vehicle/GameLayers.h"
 #include "vehicle/run/PlayerSetup.h"
 
 void Finish::start() { startRoutine(Register(this), "RegisterFinish"); }
@@ -12,12 +16,39 @@ engine::Routine Finish::Register(Finish* self) {
   PlayerSetup& setup = *PlayerSetup::Instance;
   setup.Finishes.emplace_back(self);
   self->_observers = &setup.Observers;
+  self->RegisterTimer();
+}
+
+void Finish::onTriggerEnter(engine::Collider& other) {
+  if (other.gameObject().layer() != GameLayers::CarBody || FinishScreen::TrackFinished) return;
+  PlayerSetup* setup = PlayerSetup::Instance.get();
+  if (setup && setup->GetResetter() && setup->GetResetter()->IsResettingFromCheckpoint) return;
+  FinishScreen::TrackFinished = true;
+  // The split panel and the standings show the finish here once they come with the run screens.
+  FinishScreen* screen = FinishScreen::Instance.get();
+  if (!screen) {
+    engine::Log::error("Finish: the run has no finish screen");
+    return;
+  }
+  engine::Ptr<Finish> self(this);
+  _showFinishScreen = startRoutine(screen->ShowScreen(
+                                       [self] {
+                                         if (Finish* f = self.get()) f->Restart();
+                                       },
+                                       _curTime),
+                                   "ShowFinishScreen");
 }
 
 void Finish::StopShowingFinishScreen() {
   FinishScreen::TrackFinished = false;
   if (_showFinishScreen.running()) _showFinishScreen.stop();
   _showFinishScreen = {};
+}
+
+void Finish::Restart() {
+  FinishScreen::TrackFinished = false;
+  if (PlayerSetup* setup = PlayerSetup::Instance.get()) setup->ResetStart();
+  ResetTimer();
 }
 
 void Finish::AddObserver(IResetObserver* observer) { _observers->push_back(observer); }

@@ -1,7 +1,44 @@
 #pragma once
-// The finish screen of a run. While the run is flagged finished, split labels and the arena clock stand
-// still and a second finish is ignored.
-class FinishScreen {
+// The finish screen of a run. The finish trigger and the drift countdown start its entry routine with the
+// run's result; two seconds later it ends the tutorial and goes back to the menu, or shows the results.
+// While the run is flagged finished, split labels and the arena clock stand still and a second finish is
+// ignored. So far: the wait, the tutorial's end, and the result written into the current run; the result
+// rows, medals, cards, save and next-track buttons come with the run screens and the records.
+#include <functional>
+
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class BackgroundBlur;
+}
+
+class FinishScreen : public engine::Component {
  public:
+  static constexpr float kWaitBeforeResults = 2.0f;  // seconds of scaled time
+
   static bool TrackFinished;
+  static bool ShowingScreen;  // the results are shown
+  static engine::Ptr<FinishScreen> Instance;
+
+  engine::Ptr<engine::BackgroundBlur> _blur;  // the blurred background behind the results
+
+  // The entry routine; the caller starts it on its own component, so a full reset can stop it.
+  engine::Routine ShowScreen(std::function<void()> restartFunc, float curResults);
+  float CurResults() const { return _curResults; }
+
+  // Button actions.
+  void Restart();
+  void Menu();
+  // Back to the menu without an interstitial (the tutorial's end).
+  void MenuNoInter();
+
+  void awake() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+ private:
+  static engine::Routine Entry(engine::Ptr<FinishScreen> self, std::function<void()> restartFunc, float curResults);
+  std::function<void()> _restartFunc;
+  float _curResults = 0;  // race seconds or the drift score
 };

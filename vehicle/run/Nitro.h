@@ -10,8 +10,16 @@ class Nitro : public engine::Component {
   bool UsingNitro() const { return _usingNitro; }
   void SetCarConfig(CarConfig* config) { _carConfig = config; }
   CarConfig* GetCarConfig() const { return _carConfig; }
+  int GetTutorialNitroUses() const { return _tutNitroUses; }
+
+  // Ends a running nitro (the start countdown, the rewind, its own time running out). So far the flag; the
+  // push, effects and sound come with the nitro itself.
+  void ResetNitro() { _usingNitro = false; }
+  // The tutorial's allowance back to one use, before every attempt.
+  void Reset() { _tutNitroUses = 1; }
 
  protected:
   bool _usingNitro = false;
   CarConfig* _carConfig = nullptr;
+  int _tutNitroUses = 1;
 };

@@ -1,0 +1,154 @@
+// The run scenes: a biome scene ("Track_day", "Track_night") carries the track loader and the biome's
+// light; "ManagerScene", added on top, holds the run systems, the HUD and the run screens. The car set-up
+// and the start timer wait disabled until the track loader has built the level.
+#include "app/Scenes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/render/BackgroundBlur.h"
+#include "engine/render/Effects.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "race/records/CheckpointRecord.h"
+#include "race/run/CarStartTimer.h"
+#include "race/run/CheckpointRestarter.h"
+#include "race/run/CustomTrackLoader.h"
+#include "race/run/TimerDisplays.h"
+#include "race/run/TrackNameDisplayer.h"
+#include "race/run/TrackTimer.h"
+#include "race/screens/FinishScreen.h"
+#include "race/screens/RaceScoreController.h"
+#include "race/screens/StartScreen.h"
+#include "vehicle/camera/CameraSwitch.h"
+#include "vehicle/camera/SteeringSlider.h"
+#include "vehicle/run/Nitro.h"
+#include "vehicle/run/PlayerSetup.h"
+
+using engine::GameObject;
+
+namespace Scenes {
+
+namespace {
+GameObject& child(GameObject& parent, const char* name) { return GameObject::createChild(parent, name); }
+
+engine::Text& label(GameObject& parent, const char* name, const char* text = "") {
+  return child(parent, name).addComponent<engine::Text>(text);
+}
+
+engine::Button& button(GameObject& parent, const char* name) {
+  GameObject& go = child(parent, name);
+  go.addComponent<engine::Image>();
+  return go.addComponent<engine::Button>();
+}
+
+void buildBiome(const engine::Color& sunColor, float sunIntensity) {
+  GameObject::create("TrackLoader").addComponent<CustomTrackLoader>();
+  auto& sun = GameObject::create("Sun");
+  sun.transform().setRotation(engine::Quaternion::euler(50, -30, 0));
+  auto& light = sun.addComponent<engine::Light>();
+  light.type = engine::LightType::Directional;
+  light.color = sunColor;
+  light.intensity = sunIntensity;
+}
+}  // namespace
+
+void BuildTrackDayScene(engine::Scene&) { buildBiome({1.0f, 0.96f, 0.88f, 1}, 1.1f); }
+
+void BuildTrackNightScene(engine::Scene&) { buildBiome({0.55f, 0.62f, 0.85f, 1}, 0.35f); }
+
+void BuildManagerScene(engine::Scene&) {
+  auto& ui = GameObject::create(kRunCanvas);
+  ui.addComponent<engine::Canvas>().sortingOrder = 10;
+  ui.addComponent<engine::GraphicRaycaster>();
+
+  // The driving HUD.
+  auto& hud = child(ui, "HUD");
+  auto& speed = label(hud, "Speed", "0");
+  auto& left = button(hud, "SteerLeft");
+  auto& right = button(hud, "SteerRight");
+  auto& sliderObject = child(hud, "SteeringSlider");
+  auto& slider = sliderObject.addComponent<engine::Slider>();
+  slider.setRange(-1, 1);
+  sliderObject.addComponent<SteeringSlider>();
+  auto& brake = button(hud, "Brake").gameObject().addComponent<engine::RectTransform>();
+  auto& raceTime = child(hud, "RaceTime");
+  raceTime.addComponent<TimerDisplayer>()._timerText = &raceTime.addComponent<engine::Text>("00:00:00");
+  auto& driftTime = child(hud, "DriftTime");
+  driftTime.addComponent<TimerDisplayer>()._timerText = &driftTime.addComponent<engine::Text>("00:00:00");
+  raceTime.setActive(false);
+  driftTime.setActive(false);
+  auto& arena = child(hud, "ArenaTimer");
+  arena.addComponent<ArenaTimer>()._timer = &arena.addComponent<engine::Text>("00:00:00");
+  auto& names = child(hud, "TrackNames").addComponent<TrackNameDisplayer>();
+  names._levelNameText = &label(names.gameObject(), "Track");
+  names._levelListNameText = &label(names.gameObject(), "List");
+  auto& splits = child(hud, "Splits");
+  splits.addComponent<CheckpointRecord>()._parentContainer = &splits.transform();
+  auto& rewindCount = child(hud, "RewindCount");
+  rewindCount.setActive(false);
+  auto& standings = child(hud, "Standings");
+  standings.addComponent<RaceScoreController>();
+
+  // The start screen: the press-to-start prompt, or the panel with its play button.
+  auto& startScreenGo = child(ui, "StartScreen");
+  auto& startScreen = startScreenGo.addComponent<StartScreen>();
+  auto& startMenu = child(startScreenGo, "StartMenu");
+  startScreen._startMenu = &startMenu;
+  startScreen._playBtn = &button(startMenu, "PlayButton");
+  auto& prompt = child(startScreenGo, "PressToStart");
+  startScreen._pressToStart = &prompt;
+  startScreen._startRaceBtn = &button(prompt, "StartRaceButton");
+  startMenu.setActive(false);
+  prompt.setActive(false);
+  auto& startBlur = child(startScreenGo, "Blur").addComponent<engine::BackgroundBlur>();
+  startBlur.setEnabled(false);
+
+  auto& finishGo = child(ui, "FinishScreen");
+  auto& finish = finishGo.addComponent<FinishScreen>();
+  auto& finishBlur = finishGo.addComponent<engine::BackgroundBlur>();
+  finishBlur.setEnabled(false);
+  finish._blur = &finishBlur;
+
+  auto& systems = GameObject::create("RunSystems");
+  auto& clock = systems.addComponent<TrackTimer>();
+  clock._raceTime = &raceTime;
+  clock._driftTime = &driftTime;
+  systems.addComponent<CheckpointRestarter>()._restartCount = &rewindCount;
+
+  auto& camera = GameObject::create("MainCamera");
+  camera.addComponent<engine::Camera>();
+  auto& brain = camera.addComponent<engine::CameraBrain>();
+
+  // Enabled by the track loader once the level stands: first the car set-up, then the start timer.
+  auto& setupGo = GameObject::create(kPlayerSetup);
+  auto& setup = setupGo.addComponent<PlayerSetup>();
+  setup._speedText = &speed;
+  setup._steeringButtons = {&left.gameObject(), &right.gameObject()};
+  setup._steeringSlider = &slider;
+  setup._brakesButton = &brake;
+  setup._brain = &brain;
+  setup.Nitro = &setupGo.addComponent<Nitro>();
+  setup._impulsesParent = &child(setupGo, "Impulses").transform();
+  auto& cameras = child(setupGo, "Cameras");
+  setup._camerasParent = &cameras.transform();
+  for (const char* name : {"CM START", "CM LOCKED", "CM FREE", "CM LOOK", "CM DRIFT"}) {
+    auto& cam = child(cameras, name).addComponent<engine::VirtualCamera>();
+    cam.setPriority(0);
+  }
+  cameras.addComponent<CameraSwitch>();
+  setupGo.setActive(false);
+
+  auto& timerGo = GameObject::create(kCarStartTimer);
+  auto& timer = timerGo.addComponent<CarStartTimer>();
+  timer._startAudio = &timerGo.addComponent<engine::AudioSource>();
+  timer._speed = &speed.gameObject();
+  timer._startScreen = &startScreen;
+  timer._blur = &startBlur;
+  timerGo.setActive(false);
+}
+
+}  // namespace Scenes
