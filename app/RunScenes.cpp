@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "race/ghosts/ShadowsSpawner.h"
 #include "race/records/CheckpointRecord.h"
 #include "race/run/CarStartTimer.h"
 #include "race/run/CheckpointRestarter.h"
@@ -118,6 +119,7 @@ void BuildManagerScene(engine::Scene&) {
   clock._raceTime = &raceTime;
   clock._driftTime = &driftTime;
   systems.addComponent<CheckpointRestarter>()._restartCount = &rewindCount;
+  systems.addComponent<ShadowsSpawner>();
 
   auto& camera = GameObject::create("MainCamera");
   camera.addComponent<engine::Camera>();

@@ -1,6 +1,8 @@
 #pragma once
-// Records the player car's ghost while it drives a race track: 5-byte header, then 10-byte frames.
+// Records the player car's ghost while it drives a race track: 5-byte header, then 10-byte frames
+// (ShadowFrames), and the frames at which nitro was used. Added to the car by the car set-up.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,10 +24,10 @@ class ShadowRunnerRecorder : public engine::Component {
   engine::Transform* car = nullptr;
   int recordRate = 5;           // frames per second
   float maxRecordTime = 600;    // seconds the buffer is sized for
-  float startTime = 0;
+  float startTime = 0;          // game time of the first recording step (s); 0 until then
   int dataPos = 0;
   std::vector<std::uint8_t> dataArray;
-  int recordedFrames = 0;
+  int recordedFrames = 0;       // frames written since startTime; a rewind does not move it back
   std::vector<int> _shadowFrameOnCheckpoints;
   std::vector<int> _tjyFrameOnCheckpoints;
   bool _enableSpeedRecord = false;
@@ -34,12 +36,27 @@ class ShadowRunnerRecorder : public engine::Component {
   bool _hasCurrUse = false;
   std::pair<int, int> currUse;
   std::vector<std::pair<int, int>> _nitroUses;
-  int curFrame = 0;
+  int curFrame = 0;             // frames written so far (dataPos / 10)
   int _speedDataPos = 0;
   int _speedRecordedFrames = 0;
 
   // A new buffer and counters (at start and at every full reset to the start).
   void Init();
+  void MarkCheckpointOnShadow(float time);
+  // The rewind to the last checkpoint: the write position back to its mark. Nitro uses that started
+  // after that frame are dropped and one that lasted past it ends there.
+  void RemoveShadowToPreviousCheckpoint();
+  void MarkUseOfNitro();
+  // The end of a use in progress; nothing when none is (a use is listed once).
+  void MarkEndUseOfNitro();
+  std::string CollectNitroUseStr() const;
+  // The buffer cut to the header and the written frames, as Base64. No frame is written after it until
+  // the next Init.
+  std::string GetShadow();
+  const std::vector<std::uint8_t>& GetShadowBytes() const { return dataArray; }
+  void WriteShadowSpeed();
+  std::string GetShadowSpeed();
 
   void start() override;
+  void fixedUpdate() override;
 };

@@ -10,6 +10,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "race/ghosts/ShadowsSpawner.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/CheckpointRestarter.h"
 #include "race/run/StartRace.h"
@@ -76,8 +77,8 @@ void CarStartTimer::StartTimer() {
 void CarStartTimer::SwitchGameSystems(bool starting) {
   PlayerSetup* setup = PlayerSetup::Instance.get();
   if (starting) {
-    // The warning message, the ghost cars, the car's damage and the tutorial hints join these steps as
-    // their systems come.
+    // The warning message, the car's damage and the tutorial hints join these steps as their systems come.
+    if (ShadowsSpawner* ghosts = ShadowsSpawner::Instance.get()) ghosts->DeleteShadows();
     if (::Nitro* nitro = setup ? setup->Nitro.get() : nullptr) {
       nitro->ResetNitro();
       nitro->Reset();
@@ -89,6 +90,8 @@ void CarStartTimer::SwitchGameSystems(bool starting) {
     if (RaceScoreController* standings = RaceScoreController::Instance.get()) standings->EmptyEntries();
   }
   _timerWorking = !starting;
+  if (!starting)
+    if (ShadowsSpawner* ghosts = ShadowsSpawner::Instance.get()) ghosts->InitShadows();
   if (auto* speed = _speed.get()) speed->setActive(!starting);
   if (TrackTimer* clock = TrackTimer::Instance.get()) clock->SetTimer(!starting);
   if (auto* svc = car()) svc->CanDrive = !starting;

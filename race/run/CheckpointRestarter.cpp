@@ -1,5 +1,6 @@
 #include "race/run/CheckpointRestarter.h"
 
+
 #include "core/profile/PlayerInventory.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -7,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "progression/Tutorial.h"
+#include "race/ghosts/ShadowsSpawner.h"
 #include "race/run/TrackDataBus.h"
 #include "race/run/TrackTimer.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
@@ -85,6 +87,7 @@ engine::Routine CheckpointRestarter::Rewind(CheckpointRestarter* self) {
 
   // The screen is black: the ghosts, the clock and the controls go back with the car.
   if (ResetVehicle* r = resetter()) r->OnCheckpointRestart.invoke();
+  if (ShadowsSpawner* ghosts = ShadowsSpawner::Instance.get()) ghosts->RewriteStartTimeInShadows();
   if (TrackTimer* clock = TrackTimer::Instance.get()) {
     clock->SetTimer(false);
     clock->SetTimerValue(self->LastCrossedTime);
