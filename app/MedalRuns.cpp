@@ -40,7 +40,7 @@
 namespace MedalRuns {
 
 namespace {
-constexpr const char* kCar = "Starter";   // the free car: every medal run is driven in it
+constexpr const char* kCar = "Iron Horse";  // a class C car: every medal run is driven in it
 constexpr long kMaxFrames = 300 * 50;     // 5 min of game time for any one phase
 
 Tarvik::OndrimaVehicleController* Car() {
@@ -103,6 +103,8 @@ class Session {
   bool Launch(int trackId) {
     auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
     if (!levels || !LocalLevelPopup::Instance) return false;
+    if (auto* cars = ConfigContainer::GetConfigFile<CarsContainer>(); cars && cars->GetIndexByName(kCar) >= 0)
+      PlayerInventory::BuyCar(cars->Cars[static_cast<std::size_t>(cars->GetIndexByName(kCar))].ID);
     bool found = false;
     for (const LevelsList& cup : levels->LevelsLists)
       for (const LocalLevel& level : cup.Levels)
@@ -136,15 +138,25 @@ class Session {
     float record = 0;
     long i = 0;
     const float began = engine::Time::time();
+    int rewinds = 0;
     for (; i < kMaxFrames && Going(); ++i) {
       auto* car = Car();
+      // A rewind puts the car back at its last checkpoint: the driver takes the road from there again.
+      ResetVehicle* resetter = PlayerSetup::Instance ? PlayerSetup::Instance->GetResetter() : nullptr;
+      if (resetter && resetter->IsResettingFromCheckpoint) {
+        if (driver.Driving()) ++rewinds;
+        driver.Stop();
+        app_->RunFrame();
+        continue;
+      }
+      if (!driver.Driving() && !driver.Begin(car->transform().position(), TrackType::Race)) return std::nullopt;
       driver.Drive(&car->transform(), car->getComponent<engine::Rigidbody>(), car->steerInput);
       app_->RunFrame();
     }
     driver.Stop();
     if (!FinishScreen::TrackFinished) {
       auto* car = Car();
-      engine::Log::error("frames " + std::to_string(i) + " from " + std::to_string(began) + std::string(" medalruns: live ") + (CarStartTimer::Instance && CarStartTimer::Instance->TimeWorking() ? "yes" : "no") + ", time " + std::to_string(engine::Time::time()) + " scale " + std::to_string(engine::Time::timeScale()) + " y " + std::to_string(Car() ? Car()->transform().position().y : 0.0f) + "; the car stopped " + std::to_string(driver.Progress()) + " m along the road" +
+      engine::Log::error("rewinds " + std::to_string(rewinds) + " frames " + std::to_string(i) + " from " + std::to_string(began) + std::string(" medalruns: live ") + (CarStartTimer::Instance && CarStartTimer::Instance->TimeWorking() ? "yes" : "no") + ", time " + std::to_string(engine::Time::time()) + " scale " + std::to_string(engine::Time::timeScale()) + " y " + std::to_string(Car() ? Car()->transform().position().y : 0.0f) + "; the car stopped " + std::to_string(driver.Progress()) + " m along the road" +
                          (car ? " at z " + std::to_string(car->transform().position().z) : std::string(", gone")));
       return std::nullopt;
     }
