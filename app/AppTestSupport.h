@@ -67,9 +67,9 @@ class AppTest : public ::testing::Test {
     return path.string();
   }
   // Boots the game on its own data folder; a memory store unless `sqlite`.
-  GameApp& boot(const std::string& config, const std::string& data = "data", bool sqlite = false) {
+  // `o`: the rest of the command line (headless, the main road).
+  GameApp& boot(const std::string& config, const std::string& data = "data", bool sqlite = false, GameOptions o = {}) {
     app.reset();
-    GameOptions o;
     o.config = config;
     o.data = (folder / data).string();
     app = std::make_unique<GameApp>(o, sqlite ? nullptr : std::make_unique<engine::MemoryKeyValueStore>());

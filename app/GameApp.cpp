@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
 #include "engine/web/WebModule.h"
+#include "engine/window/DesktopWindow.h"
 #include "garage/GarageTemplates.h"
 #include "vehicle/GameLayers.h"
 #include "vehicle/VehicleTemplates.h"
@@ -36,14 +37,26 @@ GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> sto
   engine::KeyValueStore::setGlobal(store ? std::move(store)
                                          : engine::SqliteKeyValueStore::openOrRecover(options_.data + "/prefs.sqlite"));
 
-  engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>());
+  if (FixedClock())
+    engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>());
+  else
+    engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::RealClock>());
+  if (!options_.headless) {
+    engine::WindowOptions w;
+    w.width = options_.width;
+    w.height = options_.height;
+    window_ = engine::DesktopWindow::open(w, &windowError_);
+    if (window_) window_->attach(*engine_);
+  }
   BeforeFirstScene();
   RegisterScenes(engine_->scenes());
   player_ = std::make_unique<HeadlessPlayer>(options_.nickname);
+  if (options_.mainRoad) player_->PlayMainRoad(options_.careerTracks);
 }
 
 GameApp::~GameApp() {
-  // The scene objects go before the player that watches them.
+  // The window lets go of the engine first; the scene objects go before the player that watches them.
+  window_.reset();
   engine_.reset();
   player_.reset();
 }
@@ -69,15 +82,26 @@ void GameApp::RegisterScenes(engine::SceneManager& scenes) {
   scenes.registerScene(Scenes::kTrackDayScene, &Scenes::BuildTrackDayScene);
   scenes.registerScene(Scenes::kTrackNightScene, &Scenes::BuildTrackNightScene);
   scenes.registerScene(Scenes::kManagerScene, &Scenes::BuildManagerScene);
+  scenes.registerScene(Scenes::kLevelEditorScene, &Scenes::BuildLevelEditorScene);
 }
 
 void GameApp::Start() { engine_->scenes().loadScene(0); }
 
 void GameApp::RunFrame() {
-  if (options_.headless) WaitForTheNetwork();
+  if (FixedClock()) WaitForTheNetwork();
+  // The screenshot's frame is read back; the others are not, as reading back costs time.
+  if (window_) window_->keepFrames(!options_.screenshot.empty() && frames_ + 1 == options_.frames);
   engine_->runFrame();
   ++frames_;
-  player_->AfterFrame();
+  if (window_) {
+    window_->present();
+    if (!FixedClock()) window_->pace();
+  }
+  if (PlayerDrives()) player_->AfterFrame();
+}
+
+bool GameApp::SaveScreenshot() const {
+  return window_ && !options_.screenshot.empty() && window_->saveLastFrame(options_.screenshot);
 }
 
 void GameApp::WaitForTheNetwork() {
@@ -95,11 +119,12 @@ bool GameApp::RequestsPending() {
 }
 
 long GameApp::Run() {
+  if (!options_.headless && !window_) return 0;
   Start();
   while (!engine_->quitRequested()) {
     if (options_.frames >= 0 && frames_ >= options_.frames) break;
     RunFrame();
-    if (options_.frames < 0 && player_->Done()) {
+    if (options_.frames < 0 && PlayerDrives() && player_->Done()) {
       // What the start-up sent (the profile of a new player) reaches the server before the game ends.
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kDrainSeconds);
       while (RequestsPending() && !engine_->quitRequested() && std::chrono::steady_clock::now() < until) RunFrame();

@@ -11,13 +11,30 @@
 
 class HeadlessPlayer;
 
+namespace engine {
+class DesktopWindow;
+}
+
 struct GameOptions {
-  bool headless = true;  // no window exists yet
+  bool headless = true;  // false: in a desktop window
+  int width = 1280, height = 720;  // the window's drawable size
+  bool autoplay = false;  // in a window, the headless player drives (headless, it always does)
+  // In a window: the frame `frames` is written there as PNG.
+  std::string screenshot;
+  // A person in a window plays on a real clock; everything else (headless, screenshots, tests) runs on
+  // the fixed-step clock.
+  bool realClock = false;
   std::string config = "config/game.json";
   std::string data = "var/data";
   long frames = -1;  // headless: end after this many frames (-1: at the end of the start-up)
   std::string link;  // the link that launched the app
   std::string nickname = "Driver";  // what the headless player types when the menu asks
+  // The headless player's road: the start-up alone, or on through the tutorial run, the menu and these
+  // career levels (track ids), each launched from its career popup.
+  bool mainRoad = false;
+  std::vector<int> careerTracks;
+  // After the start-up: the editor on a new track, a race track built, saved and test-driven.
+  bool editor = false;
 };
 
 class GameApp {
@@ -37,17 +54,23 @@ class GameApp {
 
   engine::Engine& engine() { return *engine_; }
   HeadlessPlayer& player() { return *player_; }
+  // Why the window asked for could not open (no display, no OpenGL 3.3); empty when it did or none was.
+  const std::string& WindowError() const { return windowError_; }
+  engine::DesktopWindow* Window() { return window_.get(); }
+  // The frame drawn last, as the PNG file the options name.
+  bool SaveScreenshot() const;
 
   // Loads the entry scene.
   void Start();
-  // One frame, then the headless player's look at the screen. Headless, a frame first waits for the
+  // One frame, drawn in the window when there is one, then the headless player's look at the screen
+  // (unless a person plays). On the fixed-step clock (headless, screenshots) a frame first waits for the
   // transfers in flight (up to kNetworkWaitSeconds of real time): frames that run as fast as the machine
   // allows would otherwise let game-time waits (an icon's 5 s for its uses, a download's 1.5 s) run out
   // before a reply can arrive, and a run would depend on the machine's speed.
   void RunFrame();
   static constexpr int kNetworkWaitSeconds = 30;
-  // Frames until the engine quits, the frame limit, or (headless, without a limit) the end of the
-  // start-up and of its requests; returns the frames run.
+  // Frames until the engine quits (the window closes), the frame limit, or (when the headless player
+  // drives, without a limit) the end of the start-up and of its requests; returns the frames run.
   long Run();
   // Requests queued or in flight.
   static bool RequestsPending();
@@ -56,9 +79,14 @@ class GameApp {
 
  private:
   void WaitForTheNetwork();
+  bool FixedClock() const { return !options_.realClock; }
+  // The headless player acts: headless, or a window with --autoplay.
+  bool PlayerDrives() const { return options_.headless || options_.autoplay; }
 
   GameOptions options_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::DesktopWindow> window_;
+  std::string windowError_;
   std::unique_ptr<HeadlessPlayer> player_;
   long frames_ = 0;
 };

@@ -1,5 +1,9 @@
 #include "app/HeadlessDriver.h"
 
+#include "core/config/CarsContainer.h"
+#include "core/config/ConfigContainer.h"
+#include "race/run/TrackDataBus.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,13 +17,26 @@ using engine::Vector3;
 namespace {
 constexpr float kSteerDeadband = 0.03f;  // of steering input: close enough to hold
 constexpr float kBrakeDecel = 6.0f;      // m/s² it expects the brakes to take off
+constexpr float kLostAfter = 15.0f;      // m from the road where it looks for the road anew
 constexpr float kCrestPull = 6.0f;       // m/s² of gravity it lets a crest take off the wheels' load
 }  // namespace
+
+bool HeadlessDriver::UseStarterCar() {
+  auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+  const int index = cars ? cars->GetIndexByName("Starter") : -1;
+  if (index < 0) return false;
+  const ::Car& car = cars->Cars[static_cast<std::size_t>(index)];
+  CarBus& bus = TrackDataBus::Instance().Data.CarBus;
+  bus.CarPrefab = car.PlayablePrefab;
+  bus.CarRating = car.MaxSpeedSteps[0].Rating + car.AccelerationSteps[0].Rating + car.ControlSteps[0].Rating;
+  return true;
+}
 
 HeadlessDriver::HeadlessDriver(engine::Keyboard& keyboard) : HeadlessDriver(keyboard, Style{}) {}
 HeadlessDriver::HeadlessDriver(engine::Keyboard& keyboard, Style style) : keyboard_(keyboard), style_(style) {}
 
-HeadlessDriver::~HeadlessDriver() { keys(false, false, false, false, false); }
+// The keyboard belongs to the engine's input, which may already be gone.
+HeadlessDriver::~HeadlessDriver() = default;
 
 bool HeadlessDriver::Begin(Vector3 carPosition, TrackType type) {
   route_ = TrackRoute::FromScene(carPosition);
@@ -36,21 +53,20 @@ bool HeadlessDriver::Begin(Vector3 carPosition, TrackType type) {
 }
 
 void HeadlessDriver::Stop() {
-  keys(false, false, false, false, false);
+  keys(false, false, false, false);
   route_.reset();
 }
 
-void HeadlessDriver::keys(bool left, bool right, bool throttle, bool brake, bool slide) {
+void HeadlessDriver::keys(bool left, bool right, bool throttle, bool brake) {
   keyboard_.setKey("a", left);
   keyboard_.setKey("d", right);
   keyboard_.setKey("w", throttle);
   keyboard_.setKey("s", brake);
-  keyboard_.setKey("space", slide);
 }
 
 void HeadlessDriver::Drive(const engine::Transform* car, const engine::Rigidbody* body, float steerInput) {
   if (!route_ || !car || !body) {
-    keys(false, false, false, false, false);
+    keys(false, false, false, false);
     return;
   }
   const auto& samples = route_->samples();
@@ -62,6 +78,8 @@ void HeadlessDriver::Drive(const engine::Transform* car, const engine::Rigidbody
 
   const int before = nearest_;
   nearest_ = route_->Nearest(p, nearest_);
+  // Put back at a checkpoint (or far off the road): look along the whole road again.
+  if (Vector3::distance(samples[static_cast<std::size_t>(nearest_)].position, p) > kLostAfter) nearest_ = route_->Nearest(p);
   if (route_->closed() && before - nearest_ > static_cast<int>(samples.size()) / 2) ++laps_;
   const float along = samples[static_cast<std::size_t>(nearest_)].distance;
   progress_ = static_cast<float>(laps_) * route_->length() + along;
@@ -99,9 +117,8 @@ void HeadlessDriver::Drive(const engine::Transform* car, const engine::Rigidbody
     allowed = std::min(allowed, std::sqrt(limit * limit + 2 * kBrakeDecel * x));
   }
   const bool brake = pace > allowed + style_.brakeMargin;
-  const bool throttle = !brake && pace < allowed;
-  // Drift tracks: into a bend at speed with the wheel turned, the handbrake kicks the tail out.
-  const bool bendAhead = std::fabs(route_->At(along + ahead * 0.5f).curvature) > 0;
-  const bool slide = type_ != TrackType::Race && bendAhead && speed > style_.slideAbove && std::fabs(want) > 0.5f;
-  keys(left, right, throttle || slide, brake && !slide, slide);
+  // Power keeps the tail out on drift tracks; past the cap it lifts off, so the slide never turns into a spin.
+  const float slide = pace > 3 ? Vector3::angle(body->velocity(), car->forward()) : 0.0f;
+  const bool throttle = !brake && pace < allowed && (type_ == TrackType::Race || slide < style_.slideCap);
+  keys(left, right, throttle, brake);
 }

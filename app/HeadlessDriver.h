@@ -1,8 +1,9 @@
 #pragma once
 // The headless player's hands on the keyboard during a run. It reads the road off the level as a person
 // sees it (the road pieces chained into one centre line), looks ahead along it, and presses keys only:
-// "a" and "d" to steer for a point ahead on the road, "w" for throttle, "s" to brake before a bend that
-// is too sharp for its speed, and on drift tracks "space" with the wheel turned to slide through bends.
+// "a" and "d" to steer for a point ahead on the road, "w" for throttle, "s" to brake before a bend or a
+// crest too fast for its speed. On drift tracks the drift handling lets the tail slide out under power in
+// the bends; it takes them at the pace that keeps the slide short of a spin.
 #include <optional>
 #include <string>
 
@@ -24,11 +25,16 @@ class HeadlessDriver {
     float lookAheadPerSpeed = 0.55f; // m more per m/s
     float steerPerDegree = 1 / 14.0f;  // steering input per degree of heading error
     float cornerGrip = 7.5f;         // m/s², the sideways pull it lets a bend ask of the tyres
-    float driftCornerGrip = 2.5f;    // m/s², the same on the drift handling
+    // m/s², the same on drift tracks: their handling lets the tail slide out under power in the bends.
+    float driftCornerGrip = 3.6f;
     float topSpeed = 60;             // m/s it never asks more of
     float brakeMargin = 1.0f;        // m/s above the bend's speed before it brakes
-    float slideAbove = 12;           // m/s: drift tracks, slide through bends above this speed
+    float slideCap = 22;             // drift tracks: degrees between nose and motion past which it lifts off
   };
+
+  // The free starter car at its base rating in the run record's car (the car a new player drives);
+  // false when the configuration has none.
+  static bool UseStarterCar();
 
   explicit HeadlessDriver(engine::Keyboard& keyboard);
   HeadlessDriver(engine::Keyboard& keyboard, Style style);
@@ -47,7 +53,7 @@ class HeadlessDriver {
   const TrackRoute* Route() const { return route_ ? &*route_ : nullptr; }
 
  private:
-  void keys(bool left, bool right, bool throttle, bool brake, bool slide);
+  void keys(bool left, bool right, bool throttle, bool brake);
 
   engine::Keyboard& keyboard_;
   Style style_;

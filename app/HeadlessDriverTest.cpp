@@ -47,13 +47,7 @@ class HeadlessDriverTest : public VehicleTest {
     if (!SpawnpointInjecter::Instance) return false;
     TrackDataBus::Instance().Data.CustomData.TrackType = type;
     // The free starter car, a C car as the career's first cup asks, at its base rating.
-    auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
-    const int index = cars ? cars->GetIndexByName("Starter") : -1;
-    if (index < 0) return false;
-    const ::Car& car = cars->Cars[static_cast<std::size_t>(index)];
-    CarBus& bus = TrackDataBus::Instance().Data.CarBus;
-    bus.CarPrefab = car.PlayablePrefab;
-    bus.CarRating = car.MaxSpeedSteps[0].Rating + car.AccelerationSteps[0].Rating + car.ControlSteps[0].Rating;
+    if (!HeadlessDriver::UseStarterCar()) return false;
     engine::Transform& spawn = SpawnpointInjecter::Instance->GetSpawnpoint();
     Run(spawn.position(), spawn.rotation());
     engine_.runFrame();
@@ -85,11 +79,12 @@ TEST_P(ShippedTrackDrive, TheDriverKeepsTheCarOnTheRoadToTheEnd) {
   ASSERT_TRUE(driver.Begin(Car()->transform().position(), c.type));
   const float finish = c.type == TrackType::Race ? FinishDistance(*driver.Route()) : -1;
   const float limit = c.type == TrackType::Race ? 150.0f : 60.0f;  // s of game time
-  float seconds = 0, offRoad = 0;
+  float seconds = 0, offRoad = 0, maxSlip = 0;  // maxSlip: degrees between the car's nose and its motion
   while (seconds < limit && (finish < 0 || driver.Progress() < finish)) {
     driver.Drive(&Car()->transform(), &Body(), Car()->steerInput);
     engine_.runFrame();
     seconds += 0.02f;
+    if (Body().velocity().magnitude() > 3) maxSlip = std::max(maxSlip, Vector3::angle(Body().velocity(), Car()->transform().forward()));
     const Vector3 at = Car()->transform().position();
     const auto& s = driver.Route()->samples()[static_cast<std::size_t>(driver.Route()->Nearest(at))];
     if (Vector3::distance(s.position, at) > 7) {
@@ -97,9 +92,15 @@ TEST_P(ShippedTrackDrive, TheDriverKeepsTheCarOnTheRoadToTheEnd) {
       offRoad += 0.02f;
     }
   }
-  std::printf("%s: %.1f s, %.0f m of road\n", c.name, seconds, driver.Progress());
-  if (c.type == TrackType::Race) EXPECT_LT(seconds, limit) << c.name << " did not reach the finish";
-  else EXPECT_GT(driver.Progress(), 600) << c.name;
+  std::printf("%s: %.1f s, %.0f m of road, largest slide %.0f degrees\n", c.name, seconds, driver.Progress(), maxSlip);
+  if (c.type == TrackType::Race) {
+    EXPECT_LT(seconds, limit) << c.name << " did not reach the finish";
+  } else {
+    EXPECT_GT(driver.Progress(), 600) << c.name;
+    // The drift handling slides the tail out in the bends, past its drift angle (20 degrees), where a
+    // drift begins to score; a race car stays nearly straight.
+    EXPECT_GT(maxSlip, 20) << c.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrackDrive,

@@ -1,16 +1,32 @@
 #include "app/HeadlessPlayer.h"
 
+#include <algorithm>
+
+#include "app/HeadlessDriver.h"
 #include "app/Scenes.h"
+#include "core/config/CarsContainer.h"
+#include "core/config/ConfigContainer.h"
+#include "core/config/LocalLevelsContainer.h"
 #include "core/platform/PlatformGlobals.h"
 #include "core/services/RateApp.h"
 #include "core/startup/LoadingScreen.h"
 #include "core/ui/MessagePanel.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/input/Devices.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDriver.h"
 #include "progression/Tutorial.h"
+#include "progression/career/LocalLevelPopup.h"
+#include "race/run/CarStartTimer.h"
+#include "race/run/CheckpointTimer.h"
 #include "race/run/TrackDataBus.h"
+#include "race/screens/FinishScreen.h"
+#include "vehicle/physics/OndrimaVehicleController.h"
+#include "vehicle/run/PlayerSetup.h"
 
 namespace {
 engine::Scene* activeScene() {
@@ -30,6 +46,11 @@ HeadlessPlayer::HeadlessPlayer(std::string nickname) : nickname_(std::move(nickn
 }
 
 HeadlessPlayer::~HeadlessPlayer() { engine::Log::removeReceiver(logReceiver_); }
+
+void HeadlessPlayer::PlayMainRoad(std::vector<int> careerTracks) {
+  mainRoad_ = true;
+  careerTracks_ = std::move(careerTracks);
+}
 
 void HeadlessPlayer::note(std::string line) { story_.push_back(std::move(line)); }
 
@@ -54,7 +75,8 @@ void HeadlessPlayer::AfterFrame() {
   }
   answerDialog();
   if (gaveUp_ || done_) return;
-  if (engine::Time::unscaledTime() - startedAt_ > kPatience) {
+  const bool startupEnded = reachedMenu_ || startedTutorial_;
+  if ((!mainRoad_ || !startupEnded) && engine::Time::unscaledTime() - startedAt_ > kPatience) {
     note("gave up: the start-up did not end");
     gaveUp_ = done_ = true;
     return;
@@ -64,19 +86,140 @@ void HeadlessPlayer::AfterFrame() {
     startedTutorial_ = true;
     const TrackData& run = TrackDataBus::Instance().Data;
     note("the tutorial begins: " + run.TrackName + " in the cup " + run.TrackListName);
-    done_ = true;
+    done_ = !mainRoad_;
     return;
   }
+  if (mainRoad_ && playRun(sceneName)) return;
   LoadingScreen* screen = LoadingScreen::Instance.get();
   if (sceneName == Scenes::kMenuScene && screen && !screen->IsLoadingScreenActive()) {
-    if (!reachedMenu_) {
+    if (menuSince_ < 0) {
+      menuSince_ = engine::Time::unscaledTime();
+      note(reachedMenu_ ? "back in the main menu" : "reached the main menu");
       reachedMenu_ = true;
-      note("reached the main menu");
     }
     if (RateApp::Instance && RateApp::Instance->IsShown() && engine::ui::click(Scenes::kRatePopupNo))
       note("declined to rate the game");
-    done_ = answerNickname();
+    if (mainRoad_ && engine::Time::unscaledTime() - menuSince_ > kPatience) {
+      note("gave up: the menu launched no career level");
+      gaveUp_ = done_ = true;
+      return;
+    }
+    done_ = answerNickname() && (!mainRoad_ || launchCareer());
+  } else {
+    menuSince_ = -1;
   }
+}
+
+bool HeadlessPlayer::playRun(const std::string& sceneName) {
+  if (sceneName != Scenes::kTrackDayScene && sceneName != Scenes::kTrackNightScene) {
+    if (driver_) driver_->Stop();
+    runStartedAt_ = -1;
+    runNoted_ = leftResults_ = wentLive_ = false;
+    return false;
+  }
+  if (!driver_) {
+    auto& input = engine::InputSystem::current();
+    engine::Keyboard* keyboard = input.device<engine::Keyboard>();
+    if (!keyboard) keyboard = &input.addDevice<engine::Keyboard>();
+    driver_ = std::make_unique<HeadlessDriver>(*keyboard);
+  }
+  if (runStartedAt_ < 0) {
+    runStartedAt_ = engine::Time::time();
+    runPatienceFrom_ = engine::Time::unscaledTime();  // a paused game counts too
+  }
+  if (engine::Time::unscaledTime() - runPatienceFrom_ > kRunPatience) {
+    note("gave up: the run on " + TrackDataBus::Instance().Data.TrackName + " did not finish");
+    driver_->Stop();
+    gaveUp_ = done_ = true;
+    return true;
+  }
+  for (const char* play : {Scenes::kStartRaceButton, Scenes::kPlayButton})
+    if (engine::GameObject* button = engine::ui::findObject(play); button && button->activeInHierarchy())
+      engine::ui::click(play);
+
+  CarStartTimer* timer = CarStartTimer::Instance.get();
+  if (timer && timer->TimeWorking()) wentLive_ = true;
+  // A run ends only after its "GO": a flag left from before is no finish of this run.
+  if (FinishScreen::TrackFinished && wentLive_) {
+    driver_->Stop();
+    FinishScreen* screen = FinishScreen::Instance.get();
+    if (!runNoted_ && screen) {
+      runNoted_ = true;
+      const TrackData& run = TrackDataBus::Instance().Data;
+      RunResult result;
+      result.track = run.TrackName;
+      result.drift = run.CustomData.TrackType != TrackType::Race;
+      result.result = screen->CurResults();
+      result.took = engine::Time::time() - runStartedAt_;
+      for (auto* cp : engine::findObjectsOfType<CheckpointTimer>(true))
+        if (cp->IsStoped()) result.splits.push_back(cp->GetCrossedTime());
+      std::sort(result.splits.begin(), result.splits.end());
+      std::string line;
+      if (result.drift) {
+        line = "the drift run on " + result.track + " ended with " + std::to_string(static_cast<long>(result.result)) + " points";
+      } else {
+        line = "finished " + result.track + " in " + engine::text::timeText(result.result);
+        for (std::size_t i = 0; i < result.splits.size(); ++i)
+          line += (i == 0 ? "; splits " : ", ") + engine::text::timeText(result.splits[i]);
+      }
+      note(line);
+      runs_.push_back(std::move(result));
+    }
+    // Career runs show their results: back to the menu for the next level.
+    if (FinishScreen::ShowingScreen && !leftResults_ && engine::ui::click(Scenes::kFinishMenuButton)) leftResults_ = true;
+    return true;
+  }
+
+  PlayerSetup* setup = PlayerSetup::Instance.get();
+  Tarvik::OndrimaVehicleController* car = setup ? setup->GetSVC() : nullptr;
+  if (!timer || !timer->TimeWorking() || !car) {
+    // Before "GO", or counting down again after a restart: hands off, and the road is read anew.
+    driver_->Stop();
+    return true;
+  }
+  if (!driver_->Driving() && !driver_->Begin(car->transform().position(), TrackDataBus::Instance().Data.CustomData.TrackType)) {
+    note("gave up: no road under the car on " + TrackDataBus::Instance().Data.TrackName);
+    gaveUp_ = done_ = true;
+    return true;
+  }
+  driver_->Drive(&car->transform(), car->getComponent<engine::Rigidbody>(), car->steerInput);
+  return true;
+}
+
+bool HeadlessPlayer::launchCareer() {
+  if (nextCareer_ >= careerTracks_.size()) return true;
+  LocalLevelPopup* popup = LocalLevelPopup::Instance.get();
+  auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
+  if (!popup || !levels) return false;
+  const int id = careerTracks_[nextCareer_];
+  // The career section first: runs launched from there are career runs.
+  if (TrackDataBus::Instance().Data.TrackMenuCaller != MenuCaller::Carrier) {
+    if (engine::ui::click(Scenes::kCareerTab)) note("opened the career");
+    return false;
+  }
+  if (!careerOpened_) {
+    // What a career tile's click does: the popup for its level.
+    for (const LevelsList& cup : levels->LevelsLists)
+      for (const LocalLevel& level : cup.Levels)
+        if (level.TrackID == id && !careerOpened_) {
+          popup->OpenWindow(cup, level, true);
+          careerOpened_ = true;
+        }
+    if (!careerOpened_ || !popup->CurrentCar()) {
+      note(careerOpened_ ? "no car of its class for the career level " + std::to_string(id)
+                         : "no career level " + std::to_string(id));
+      careerOpened_ = false;
+      ++nextCareer_;
+    }
+    return false;
+  }
+  const std::string carName = popup->CurrentCar() ? popup->CurrentCar()->Name : std::string();
+  if (engine::ui::click(Scenes::kCareerPlay)) {
+    note("played the career level " + TrackDataBus::Instance().Data.TrackName + " with the car " + carName);
+    careerOpened_ = false;
+    ++nextCareer_;
+  }
+  return false;
 }
 
 void HeadlessPlayer::answerDialog() {

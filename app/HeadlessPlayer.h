@@ -1,10 +1,15 @@
 #pragma once
 // Plays the game headless as a person would: it looks at the screen after each frame and acts only
 // through the UI (accepts the terms, presses a dialog's button, types a nickname when the menu asks,
-// declines to rate the game).
-// It notes what happened in a few lines and tells when the start-up has reached its end.
+// declines to rate the game) and, in a run, through the keyboard (HeadlessDriver).
+// It notes what happened in a few lines and tells when its road has reached its end: the start-up alone,
+// or the main road: the tutorial run to its finish, the menu, then the career tracks asked for, each
+// launched from its career popup and driven to its finish.
+#include <memory>
 #include <string>
 #include <vector>
+
+class HeadlessDriver;
 
 class HeadlessPlayer {
  public:
@@ -14,7 +19,22 @@ class HeadlessPlayer {
   // since a session reset) makes it give up too.
   static constexpr float kPatience = 300.0f;
 
+  // A run that has not finished after this long (seconds of unscaled game time from the run scene's
+  // first frame) is given up.
+  static constexpr float kRunPatience = 300.0f;
+
+  // What each finished run showed.
+  struct RunResult {
+    std::string track;
+    bool drift = false;
+    float result = 0;           // race: seconds; drift: points
+    std::vector<float> splits;  // s, at each checkpoint in the order crossed
+    float took = 0;             // s of game time from the run scene's first frame to the finish
+  };
+
   explicit HeadlessPlayer(std::string nickname);
+  // The main road: runs on, through the tutorial, then launches these career levels (track ids) in turn.
+  void PlayMainRoad(std::vector<int> careerTracks);
   ~HeadlessPlayer();
   HeadlessPlayer(const HeadlessPlayer&) = delete;
   HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
@@ -27,12 +47,17 @@ class HeadlessPlayer {
   bool StartedTutorial() const { return startedTutorial_; }
   int SessionResets() const { return resets_; }
   const std::vector<std::string>& Story() const { return story_; }
+  const std::vector<RunResult>& Runs() const { return runs_; }
 
  private:
   void note(std::string line);
   void answerDialog();
   // True once the menu asks for no nickname (any more).
   bool answerNickname();
+  // In a run: presses Play, drives from "GO" to the finish and notes the result. True while in a run.
+  bool playRun(const std::string& sceneName);
+  // In the menu with nothing left to answer: launches the next career level; true when none is left.
+  bool launchCareer();
 
   std::string nickname_;
   std::vector<std::string> story_;
@@ -47,4 +72,17 @@ class HeadlessPlayer {
   int resets_ = 0;
   float startedAt_ = 0;  // unscaled game time the current start-up began
   int dialogPresses_ = 0;
+
+  bool mainRoad_ = false;
+  std::vector<int> careerTracks_;
+  std::size_t nextCareer_ = 0;
+  bool careerOpened_ = false;
+  std::unique_ptr<HeadlessDriver> driver_;
+  bool runNoted_ = false;
+  bool leftResults_ = false;  // pressed the results' menu button
+  bool wentLive_ = false;     // the run has seen its "GO"
+  float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)
+  float runStartedAt_ = -1;   // game time of the current run scene's first frame (-1: in no run)
+  float runPatienceFrom_ = 0; // the same in unscaled game time
+  std::vector<RunResult> runs_;
 };

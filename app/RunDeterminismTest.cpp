@@ -97,7 +97,7 @@ TEST_F(RunDeterminismTest, TheTutorialRunOnItsShippedTrackComesOutTheSameInEvery
   text += "; record " + engine::toJson(SaveLoadSystem::CurrentRun).dump();
   const std::string digest = engine::md5Hex(text);
   std::printf("finish %.3f s, %zu splits, %ld frames, digest %s\n", finish, splits.size(), frames, digest.c_str());
-  EXPECT_EQ(digest, "fa20804d10cadc4bcf7dce32f6c98e99") << text;
+  EXPECT_EQ(digest, "1356b778e60aa6f556190a8bfde92226") << text;
 
   // Then, as always, the tutorial ends in the menu and the server hears it was finished.
   auto told = [this] {

@@ -113,6 +113,14 @@ void BuildManagerScene(engine::Scene&) {
   auto& finishBlur = finishGo.addComponent<engine::BackgroundBlur>();
   finishBlur.setEnabled(false);
   finish._blur = &finishBlur;
+  // The results' own parts, shown with the results: so far the menu button.
+  auto& results = child(finishGo, "Results");
+  engine::Ptr<FinishScreen> toFinish = &finish;
+  button(results, "MenuButton").onClick().subscribe(finish, [toFinish] {
+    if (auto* f = toFinish.get()) f->Menu();
+  });
+  finish._finishScreenParts = {&results};
+  results.setActive(false);
 
   auto& systems = GameObject::create("RunSystems");
   auto& clock = systems.addComponent<TrackTimer>();

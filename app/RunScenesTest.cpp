@@ -55,7 +55,8 @@ TEST_F(RunScenesTest, TheTutorialRunFinishesAndEndsTheTutorialInTheMenu) {
   StartTheTutorial(true);
   ASSERT_TRUE(runFramesUntil([] { return Tarvik::OndrimaVehicleController::Instance.get() != nullptr; }, 50))
       << "the tutorial's car on its start";
-  ASSERT_TRUE(runFramesUntil([] { return StartScreen::Instance && StartScreen::Instance->NotPressedPlay; }, 50));
+  // The stored best comes before the start screen: with no file, the own-best download's 1.5 s wait.
+  ASSERT_TRUE(runFramesUntil([] { return StartScreen::Instance && StartScreen::Instance->NotPressedPlay; }, 3 * 50));
   EXPECT_TRUE(runFramesUntil([] { return !LoadingScreen::Instance->IsLoadingScreenActive(); }, 2))
       << "the overlay closes for the start screen";
   ASSERT_TRUE(engine::ui::click(Scenes::kStartRaceButton));

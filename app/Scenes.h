@@ -18,6 +18,7 @@ inline constexpr const char* kMenuScene = "MenuScene";
 inline constexpr const char* kTrackDayScene = "Track_day";
 inline constexpr const char* kTrackNightScene = "Track_night";
 inline constexpr const char* kManagerScene = "ManagerScene";
+inline constexpr const char* kLevelEditorScene = "LevelEditor";
 
 // Object names the headless player (and tests) find widgets by.
 inline constexpr const char* kInfoPanel = "MessagePanel";
@@ -35,6 +36,7 @@ inline constexpr const char* kRewardedIcons = "MenuCanvas/RewardedIcons";  // "R
 inline constexpr const char* kMenuSwitcher = "MenuCanvas/MenuSwitcher";
 inline constexpr const char* kSections = "MenuCanvas/Sections";  // "Home", "Shop", "Career", "Garage", "Editor"
 inline constexpr const char* kGarageTab = "MenuCanvas/MenuSwitcher/GarageTab";
+inline constexpr const char* kCareerTab = "MenuCanvas/MenuSwitcher/CareerTab";
 inline constexpr const char* kHomeTab = "MenuCanvas/MenuSwitcher/HomeTab";
 // The garage: its systems' object (stand, camera rig), its page and the grid, whose icons are named
 // after their cars ("MenuCanvas/Sections/Garage/GaragePage/CarList/Grid/Pebble").
@@ -57,6 +59,11 @@ inline constexpr const char* kStartRaceButton = "RunCanvas/StartScreen/PressToSt
 inline constexpr const char* kPlayButton = "RunCanvas/StartScreen/StartMenu/PlayButton";
 inline constexpr const char* kPlayerSetup = "PlayerSetup";
 inline constexpr const char* kCarStartTimer = "CarStartTimer";
+inline constexpr const char* kFinishMenuButton = "RunCanvas/FinishScreen/Results/MenuButton";
+
+// The editor scene's objects.
+inline constexpr const char* kEditorCanvas = "EditorCanvas";
+inline constexpr const char* kLevelEditorObject = "LevelEditor";
 
 void BuildFirstScene(engine::Scene& scene);
 void BuildStartupScene(engine::Scene& scene);
@@ -65,6 +72,9 @@ void BuildMenuScene(engine::Scene& scene);
 void BuildTrackDayScene(engine::Scene& scene);
 void BuildTrackNightScene(engine::Scene& scene);
 void BuildManagerScene(engine::Scene& scene);
+// The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
+void BuildLevelEditorScene(engine::Scene& scene);
+void RegisterEditorUiTemplates();
 
 // What the garage section is built into (GarageSection.cpp).
 struct GarageSectionParts {

@@ -155,3 +155,16 @@ TEST_F(StartupTest, AfterFourFinishedTracksThePlayerDeclinesToRateTheGame) {
   EXPECT_EQ(app->player().Story().back(), "declined to rate the game");
   EXPECT_LT(engine::KeyValueStore::global().getInt("app_rated"), 0) << "the refusal's time is stored";
 }
+
+TEST_F(StartupTest, OnTheMainRoadACareerLevelTheGameDoesNotHaveIsSkippedWithANote) {
+  bootOnFake(R"("workWithoutInternet": true,)");
+  engine::KeyValueStore::global().setInt("tutorial_finished", 1);
+  engine::KeyValueStore::global().setString("nickname", "Ace");
+  app->player().PlayMainRoad({999});
+  app->Start();
+  ASSERT_TRUE(runUntilDone(2000));
+  EXPECT_FALSE(app->player().GaveUp());
+  EXPECT_TRUE(app->player().Runs().empty());
+  EXPECT_EQ(app->player().Story().back(), "no career level 999");
+  EXPECT_EQ(activeScene(), Scenes::kMenuScene);
+}

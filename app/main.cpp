@@ -1,53 +1,43 @@
 // The game executable: reads the command line and runs the game.
-#include <cstdlib>
+#include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/HeadlessEditorPlayer.h"
 #include "app/HeadlessPlayer.h"
-
-namespace {
-
-bool parse(int argc, char** argv, GameOptions& o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--config") {
-      if (!value(o.config)) return false;
-    } else if (a == "--data") {
-      if (!value(o.data)) return false;
-    } else if (a == "--link") {
-      if (!value(o.link)) return false;
-    } else if (a == "--frames") {
-      if (!value(v)) return false;
-      char* end = nullptr;
-      o.frames = std::strtol(v.c_str(), &end, 10);
-      if (!end || *end || o.frames < 0) return false;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   GameOptions options;
-  if (!parse(argc, argv, options)) {
-    std::cerr << "usage: game [--headless] [--config FILE] [--data DIR] [--frames N] [--link URL]\n";
+  // The game's main road: start-up, the tutorial, the menu, then the first career track.
+  options.mainRoad = true;
+  options.careerTracks = {1};
+  std::string error;
+  if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
+    std::cerr << "game: " << error << "\n" << CommandLine::kUsage << "\n";
     return 2;
   }
   GameApp app(options);
+  if (!app.WindowError().empty()) {
+    // No silent headless run in place of the window that was asked for.
+    std::cerr << "game: " << app.WindowError() << "\n";
+    return 1;
+  }
   long frames = app.Run();
   for (const std::string& line : app.player().Story()) std::cout << "game: " << line << "\n";
   std::cout << "game: ended after " << frames << " frames\n";
-  return app.player().GaveUp() ? 1 : 0;
+  if (!options.screenshot.empty()) {
+    if (!app.SaveScreenshot()) return 1;
+    std::cout << "game: frame " << frames << " written to " << options.screenshot << "\n";
+  }
+  if (app.player().GaveUp()) return 1;
+  if (!options.editor) return 0;
+  HeadlessEditorPlayer player(app.engine());
+  const HeadlessEditorPlayer::Session session = player.PlaySession("EditorRun_1");
+  for (const std::string& line : player.Story()) std::cout << "game: " << line << "\n";
+  std::printf("game: editor track: %zu objects, %zu bytes saved, test drive %.2f s\n", session.objects,
+              session.savedBytes, session.runSeconds);
+  return session.ok ? 0 : 1;
 }

@@ -17,6 +17,21 @@ bool versionAccepted(const GameSettings& settings, const Request& r) {
   return version && !versionBelow(*version, *settings.minVersion);
 }
 
+// The player's career bests as the login's JSON array text: one record per slot, none of 0.
+std::string ownRecords(Store& store, std::int64_t player) {
+  json records = json::array();
+  for (const StoredRun& run : store.careerBests(player)) {
+    json o = json::object();
+    o["slot"] = std::to_string(run.slot);
+    o["len"] = run.kind == 0 ? run.recordText : "0";
+    o["score"] = run.kind == 1 ? run.recordText : "0";
+    o["car"] = run.car;
+    o["rating"] = run.rating;
+    records.push_back(o);
+  }
+  return records.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 Reply login(GameServer& server, const Request& r) {
   Store& store = server.store();
   if (!versionAccepted(server.settings(), r)) {
@@ -47,7 +62,7 @@ Reply login(GameServer& server, const Request& r) {
   json reply = json::object();
   reply["id"] = player.id;
   reply["token"] = token;
-  reply["shdws"] = "[]";
+  reply["shdws"] = ownRecords(store, player.id);
   reply["t"] = r.now;
   reply["r"] = rObj;
   reply["top100_en"] = true;

@@ -35,6 +35,7 @@ GameServer::GameServer(Store& store, std::string phraseDigest, Clock clock, Game
   addAccountRequests(*this);
   addProfileRequests(*this);
   addRewardedRequests(*this);
+  addRunRequests(*this);
 }
 
 void GameServer::onPlayer(int code, PlayerHandler handler) { playerHandlers_[code] = std::move(handler); }

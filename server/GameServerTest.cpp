@@ -7,6 +7,7 @@
 #include "server/Form.h"
 #include "server/GameServer.h"
 #include "server/Store.h"
+#include "server/testing/WireGhost.h"
 
 using namespace server;
 using nlohmann::json;
@@ -238,4 +239,136 @@ TEST_F(GameServerTest, BrokenUtf8InStoredValuesDoesNotLockThePlayerOut) {
   json b = json::parse(r.body);
   EXPECT_EQ(b["id"], a["id"]);
   EXPECT_EQ(b["r"]["name"], "Ra\xEF\xBF\xBD");  // the broken byte reads as U+FFFD
+}
+
+namespace {
+using server::testing::wireGhost;
+
+// A race run on a track (owner, slot, version) as the game uploads it.
+engine::OptionalFields raceRun(const std::string& owner, const std::string& slot, const std::string& v,
+                               const std::string& len, const std::string& data, const std::string& mode = "0") {
+  return {{"other", owner}, {"slot", slot}, {"v", v},      {"data", data}, {"len", len},
+          {"cp_len", "1230568;2451230"}, {"car", "24.0.3.1.5.0"}, {"rating", "130"}, {"mode", mode}};
+}
+engine::OptionalFields driftRun(const std::string& owner, const std::string& slot, const std::string& score,
+                                const std::string& m = "8") {
+  return {{"other", owner}, {"slot", slot}, {"v", "0"}, {"score", score}, {"car", "7.1.2.0.3.4"}, {"rating", "99"}, {"m", m}};
+}
+}  // namespace
+
+TEST_F(GameServerTest, UploadedRunsKeepOnlyEachPlayersBest) {
+  json a = login("a");
+  json b = login("b");
+  const std::string ghost60 = wireGhost(310), ghost55 = wireGhost(285, 5, 3, "12,30");
+  EXPECT_EQ(send(3, as(a, raceRun("0", "7", "0", "6000", ghost60))), "ok");
+  EXPECT_EQ(send(3, as(a, raceRun("0", "7", "0", "6000", ghost60))), "ok") << "the same upload again";
+  EXPECT_EQ(send(3, as(a, raceRun("0", "7", "0", "6100", wireGhost(315), "1"))), "ok") << "a slower run";
+  EXPECT_EQ(store->bestRuns(0, 7, 0, 0, 0, 10).size(), 1u) << "one run per player and track";
+  EXPECT_EQ(store->run(1, 0, 7, 0, 0)->recordText, "6000");
+  EXPECT_EQ(send(3, as(a, raceRun("0", "7", "0", "5500", ghost55))), "ok");
+  EXPECT_EQ(store->run(1, 0, 7, 0, 0)->recordText, "5500") << "a faster run replaces it";
+  EXPECT_EQ(send(400, as(b, {{"name", "Bea"}})), "ok");
+  EXPECT_EQ(send(3, as(b, raceRun("0", "7", "0", "5000", wireGhost(260)))), "ok");
+  EXPECT_EQ(send(303, as(a, driftRun("0", "9", "870.5"))), "ok");
+  EXPECT_EQ(send(303, as(a, driftRun("0", "9", "600"))), "ok") << "a lower score is no better";
+  EXPECT_EQ(store->run(1, 0, 9, 0, 1)->recordText, "870.5");
+
+  // The own best (302): the player's run with its ghost; none gives "false".
+  json own = json::parse(send(302, as(a, {{"player", "1"}, {"owner", "0"}, {"slot", "7"}})));
+  EXPECT_EQ(own["len"], "5500");
+  EXPECT_EQ(own["data"], ghost55);
+  EXPECT_EQ(own["cp_len"], "1230568;2451230");
+  EXPECT_EQ(own["car"], "24.0.3.1.5.0");
+  EXPECT_EQ(own["rating"], 130);
+  EXPECT_EQ(send(302, as(a, {{"player", "1"}, {"owner", "0"}, {"slot", "8"}})), "false");
+  // The duel form carries the other player's id and name.
+  json duel = json::parse(send(302, as(a, {{"player", "2"}, {"owner", "0"}, {"slot", "7"}, {"v", "0"}})));
+  EXPECT_EQ(duel["len"], "5000");
+  EXPECT_EQ(duel["player"], "2");
+  EXPECT_EQ(duel["name"], "Bea");
+  // A drift best answers in the same form, its score as "len".
+  EXPECT_EQ(json::parse(send(302, as(a, {{"player", "1"}, {"owner", "0"}, {"slot", "9"}})))["len"], "870.5");
+
+  // Other players' runs (301, 304), best first, never the asker's own.
+  json list = json::parse(send(301, as(b, {{"other", "0"}, {"slot", "7"}, {"n", "4"}, {"v", "0"}, {"playerCar", "24"},
+                                           {"mode", "daily"}})));
+  ASSERT_EQ(list["data"].size(), 1u);
+  EXPECT_EQ(list["data"][0]["len"], "5500");
+  EXPECT_EQ(list["data"][0]["player"], "1");
+  EXPECT_FALSE(list["data"][0].contains("name")) << "no nickname, no name";
+  json drift = json::parse(send(304, as(b, {{"other", "0"}, {"slot", "9"}, {"n", "4"}, {"v", "0"}, {"playerCar", "24"},
+                                            {"m", "8"}})));
+  ASSERT_EQ(drift["data"].size(), 1u);
+  EXPECT_EQ(drift["data"][0]["score"], "870.5");
+  EXPECT_EQ(json::parse(send(301, as(a, {{"other", "0"}, {"slot", "3"}, {"n", "4"}, {"v", "0"}})))["data"], json::array());
+}
+
+TEST_F(GameServerTest, SharedTrackRunsAreKeptPerOwnerSlotAndVersion) {
+  json a = login("a");
+  json b = login("b");
+  EXPECT_EQ(send(3, as(a, raceRun("2", "21", "1", "6000", wireGhost(310), "1"))), "ok");
+  EXPECT_EQ(send(3, as(a, raceRun("2", "21", "2", "6500", wireGhost(335), "1"))), "ok") << "a new version starts anew";
+  EXPECT_EQ(send(3, as(a, raceRun("0", "21", "0", "7000", wireGhost(360)))), "ok") << "a career track of the same id";
+  auto listed = [&](const std::string& owner, const std::string& v) {
+    json l = json::parse(send(301, as(b, {{"other", owner}, {"slot", "21"}, {"n", "4"}, {"v", v}})));
+    return l["data"].size() == 1 ? l["data"][0]["len"].get<std::string>() : std::string("none");
+  };
+  EXPECT_EQ(listed("2", "1"), "6000");
+  EXPECT_EQ(listed("2", "2"), "6500");
+  EXPECT_EQ(listed("0", "0"), "7000");
+  EXPECT_EQ(listed("2", "3"), "none");
+  EXPECT_EQ(json::parse(send(302, as(a, {{"player", "1"}, {"owner", "2"}, {"slot", "21"}, {"v", "2"}})))["len"], "6500");
+}
+
+TEST_F(GameServerTest, UploadsThatDoNotReadAreRefused) {
+  json a = login("a");
+  const std::string ghost = wireGhost(310);
+  auto with = [&](engine::OptionalFields f, const std::string& key, std::optional<std::string> value) {
+    for (auto& [k, v] : f)
+      if (k == key) v = value;
+    return f;
+  };
+  const engine::OptionalFields race = raceRun("0", "7", "0", "6000", ghost);
+  const engine::OptionalFields drift = driftRun("0", "9", "870");
+  struct Case {
+    int code;
+    engine::OptionalFields fields;
+    const char* what;
+  };
+  const Case cases[] = {
+      {3, with(race, "len", "000"), "a race time of 0"},
+      {3, with(race, "len", "65.43"), "a race time with a point"},
+      {3, with(race, "len", std::nullopt), "no race time"},
+      {3, with(race, "data", wireGhost(100)), "a ghost too short for the time"},
+      {3, with(race, "data", "AAAA"), "a ghost that does not decode"},
+      {3, with(race, "cp_len", "12;x"), "a checkpoint string that does not read"},
+      {3, with(race, "car", "24.0.3"), "a car text of three numbers"},
+      {3, with(race, "slot", "-1"), "a negative slot"},
+      {3, with(race, "mode", "8"), "a drift mode on a race run"},
+      {3, with(race, "rating", "high"), "a rating that is no number"},
+      {303, with(drift, "score", "0"), "a drift score of 0"},
+      {303, with(drift, "score", "1,5"), "a score that is no invariant number"},
+      {303, with(drift, "m", "0"), "a race mode on a drift run"},
+      {303, with(drift, "other", std::nullopt), "no owner"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(send(c.code, as(a, c.fields)), "error") << c.what;
+  EXPECT_FALSE(store->run(1, 0, 7, 0, 0));
+  EXPECT_FALSE(store->run(1, 0, 9, 0, 1));
+  EXPECT_EQ(send(302, as(a, {{"player", "x"}, {"owner", "0"}, {"slot", "7"}})), "error");
+}
+
+TEST_F(GameServerTest, LoginCarriesTheCareerBestsOnePerSlot) {
+  json a = login("a");
+  EXPECT_EQ(send(3, as(a, raceRun("0", "4", "0", "12345", wireGhost(620)))), "ok");
+  EXPECT_EQ(send(3, as(a, raceRun("0", "5", "0", "6000", wireGhost(310), "1"))), "ok") << "a fast race counts too";
+  EXPECT_EQ(send(3, as(a, raceRun("2", "21", "1", "6000", wireGhost(310), "1"))), "ok") << "a shared track's best";
+  EXPECT_EQ(send(303, as(a, driftRun("0", "9", "870"))), "ok");
+  EXPECT_EQ(send(303, as(a, driftRun("0", "4", "300"))), "ok") << "a drift score on a race track's slot";
+  EXPECT_EQ(send(3, as(a, raceRun("0", "6", "0", "000", wireGhost(10)))), "error");
+  json again = login("a");
+  json shdws = json::parse(again["shdws"].get<std::string>());
+  EXPECT_EQ(shdws, json::parse(R"([
+    {"slot":"4","len":"12345","score":"0","car":"24.0.3.1.5.0","rating":130},
+    {"slot":"5","len":"6000","score":"0","car":"24.0.3.1.5.0","rating":130},
+    {"slot":"9","len":"0","score":"870","car":"7.1.2.0.3.4","rating":99}])"));
 }

@@ -12,5 +12,6 @@ inline const Reply kOk{200, "ok"};
 void addAccountRequests(GameServer& server);   // 1 login, 600 session check, 102 delete account, 400 nickname
 void addProfileRequests(GameServer& server);   // 700 profile values, per-car records, log of changes
 void addRewardedRequests(GameServer& server);  // 704, 705 rewarded-ad uses
+void addRunRequests(GameServer& server);       // 3, 303 uploads of runs; 301, 302, 304 runs handed out
 
 }  // namespace server

@@ -17,6 +17,10 @@ class Store::Statement {
     sqlite3_bind_int64(s_, i, v);
     return *this;
   }
+  Statement& bind(int i, double v) {
+    sqlite3_bind_double(s_, i, v);
+    return *this;
+  }
   Statement& bind(int i, const std::string& v) {
     sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     return *this;
@@ -33,6 +37,7 @@ class Store::Statement {
     }
   }
   std::int64_t integer(int col) { return sqlite3_column_int64(s_, col); }
+  double real(int col) { return sqlite3_column_double(s_, col); }
   std::string text(int col) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, col))) : std::string();
@@ -67,7 +72,13 @@ Store::Store(const std::string& path) {
       " request INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL);"
       "CREATE INDEX IF NOT EXISTS changes_player ON changes (player, n);"
       "CREATE TABLE IF NOT EXISTS rewarded (player INTEGER PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE,"
-      " uses INTEGER NOT NULL, day INTEGER NOT NULL);");
+      " uses INTEGER NOT NULL, day INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS runs (player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,"
+      " owner INTEGER NOT NULL, slot INTEGER NOT NULL, version INTEGER NOT NULL, kind INTEGER NOT NULL,"
+      " record REAL NOT NULL, record_text TEXT NOT NULL, data TEXT NOT NULL, cp_len TEXT NOT NULL,"
+      " car TEXT NOT NULL, rating INTEGER NOT NULL, mode INTEGER NOT NULL, time INTEGER NOT NULL,"
+      " PRIMARY KEY (player, owner, slot, version, kind));"
+      "CREATE INDEX IF NOT EXISTS runs_track ON runs (owner, slot, version, kind, record);");
 }
 
 Store::~Store() { sqlite3_close(db_); }
@@ -171,6 +182,72 @@ void Store::setRewarded(std::int64_t id, std::int64_t uses, std::int64_t day) {
   Statement(db_, "INSERT INTO rewarded (player, uses, day) VALUES (?1, ?2, ?3)"
                  " ON CONFLICT (player) DO UPDATE SET uses = excluded.uses, day = excluded.day")
       .bind(1, id).bind(2, uses).bind(3, day).run();
+}
+
+namespace {
+constexpr const char* kRunColumns =
+    "r.player, r.owner, r.slot, r.version, r.kind, r.record, r.record_text, r.data, r.cp_len, r.car, r.rating,"
+    " r.mode, r.time, COALESCE((SELECT value FROM profile WHERE player = r.player AND key = 'name'), '')";
+
+// Reads a row of kRunColumns.
+template <class S>
+StoredRun readRun(S& s) {
+  return StoredRun{s.integer(0), s.integer(1), s.integer(2), s.integer(3), static_cast<int>(s.integer(4)), s.real(5),
+                   s.text(6), s.text(7), s.text(8), s.text(9), s.integer(10), static_cast<int>(s.integer(11)),
+                   s.integer(12), s.text(13)};
+}
+}  // namespace
+
+std::optional<StoredRun> Store::run(std::int64_t player, std::int64_t owner, std::int64_t slot, std::int64_t version,
+                                    int kind) {
+  Statement s(db_, (std::string("SELECT ") + kRunColumns +
+                    " FROM runs r WHERE player = ?1 AND owner = ?2 AND slot = ?3 AND version = ?4 AND kind = ?5")
+                       .c_str());
+  s.bind(1, player).bind(2, owner).bind(3, slot).bind(4, version).bind(5, static_cast<std::int64_t>(kind));
+  if (!s.step()) return std::nullopt;
+  return readRun(s);
+}
+
+void Store::putRun(const StoredRun& r) {
+  Statement(db_, "INSERT INTO runs (player, owner, slot, version, kind, record, record_text, data, cp_len, car,"
+                 " rating, mode, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"
+                 " ON CONFLICT (player, owner, slot, version, kind) DO UPDATE SET record = excluded.record,"
+                 " record_text = excluded.record_text, data = excluded.data, cp_len = excluded.cp_len,"
+                 " car = excluded.car, rating = excluded.rating, mode = excluded.mode, time = excluded.time")
+      .bind(1, r.player).bind(2, r.owner).bind(3, r.slot).bind(4, r.version).bind(5, static_cast<std::int64_t>(r.kind))
+      .bind(6, r.record).bind(7, r.recordText).bind(8, r.data).bind(9, r.cpLen).bind(10, r.car).bind(11, r.rating)
+      .bind(12, static_cast<std::int64_t>(r.mode)).bind(13, r.time).run();
+}
+
+std::vector<StoredRun> Store::bestRuns(std::int64_t owner, std::int64_t slot, std::int64_t version, int kind,
+                                       std::int64_t except, int count) {
+  const char* order = kind == 0 ? " ORDER BY r.record ASC, r.time ASC LIMIT ?6" : " ORDER BY r.record DESC, r.time ASC LIMIT ?6";
+  Statement s(db_, (std::string("SELECT ") + kRunColumns +
+                    " FROM runs r WHERE owner = ?1 AND slot = ?2 AND version = ?3 AND kind = ?4 AND player != ?5" + order)
+                       .c_str());
+  s.bind(1, owner).bind(2, slot).bind(3, version).bind(4, static_cast<std::int64_t>(kind)).bind(5, except)
+      .bind(6, static_cast<std::int64_t>(count));
+  std::vector<StoredRun> out;
+  while (s.step()) out.push_back(readRun(s));
+  return out;
+}
+
+std::vector<StoredRun> Store::careerBests(std::int64_t player) {
+  Statement s(db_, (std::string("SELECT ") + kRunColumns +
+                    " FROM runs r WHERE player = ?1 AND owner = 0 AND version = 0 AND record > 0"
+                    " AND kind = (SELECT MIN(kind) FROM runs WHERE player = ?1 AND owner = 0 AND version = 0"
+                    " AND record > 0 AND slot = r.slot) ORDER BY r.slot")
+                       .c_str());
+  s.bind(1, player);
+  std::vector<StoredRun> out;
+  while (s.step()) out.push_back(readRun(s));
+  return out;
+}
+
+std::string Store::profileValue(std::int64_t id, const std::string& key) {
+  Statement s(db_, "SELECT value FROM profile WHERE player = ?1 AND key = ?2");
+  s.bind(1, id).bind(2, key);
+  return s.step() ? s.text(0) : std::string();
 }
 
 }  // namespace server

@@ -20,6 +20,25 @@ struct Player {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+// A player's best run on one track. Career tracks have owner 0 and version 0; a shared track is its
+// owner, the owner's id followed by the slot, and the track's version.
+struct StoredRun {
+  std::int64_t player = 0;
+  std::int64_t owner = 0;
+  std::int64_t slot = 0;
+  std::int64_t version = 0;
+  int kind = 0;             // 0: race (request 3), 1: drift (303)
+  double record = 0;        // race: hundredths, drift: the score
+  std::string recordText;   // as the game sent it: "len" of a race, "score" of a drift run
+  std::string data;         // the ghost's wire form; empty for drift runs
+  std::string cpLen;
+  std::string car;
+  std::int64_t rating = 0;
+  int mode = 0;
+  std::int64_t time = 0;
+  std::string name;         // the player's nickname, filled by the queries that hand runs out
+};
+
 class Store {
  public:
   // Opens the database, creating the file and its tables when missing. Throws engine::GameError.
@@ -46,6 +65,17 @@ class Store {
   // Rewarded-ad uses: the packed value and the UTC day of the last reset.
   std::optional<std::pair<std::int64_t, std::int64_t>> rewarded(std::int64_t id);
   void setRewarded(std::int64_t id, std::int64_t uses, std::int64_t day);
+
+  // Runs: one per player, track and kind.
+  std::optional<StoredRun> run(std::int64_t player, std::int64_t owner, std::int64_t slot, std::int64_t version, int kind);
+  void putRun(const StoredRun& run);
+  // The best runs of other players on a track, best first (lowest race time, highest drift score), ties
+  // by the earlier upload.
+  std::vector<StoredRun> bestRuns(std::int64_t owner, std::int64_t slot, std::int64_t version, int kind,
+                                  std::int64_t except, int count);
+  // A player's career bests (owner 0, version 0), one per slot: the race run where a slot holds both.
+  std::vector<StoredRun> careerBests(std::int64_t player);
+  std::string profileValue(std::int64_t id, const std::string& key);
 
   // Runs f inside one transaction; rolled back if it throws.
   template <class F>

@@ -36,4 +36,5 @@ void RegisterConfigAssetTypes() {
   ConfigContainer::RegisterType<PerLayerCullingSettings>("PerLayerCullingSettings");
   ConfigContainer::RegisterType<RecourcesReferencesContainer>("RecourcesReferencesContainer");
   ConfigContainer::RegisterType<EditorControlsSettings>("EditorControlsSettings");
+  ConfigContainer::RegisterType<MaterialMoverSettings>("MaterialMoverSettings");
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The smaller configuration assets: cup title keys, social links, graphics culling presets, shared
 // resource references, editor control speeds and one message text.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/config/ConfigAsset.h"
 #include "core/config/ConfigEnums.h"
 #include "core/config/ObjectRef.h"
+#include "engine/render/Material.h"
 
 class LocalizeKeysContainer : public ConfigAsset {
  public:
@@ -72,6 +75,31 @@ class RecourcesReferencesContainer : public ConfigAsset {
     v("OutlineShader", OutlineShader); v("OutlineMaterials", OutlineMaterials); v("RootMap", RootMap);
     v("TurnedOnBacklightsMaterial", TurnedOnBacklightsMaterial);
   }
+};
+
+// How a scrolling material of a track prop moves (MaterialMover).
+enum class MovementType {
+  NONE = 0, Right = 1, Left = 2, Up = 3, Down = 4, Warning = 5, Veldrano = 6, BigRight = 7, BigLeft = 8, BigUp = 9,
+  BigDown = 10, GIF = 11, GOGO = 12, STOP = 13,
+};
+
+struct MoverSettings {
+  MaterialRef OriginalMaterial;
+  std::shared_ptr<engine::Material> InstanceMaterial;  // made by the mover from OriginalMaterial
+  ::MovementType MovementType = ::MovementType::NONE;
+  std::int32_t MaterialIndex = 0;  // the renderer slot the material goes to
+  float Speed = 1;
+  float Step = 0;
+  template <class V> void fields(V& v) {
+    v("OriginalMaterial", OriginalMaterial); v("MovementType", MovementType); v("MaterialIndex", MaterialIndex);
+    v("Speed", Speed); v("Step", Step);
+  }
+};
+
+class MaterialMoverSettings : public ConfigAsset {
+ public:
+  std::vector<MoverSettings> MovementSettings;
+  template <class V> void fields(V& v) { v("MovementSettings", MovementSettings); }
 };
 
 // The track editor's camera and object movement. The asset is shared for the whole process, so values

@@ -17,6 +17,7 @@
 #include "editor/levels/LE_ExtensionInterface.h"
 #include "editor/sharing/ServerTrackLoader.h"
 #include "race/records/SaveLoadSystem.h"
+#include "race/screens/FinishScreen.h"
 
 LoadingScreenGameParams* ProcessState::GameParams() {
   return dynamic_cast<LoadingScreenGameParams*>(&PlatformGlobals::GPS());
@@ -46,6 +47,7 @@ void ProcessState::Reset() {
   EditorObjectClamper::Reset();
   ExampleGame_LoadSave::LEVEL_FILE_NAME.clear();
   SaveLoadSystem::ResetState();
+  FinishScreen::TrackFinished = FinishScreen::ShowingScreen = false;  // a run scene's flags
   ServerTrackLoader::ResetForTests();
   ObjectsHolderScript::ResetForTests();
   AdsCaller::ResetForTests();

@@ -1,7 +1,6 @@
 #pragma once
-// The editor's process-wide events. So far those of saving and loading and of level changes; the
-// selection, placement and drag events come with the editor. Subscribe with an owner: the subscription
-// ends with it.
+// The editor's process-wide events: saving and loading, level changes, selection, placement and the
+// drag of a palette template. Subscribe with an owner: the subscription ends with it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,7 +8,14 @@
 #include <vector>
 
 #include "engine/base/Event.h"
+#include "engine/base/Math.h"
 #include "engine/codecs/Bytes.h"
+#include "engine/physics/Collision.h"
+
+class LE_Object;
+namespace engine {
+class GameObject;
+}
 
 enum class LE_ELevelDataChangeType {
   TERRAIN_LOADED_DEFAULT = 0, TERRAIN_HEIGHTS = 1, TERRAIN_ALPHAMAPS = 2, TERRAIN_TEXTURES = 3,
@@ -34,6 +40,15 @@ struct LE_LoadEvent {
   std::function<void(const engine::Bytes&)> LoadLevelMetaFromBytesCallback;
 };
 
+// Raised each frame a palette template is dragged over the level; listeners may veto the placement.
+struct LE_ObjectDragEvent {
+  LE_Object* ObjectPrefab = nullptr;
+  engine::GameObject* ObjectPreview = nullptr;
+  bool IsObjectPlaceable = true;
+  std::string Message;
+  engine::RaycastHit CursorHitInfo;
+};
+
 class LE_EventInterface {
  public:
   static inline engine::Event<LE_CollectMetaDataEvent&> OnCollectMetaDataBeforeSave;
@@ -41,6 +56,9 @@ class LE_EventInterface {
   static inline engine::Event<const LE_LoadEvent&> OnLoad;
   static inline engine::Event<> OnLoadedLevelInEditor;
   static inline engine::Event<LE_ELevelDataChangeType> OnChangeLevelData;
+  static inline engine::Event<LE_Object*, LE_Object*> OnObjectSelectedInScene;  // new, previous
+  static inline engine::Event<LE_Object&> OnObjectPlaced;
+  static inline engine::Event<LE_ObjectDragEvent&> OnObjectDragged;
 
   // Every subscription ends (tests).
   static void Reset() {
@@ -49,5 +67,8 @@ class LE_EventInterface {
     OnLoad.clear();
     OnLoadedLevelInEditor.clear();
     OnChangeLevelData.clear();
+    OnObjectSelectedInScene.clear();
+    OnObjectPlaced.clear();
+    OnObjectDragged.clear();
   }
 };

@@ -5,14 +5,24 @@
 // editor's behaviour on them comes with the editor itself.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "editor/kit/S_SnapToGrid.h"
 #include "editor/kit/S_SnapToObject.h"
 #include "engine/base/Math.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+
+class LE_ObjectEditHandle;
 
 // Which track types list the object in the palette.
 enum class ObjectForMode { None = 0, ForRace = 1, ForDrift = 2 };
+
+enum class LE_EObjectEditSpace { SELF = 0, WORLD = 1 };
+enum class LE_EObjectEditMode { NO_EDIT = 0, MOVE = 1, ROTATE = 2, SCALE = 3, SMART = 4 };
+const char* LE_EObjectEditModeName(LE_EObjectEditMode mode);
 
 class LE_Object : public engine::Component {
  public:
@@ -25,6 +35,13 @@ class LE_Object : public engine::Component {
     std::string m_name;
     std::vector<engine::Ptr<engine::GameObject>> m_objsToActivate;
     template <class V> void fields(V& v) { v("m_name", m_name); v("m_objsToActivate", m_objsToActivate); }
+  };
+
+  // A selectable look by materials: the renderers' materials while it is chosen.
+  struct VariationMaterial {
+    std::string m_name;
+    std::vector<std::shared_ptr<engine::Material>> m_materials;
+    template <class V> void fields(V& v) { v("m_name", m_name); v("m_materials", m_materials); }
   };
 
   // Designer settings (read from the template).
@@ -58,6 +75,7 @@ class LE_Object : public engine::Component {
   bool m_isWithColorProperty = false;
   engine::Color m_color = engine::Color::white();
   std::vector<Variation> m_variationsActivateDeactivate;
+  std::vector<VariationMaterial> m_variationsMaterial;
   std::int32_t m_variationsDefaultIndex = 0;
 
   // Level streaming: made and destroyed by distance to the camera.
@@ -72,6 +90,19 @@ class LE_Object : public engine::Component {
   // Run-time state.
   std::int32_t m_UID = 0;
   std::vector<engine::Ptr<LE_Object>> Children;  // members of the group this object heads
+  std::int32_t cmdID = 0;  // drawn when made: with the name, how commands find the object again
+  bool m_isSelected = false;
+  LE_EObjectEditSpace m_editSpace = LE_EObjectEditSpace::SELF;
+  LE_EObjectEditMode m_editMode = LE_EObjectEditMode::NO_EDIT;
+  engine::Ptr<engine::Component> m_editHandle;  // an LE_ObjectEditHandle
+  engine::Ptr<S_SnapToGrid> SnapScript;
+  engine::Ptr<engine::Rigidbody> m_rigidbody;
+  // The pose when the current handle drag began.
+  engine::Vector3 m_beginTransformPosition;
+  engine::Quaternion m_beginTransformRotation;
+  engine::Vector3 m_beginTransformScale{1, 1, 1};
+  std::int32_t m_solveCollisionCounter = -1;
+  bool m_isHighlighted = false;  // the outline highlight
 
   // The designer settings an object template sets (the run-time UID is not one of them).
   template <class V>
@@ -116,6 +147,7 @@ class LE_Object : public engine::Component {
     v("m_isWithColorProperty", m_isWithColorProperty);
     v("m_color", m_color);
     v("m_variationsActivateDeactivate", m_variationsActivateDeactivate);
+    v("m_variationsMaterial", m_variationsMaterial);
     v("m_variationsDefaultIndex", m_variationsDefaultIndex);
     v("m_isLevelStreaming", m_isLevelStreaming);
     v("m_levelStreamingInstantiateDistanceInGame", m_levelStreamingInstantiateDistanceInGame);
@@ -127,10 +159,9 @@ class LE_Object : public engine::Component {
   }
 
   std::int32_t UID() const { return m_UID; }
-  void SetUID(std::int32_t uid) {
-    m_UID = uid;
-    ReportUsedUID(uid);
-  }
+  void SetUID(std::int32_t uid);
+  // The living level object with that UID (the first made, when a scene holds it twice), or nothing.
+  static LE_Object* FindByUID(std::int32_t uid);
 
   // The colour of the object's colour property; setting it recolours its renderers.
   engine::Color ColorProperty() const { return m_color; }
@@ -138,13 +169,47 @@ class LE_Object : public engine::Component {
 
   // Shows variation `index`; false (with an error) outside the list.
   bool ApplyVariation(std::int32_t index);
+  // How many looks the object offers (material or activate lists).
+  std::int32_t VariationCount() const;
 
-  // The class-wide next free UID grows past every UID a level used.
+  bool IsSelected() const { return m_isSelected; }
+  void ApplySelectionState(bool selected);
+  LE_ObjectEditHandle* EditHandle() const;
+  // Whether the object offers that edit mode (NO_EDIT always).
+  bool AllowsEditMode(LE_EObjectEditMode mode) const;
+
+  // After a placement or move: the body turns dynamic for a few steps, pushed out of what it touches
+  // along the contact normal, then kinematic again.
+  void SolveCollisionAndDeactivateRigidbody();
+  void DeactivateRigidbody();
+
+  // The texture mover of an animated piece: the material in `name`'s slot scrolls by `type`.
+  void ChangeMover(std::int32_t type, const std::string& name);
+
+  void awake() override;
+  void update() override;
+  void fixedUpdate() override;
+  void onCollisionEnter(const engine::Collision& c) override { noteCollision(c); }
+  void onCollisionStay(const engine::Collision& c) override { noteCollision(c); }
+  void onDestroy() override;
+
+  // The class-wide next free UID grows past every UID a level used (UIDs below 1 and the largest
+  // int32, which no object keeps, leave it alone).
   static void ReportUsedUID(std::int32_t uid);
   static std::int32_t NextFreeUID() { return s_nextFreeUID; }
-  static std::int32_t TakeFreeUID() { return s_nextFreeUID++; }
+  // A UID no level object holds: the next free one, never below 1; once the counter reached the top,
+  // the smallest one no object in the scene holds.
+  static std::int32_t TakeFreeUID();
   static void ResetUIDs() { s_nextFreeUID = 0; }
+  // Whether a loaded object may keep `uid`.
+  static bool IsUsableUID(std::int32_t uid);
 
  private:
+  void noteCollision(const engine::Collision& c);
+  void refreshEditHandle();
+
+  LE_EObjectEditMode m_handleMode = LE_EObjectEditMode::NO_EDIT;  // the mode the handle was made for
+  bool m_hasCollision = false;
+  engine::Vector3 m_collisionNormal;
   static inline std::int32_t s_nextFreeUID = 0;
 };

@@ -1,5 +1,7 @@
 #include "editor/kit/LE_ObjectMap.h"
 
+#include <map>
+
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Fields.h"
@@ -20,6 +22,22 @@ engine::GameObject& templatesRoot() {
   return root;
 }
 }  // namespace
+
+LE_Object* LE_ObjectMap::Prefab(const std::string& path) {
+  static std::map<std::string, engine::Ptr<LE_Object>, std::less<>> made;
+  static engine::Ptr<engine::GameObject> holder;
+  if (!holder) {
+    made.clear();
+    holder = &engine::GameObject::createChild(templatesRoot(), "Prefabs");
+  }
+  if (auto it = made.find(path); it != made.end()) return it->second.get();
+  if (!engine::Templates::has(path)) return nullptr;
+  engine::GameObject* go = engine::Templates::instantiate(path, &holder->transform());
+  if (!go) return nullptr;
+  LE_Object* le = go->getComponent<LE_Object>();
+  made[path] = le;
+  return le;
+}
 
 GORef LE_ObjectMap::MapRef::AsGORef() const {
   GORef ref;

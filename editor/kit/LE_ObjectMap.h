@@ -39,6 +39,10 @@ class LE_ObjectMap : public engine::Object {
 
   // A map from its file text; nothing (with an error naming `what`) when it does not read.
   static std::shared_ptr<LE_ObjectMap> FromText(const std::string& text, std::string name, const std::string& what);
+  // The LE_Object of the template at `path`, made once under the same inactive holder (nothing when the
+  // path names no template or one without LE_Object). Reading a template's settings never builds
+  // anything in the level.
+  static LE_Object* Prefab(const std::string& path);
   static LE_ObjectMap* Resolve(const MapRef& ref);
   static LE_ObjectMap* Resolve(const GORef& ref);
   // Files ".asset" files of the asset folder as maps; before the configuration is read.

@@ -1,13 +1,15 @@
 #pragma once
-// A snap point on a level object: the pieces that can be attached there, and what becomes of the point
-// once one is. So far its designer settings, which the track pieces' templates set; the preview ring,
-// placing and the counter come with the editor's snapping.
+// A snap point on a level object: the pieces that can be attached there, placing one at the point, and
+// what becomes of the point once one is (hidden or removed, counted). The preview ring is drawn by the
+// editor's snapping UI; a click on an entry comes here as OnEntryClicked.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 // One attachable piece and how it sits at the point.
 struct S_SnapToObjectPrefab {
@@ -31,8 +33,27 @@ struct S_SnapToObjectPrefab {
   }
 };
 
+class S_SnapToObject;
+
+struct S_SnapToObjectBeforePlacementEventArgs {
+  S_SnapToObject* Source = nullptr;
+  const S_SnapToObjectPrefab* SnapPrefab = nullptr;
+  bool IsDelayedPlacePrefab = false;  // a handler places the piece itself (the editor's snap command)
+};
+
+struct S_SnapToObjectEventArgs {
+  S_SnapToObject* Source = nullptr;
+  engine::GameObject* NewInstance = nullptr;
+};
+
 class S_SnapToObject : public engine::Component {
  public:
+  // Raised first in the global form, then in the point's own, with the point as sender.
+  static inline engine::Event<S_SnapToObject&, S_SnapToObjectBeforePlacementEventArgs&> OnGlobalBeforeObjectSnapped;
+  static inline engine::Event<S_SnapToObject&, const S_SnapToObjectEventArgs&> OnGlobalAfterObjectSnapped;
+  engine::Event<S_SnapToObject&, S_SnapToObjectBeforePlacementEventArgs&> OnBeforeObjectSnapped;
+  engine::Event<S_SnapToObject&, const S_SnapToObjectEventArgs&> OnAfterObjectSnapped;
+
   std::vector<S_SnapToObjectPrefab> m_prefabs{S_SnapToObjectPrefab{}};
   bool m_isDeactivatedAfterSnap = false;
   bool m_isDestroyedAfterSnap = true;
@@ -40,6 +61,17 @@ class S_SnapToObject : public engine::Component {
   bool m_isDrawUI = true;
 
   std::int32_t m_snapCounter = 0;  // pieces attached here
+
+  std::int32_t SnapCounter() const { return m_snapCounter; }
+  // A click on the ring's entry `index`: the before-placement events, then the placement unless a
+  // handler delays it. False for an index outside the list.
+  bool OnEntryClicked(std::size_t index);
+  // Makes the piece at the point (named after its resource path when asked), counts the point as used
+  // and raises the after-placement events; nothing (logged) when its resource is missing.
+  engine::GameObject* PlacePrefab(const S_SnapToObjectPrefab& prefab);
+  // A used point hides (or goes); a released one shows again once nothing hangs there.
+  void IncSnapCounter();
+  void DecSnapCounter();
 
   template <class V>
   void fields(V& v) {

@@ -1,7 +1,13 @@
 #include "editor/levels/LE_SaveLoad.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <unordered_map>
+#include <unordered_set>
+
+#include "editor/kit/LE_GUI3dObject.h"
+#include "editor/kit/LE_ObjectMap.h"
 #include "editor/kit/LS_LevelStreaming.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_ExtensionInterface.h"
@@ -156,9 +162,10 @@ void finishObject(GameObject& go, const ObjectRecord& rec, std::uint8_t version)
                "' has no LE_Object!");
     return;
   }
-  if (version != 1) le->m_UID = rec.uid;
+  // Version 1 stores no UIDs; in the editor every such object got a fresh one before it was made.
+  if (version != 1 || LE_GUI3dObject::Instance.get()) le->m_UID = rec.uid;
   if (version != 1 && le->m_isRigidbodySleepingStartEditable) le->m_isRigidbodySleepingStart = rec.sleepingAtStart;
-  bool editor = LE_SaveLoad::s_editorPresent;
+  bool editor = LE_GUI3dObject::Instance.get() != nullptr;
   if (editor || le->m_isRigidbodySleepingStart) {
     for (auto* rb : go.getComponentsInChildren<engine::Rigidbody>(true)) {
       if (editor && !rb->isKinematic()) rb->setKinematic(true);
@@ -177,13 +184,47 @@ void finishObject(GameObject& go, const ObjectRecord& rec, std::uint8_t version)
   if (rec.hasVariation) le->ApplyVariation(rec.variation);
 }
 
+// Physics cannot place a body at a pose that is not a finite number (or is far beyond any level).
+bool poseUsable(const ObjectRecord& rec) {
+  constexpr float kFar = 1.0e6f;  // m
+  auto ok = [](float v, float limit) { return std::isfinite(v) && std::abs(v) <= limit; };
+  const auto& p = rec.position;
+  const auto& q = rec.rotation;
+  const auto& s = rec.scale;
+  return ok(p.x, kFar) && ok(p.y, kFar) && ok(p.z, kFar) && ok(q.x, 2) && ok(q.y, 2) && ok(q.z, 2) && ok(q.w, 2) &&
+         ok(s.x, kFar) && ok(s.y, kFar) && ok(s.z, kFar);
+}
+
 ObjectData loadObject(const ObjectRecord& rec, std::uint8_t version) {
   ObjectData out;
   if (version != 1) LE_Object::ReportUsedUID(rec.uid);
   const std::string& path = rec.resourcePath;
+  if (!poseUsable(rec)) {
+    out.m_error = "the pose of '" + path + "' is not a usable number";
+    Log::error("LE_SaveLoad: LoadLevelDataFromByteArray: " + out.m_error + "; the object is left out");
+    return out;
+  }
   if (!engine::Templates::has(path)) {
     out.m_error = "Resource path '" + path + "' is not found!";
     Log::error("LE_SaveLoad: LoadLevelDataFromByteArray: " + out.m_error);
+    return out;
+  }
+  // A streamed record makes nothing now: its streaming settings come from the template's data, and the
+  // manager makes the object when the camera comes near.
+  const LE_Object* prefab = LE_ObjectMap::Prefab(path);
+  if (prefab && prefab->m_isLevelStreaming) {
+    bool editor = LE_GUI3dObject::Instance.get() != nullptr;
+    float spawn = editor ? prefab->m_levelStreamingInstantiateDistanceInEditor : prefab->m_levelStreamingInstantiateDistanceInGame;
+    float despawn = editor ? prefab->m_levelStreamingDestroyDistanceInEditor : prefab->m_levelStreamingDestroyDistanceInGame;
+    std::int32_t frequency = prefab->m_levelStreamingUpdateFrequency;
+    engine::Camera* cam = engine::Camera::main();
+    auto trigger =
+        std::make_unique<LS_DistanceUpdatedTrigger>(frequency, cam ? &cam->transform() : nullptr, spawn, despawn);
+    auto managed = std::make_unique<LS_ManagedObjectInstantiateDestroy>(
+        path, rec.position, rec.rotation, rec.scale, std::move(trigger),
+        [rec, version](std::int32_t, GameObject& instance) { finishObject(instance, rec, version); }, nullptr);
+    out.m_loadResult = EResult::STREAMED;
+    out.m_streamedLevelObjectID = LS_LevelStreamingSceneManager::Instance().AddManagedObject(std::move(managed));
     return out;
   }
   GameObject* go = nullptr;
@@ -195,24 +236,6 @@ ObjectData loadObject(const ObjectRecord& rec, std::uint8_t version) {
   if (!go) {
     out.m_error = "Resource path '" + path + "' is not valid!";
     Log::error("LE_SaveLoad: LoadLevelDataFromByteArray: " + out.m_error);
-    return out;
-  }
-  LE_Object* le = go->getComponent<LE_Object>();
-  if (le && le->m_isLevelStreaming) {
-    // Streamed: the manager makes it when the camera comes near.
-    bool editor = LE_SaveLoad::s_editorPresent;
-    float spawn = editor ? le->m_levelStreamingInstantiateDistanceInEditor : le->m_levelStreamingInstantiateDistanceInGame;
-    float despawn = editor ? le->m_levelStreamingDestroyDistanceInEditor : le->m_levelStreamingDestroyDistanceInGame;
-    std::int32_t frequency = le->m_levelStreamingUpdateFrequency;
-    GameObject::destroyImmediate(go);
-    engine::Camera* cam = engine::Camera::main();
-    auto trigger =
-        std::make_unique<LS_DistanceUpdatedTrigger>(frequency, cam ? &cam->transform() : nullptr, spawn, despawn);
-    auto managed = std::make_unique<LS_ManagedObjectInstantiateDestroy>(
-        path, rec.position, rec.rotation, rec.scale, std::move(trigger),
-        [rec, version](std::int32_t, GameObject& instance) { finishObject(instance, rec, version); }, nullptr);
-    out.m_loadResult = EResult::STREAMED;
-    out.m_streamedLevelObjectID = LS_LevelStreamingSceneManager::Instance().AddManagedObject(std::move(managed));
     return out;
   }
   finishObject(*go, rec, version);
@@ -266,6 +289,40 @@ engine::Bytes rewriteStoredHeader() {
   return LevelBlocks::writeData(read.block);
 }
 
+// In the editor every object needs a UID of its own: one below 1 (version 1 stores none), one met
+// before or the largest int32 is replaced by a fresh one, and the snap links naming it follow.
+void giveLoadedObjectsOwnUIDs(std::vector<ObjectRecord>& objects, std::vector<std::pair<std::string, std::int32_t>>& links) {
+  for (const ObjectRecord& rec : objects) LE_Object::ReportUsedUID(rec.uid);
+  std::unordered_set<std::int32_t> kept;
+  std::unordered_map<std::int32_t, std::int32_t> moved;  // old UID -> fresh, for UIDs no object kept
+  for (ObjectRecord& rec : objects) {
+    if (LE_Object::IsUsableUID(rec.uid) && kept.insert(rec.uid).second) continue;
+    const std::int32_t fresh = LE_Object::TakeFreeUID();
+    Log::warning("LE_SaveLoad: LoadLevelDataFromByteArray: the object '" + rec.resourcePath + "' has the UID " +
+                 std::to_string(rec.uid) + ", which it cannot keep; it gets " + std::to_string(fresh));
+    if (!kept.count(rec.uid)) moved.emplace(rec.uid, fresh);
+    rec.uid = fresh;
+  }
+  if (moved.empty()) return;
+  std::vector<std::pair<std::string, std::int32_t>> out;
+  out.reserve(links.size());
+  std::unordered_set<std::string> keys;
+  for (auto& [key, value] : links) {
+    std::string k = key;
+    std::int32_t uid = 0, index = 0;
+    if (LE_GUI3dObject::ParseSnapPointKey(key, uid, index))
+      if (auto it = moved.find(uid); it != moved.end()) k = LE_GUI3dObject::SnapPointKey(it->second, index);
+    std::int32_t v = value;
+    if (auto it = moved.find(value); it != moved.end()) v = it->second;
+    if (!keys.insert(k).second) {
+      Log::error("LE_SaveLoad: LoadLevelDataFromByteArray: the snap link '" + k + "' is met twice; the first is kept");
+      continue;
+    }
+    out.emplace_back(std::move(k), v);
+  }
+  links = std::move(out);
+}
+
 bool argumentsPresent(const char* op, const engine::Bytes* data, const TerrainTextures* tex,
                       const std::vector<engine::Vector2>* sizes, const std::vector<engine::Vector2>* offsets) {
   if (data && tex && sizes && offsets) return true;
@@ -294,7 +351,9 @@ engine::Bytes LE_SaveLoad::SaveCurrentLevelDataToByteArray(const TerrainTextures
     if (auto* terrain = t->getComponent<engine::Terrain>(); terrain && terrain->terrainData)
       block.terrains.push_back(terrainRecordOf(*terrain, terrainTextures));
   for (LE_Object* o : levelObjects()) block.objects.push_back(recordOf(*o));
-  if (!block.objects.empty())
+  if (LE_GUI3dObject* gui = LE_GUI3dObject::Instance.get())
+    block.snapLinks = gui->m_snapPointUIDsToObjUIDs.Entries();
+  else if (!block.objects.empty())
     Log::warning("LE_SaveLoad: SaveCurrentLevelDataToByteArray: LE_GUI3dObject was not found! Object links cannot be saved!");
   return LevelBlocks::writeData(block);
 }
@@ -335,6 +394,12 @@ std::optional<LE_SaveLoadData> LE_SaveLoad::LoadLevelDataFromByteArray(const eng
       Log::error("LE_SaveLoad: LoadLevelDataFromByteArray: only the first terrain is loaded!");
     if (auto td = terrainDataOf(read.block.terrains.front(), *terrainTextures, *sizes, *offsets))
       result.m_terrainObject = placeTerrain(std::move(td), terrainLayer);
+  }
+  LE_GUI3dObject* gui = LE_GUI3dObject::Instance.get();
+  if (gui) {
+    gui->ClearLevelData();
+    giveLoadedObjectsOwnUIDs(read.block.objects, read.block.snapLinks);
+    gui->SetSnapPointUIDsToObjUIDs(read.block.snapLinks);
   }
   for (const ObjectRecord& rec : read.block.objects) result.m_levelObjects.push_back(loadObject(rec, read.block.version));
   if (!read.ok()) Log::error("LE_SaveLoad: LoadLevelDataFromByteArray: " + read.error);

@@ -77,6 +77,4 @@ class LE_SaveLoad {
 
   // The terrain the last load built (the level's terrain); saving writes it.
   static engine::GameObject* CurrentTerrain();
-  // The editor's object GUI sets this while it exists: loaded objects then stay asleep and kinematic.
-  static inline bool s_editorPresent = false;
 };

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "editor/game/ExampleGame_Editor.h"
 #include "editor/kit/LS_LevelStreaming.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_LevelDatabase_Default.h"
 #include "editor/levels/LevelBlocks.h"
+#include "engine/base/Random.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Binary.h"
 #include "engine/physics/Collider.h"
@@ -397,4 +399,51 @@ TEST_F(LE_SaveLoadTest, EditorSceneNameFollowsTheBiome) {
   EXPECT_EQ(ExampleGame_Editor::GetTrackName(BiomeType::Day), "Track_day");
   EXPECT_EQ(ExampleGame_Editor::GetTrackName(BiomeType::Night), "Track_night");
   EXPECT_EQ(ExampleGame_Editor::GetTrackName(static_cast<BiomeType>(7)), "Track_night");
+}
+
+TEST_F(LE_SaveLoadTest, AStreamedRecordWakesNothingAtLoad) {
+  place("Props/Lamp", {0, 0, 50});
+  engine::Bytes data = LE_SaveLoad::SaveCurrentLevelDataToByteArray(kNoTextures, true);
+  clearScene();
+  // Every LE_Object that wakes draws its command id from the engine's generator: an untouched sequence
+  // means no object was made for the streamed record.
+  engine::Random::seedGlobal(99);
+  auto result = load(data);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->m_levelObjects[0].m_loadResult, EResult::STREAMED);
+  engine::Random same(99);
+  EXPECT_EQ(engine::Random::global().nextUInt(), same.nextUInt());
+}
+
+TEST_F(LE_SaveLoadTest, APoseThatIsNotAUsableNumberLeavesThatObjectOut) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  const Case cases[] = {
+      {"position not a number", {nan, 0, 0}, Quaternion::identity(), {1, 1, 1}},
+      {"infinite scale", {0, 0, 0}, Quaternion::identity(), {1, inf, 1}},
+      {"rotation far off the unit", {0, 0, 0}, {0, 0, 0, 1e9f}, {1, 1, 1}},
+      {"position past any level", {0, 2e6f, 0}, Quaternion::identity(), {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    LevelBlocks::DataBlock b;
+    b.customData = R"({"BiomeType":1,"TrackType":0})";
+    LevelBlocks::ObjectRecord bad, cone;
+    bad.resourcePath = cone.resourcePath = "Props/Cone";
+    bad.position = c.position;
+    bad.rotation = c.rotation;
+    bad.scale = c.scale;
+    bad.hasVariation = cone.hasVariation = true;
+    b.objects = {bad, cone};
+    auto result = load(LevelBlocks::writeData(b));
+    ASSERT_TRUE(result.has_value()) << c.what;
+    EXPECT_EQ(result->m_levelObjects[0].m_loadResult, EResult::ERROR) << c.what;
+    EXPECT_EQ(result->m_levelObjects[1].m_loadResult, EResult::INSTANCE) << c.what;
+    clearScene();
+  }
 }

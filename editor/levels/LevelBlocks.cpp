@@ -1,5 +1,7 @@
 #include "editor/levels/LevelBlocks.h"
 
+#include <unordered_set>
+
 #include "engine/codecs/Binary.h"
 #include "engine/runtime/Settings.h"
 
@@ -248,6 +250,8 @@ DataRead readData(ByteView bytes, const Limits& limits) {
     out.error = "snap-link count " + std::to_string(links) + " does not fit the level data";
     return out;
   }
+  std::unordered_set<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(links));
   for (std::int32_t i = 0; i < links; ++i) {
     std::string key = r.string();
     std::int32_t value = r.i32();
@@ -255,11 +259,10 @@ DataRead readData(ByteView bytes, const Limits& limits) {
       out.error = truncatedAt(r, "the snap links");
       return out;
     }
-    for (auto& [k, v] : b.snapLinks)
-      if (k == key) {
-        out.error = "snap-link key '" + key + "' is repeated";
-        return out;
-      }
+    if (!keys.insert(key).second) {
+      out.error = "snap-link key '" + key + "' is repeated";
+      return out;
+    }
     b.snapLinks.emplace_back(std::move(key), value);
   }
   return out;

@@ -4,30 +4,28 @@
 #include <cmath>
 
 #include "engine/device/Device.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 
-namespace {
-std::vector<Camera*>& registry() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-}  // namespace
-
-Camera::Camera() { registry().push_back(this); }
-Camera::~Camera() { std::erase(registry(), this); }
+Camera::~Camera() { RenderWorld::leaveIfAny(*this); }
+void Camera::onEnable() { RenderWorld::current().join(*this); }
+void Camera::onDisable() { RenderWorld::leaveIfAny(*this); }
 
 Camera* Camera::main() {
-  for (Camera* c : registry())
+  RenderWorld* world = RenderWorld::find();
+  if (!world) return nullptr;
+  for (Camera* c : world->cameras())
     if (c->alive() && c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera")) return c;
   return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (Camera* c : registry())
-    if (c->alive() && c->isActiveAndEnabled()) out.push_back(c);
+  if (RenderWorld* world = RenderWorld::find())
+    for (Camera* c : world->cameras())
+      if (c->alive() && c->isActiveAndEnabled()) out.push_back(c);
   return out;
 }
 

@@ -15,8 +15,9 @@ namespace engine {
 
 class Camera : public Component {
  public:
-  Camera();
   ~Camera() override;
+  void onEnable() override;
+  void onDisable() override;
 
   // The first enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* main();

@@ -137,6 +137,12 @@ TEST_F(CompressionTest, BombStopsAtTheCap) {
   Compression::setMaxOutput(1000);
   EXPECT_TRUE(Compression::inflateRaw(Compression::deflateRaw(Bytes(1000, 'x'))));  // exactly the cap
   EXPECT_FALSE(Compression::inflateRaw(Compression::deflateRaw(Bytes(1001, 'x'))));
+
+  Compression::setMaxOutput(Compression::kDefaultMaxOutput);
+  EXPECT_TRUE(Compression::gunzip(Compression::gzip(Bytes(500, 'x')), 500)) << "a cap of its own, exactly reached";
+  EXPECT_FALSE(Compression::gunzip(Compression::gzip(Bytes(501, 'x')), 500));
+  Compression::setMaxOutput(100);
+  EXPECT_FALSE(Compression::gunzip(Compression::gzip(Bytes(200, 'x')), 500)) << "the setting's cap still holds";
 }
 
 TEST_F(CompressionTest, TheCapIsASetting) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -32,7 +33,7 @@ Bytes compress(ByteView in, int level, int windowBits) {
   return out;
 }
 
-std::optional<Bytes> decompress(ByteView in, int windowBits, const char* what, std::size_t cap) {
+std::optional<Bytes> decompress(ByteView in, int windowBits, const char* what, std::size_t cap = gMaxOutput) {
   Bytes out;
   if (in.empty()) return out;
   if (in.size() > UINT32_MAX) {
@@ -93,11 +94,11 @@ void Compression::applySettings(const Settings& settings) {
 }
 
 Bytes Compression::gzip(ByteView bytes) { return compress(bytes, Z_DEFAULT_COMPRESSION, kGzipWindow); }
-std::optional<Bytes> Compression::gunzip(ByteView bytes) { return decompress(bytes, kGzipWindow, "gzip", gMaxOutput); }
-std::optional<Bytes> Compression::gunzip(ByteView bytes, std::size_t maxBytes) {
-  return decompress(bytes, kGzipWindow, "gzip", maxBytes < gMaxOutput ? maxBytes : gMaxOutput);
+std::optional<Bytes> Compression::gunzip(ByteView bytes) { return decompress(bytes, kGzipWindow, "gzip"); }
+std::optional<Bytes> Compression::gunzip(ByteView bytes, std::size_t maxOutput) {
+  return decompress(bytes, kGzipWindow, "gzip", std::min(maxOutput, gMaxOutput));
 }
 Bytes Compression::deflateRaw(ByteView bytes) { return compress(bytes, Z_BEST_COMPRESSION, kRawWindow); }
-std::optional<Bytes> Compression::inflateRaw(ByteView bytes) { return decompress(bytes, kRawWindow, "deflate", gMaxOutput); }
+std::optional<Bytes> Compression::inflateRaw(ByteView bytes) { return decompress(bytes, kRawWindow, "deflate"); }
 
 }  // namespace engine

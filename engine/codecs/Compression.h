@@ -27,8 +27,8 @@ class Compression {
   static Bytes gzip(std::string_view text) { return gzip(asBytes(text)); }
   // Concatenated members are read one after another, as gzip itself does. Empty input gives empty output.
   static std::optional<Bytes> gunzip(ByteView bytes);
-  // The same with a cap of its own for data whose size is known (the smaller of it and maxOutput()).
-  static std::optional<Bytes> gunzip(ByteView bytes, std::size_t maxBytes);
+  // The same with a tighter cap of its own (the smaller of the two holds), for data of a known largest size.
+  static std::optional<Bytes> gunzip(ByteView bytes, std::size_t maxOutput);
 
   // Raw DEFLATE at the best compression level.
   static Bytes deflateRaw(ByteView bytes);

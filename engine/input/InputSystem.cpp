@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/EventSystem.h"
+
 namespace engine {
 
 InputSystem::~InputSystem() {
@@ -28,6 +30,7 @@ double InputSystem::now() const {
 void InputSystem::update() {
   double t = now();
   for (auto& d : devices_) d->beginUpdate(lastUpdateSerial_, t);
+  if (auto* touchscreen = device<Touchscreen>()) EventSystem::current().readTouches(*touchscreen);
   auto maps = maps_;  // an action read may enable or disable maps only from the next update on
   for (InputActionMap* m : maps)
     if (std::find(maps_.begin(), maps_.end(), m) != maps_.end()) m->update(t);

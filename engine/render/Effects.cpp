@@ -1,8 +1,19 @@
 #include "engine/render/Effects.h"
 
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+Light::~Light() { RenderWorld::leaveIfAny(*this); }
+void Light::onEnable() { RenderWorld::current().join(*this); }
+void Light::onDisable() { RenderWorld::leaveIfAny(*this); }
+ParticleSystem::~ParticleSystem() { RenderWorld::leaveIfAny(*this); }
+void ParticleSystem::onEnable() { RenderWorld::current().join(*this); }
+void ParticleSystem::onDisable() { RenderWorld::leaveIfAny(*this); }
+DecalProjector::~DecalProjector() { RenderWorld::leaveIfAny(*this); }
+void DecalProjector::onEnable() { RenderWorld::current().join(*this); }
+void DecalProjector::onDisable() { RenderWorld::leaveIfAny(*this); }
 
 template <class F>
 void ParticleSystem::forEach(bool withChildren, F&& f) {

@@ -15,6 +15,9 @@ enum class LightShadows { None, Hard, Soft };
 
 class Light : public Component {
  public:
+  ~Light() override;
+  void onEnable() override;
+  void onDisable() override;
   LightType type = LightType::Point;
   Color color = Color::white();
   float intensity = 1.0f;
@@ -54,9 +57,12 @@ class ParticleSystem : public Component {
   Emission emission;
   VelocityOverLifetime velocityOverLifetime;
 
+  ~ParticleSystem() override;
   void awake() override {
     if (main.playOnAwake) play();
   }
+  void onEnable() override;
+  void onDisable() override;
   // withChildren: the systems on child objects too.
   void play(bool withChildren = true);
   void stop(bool withChildren = true);
@@ -84,6 +90,9 @@ class ParticleSystem : public Component {
 // Projects a material onto surfaces inside its box (the neon under-glow, the ghost's shadow).
 class DecalProjector : public Component {
  public:
+  ~DecalProjector() override;
+  void onEnable() override;
+  void onDisable() override;
   std::shared_ptr<Material> material;
   Vector3 size{1, 1, 1};     // metres
   Vector3 pivot{0, 0, 0.5f};

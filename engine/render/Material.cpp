@@ -34,6 +34,7 @@ void Material::copyPropertiesFrom(const Material& other) {
   textures_ = other.textures_;
   renderQueue = other.renderQueue;
   enableInstancing = other.enableInstancing;
+  ++version_;
 }
 
 bool Material::hasProperty(std::string_view name) const { return hasColor(name) || hasFloat(name) || hasTexture(name); }
@@ -43,6 +44,7 @@ Color Material::getColor(std::string_view name) const {
   return it != colors_.end() ? it->second : Color::clear();
 }
 void Material::setColor(std::string_view name, Color c) {
+  ++version_;
   auto it = colors_.find(name);
   if (it != colors_.end()) it->second = c;
   else colors_.emplace(std::string(name), c);
@@ -52,6 +54,7 @@ float Material::getFloat(std::string_view name) const {
   return it != floats_.end() ? it->second : 0.0f;
 }
 void Material::setFloat(std::string_view name, float v) {
+  ++version_;
   auto it = floats_.find(name);
   if (it != floats_.end()) it->second = v;
   else floats_.emplace(std::string(name), v);
@@ -61,6 +64,7 @@ std::shared_ptr<Texture> Material::getTexture(std::string_view name) const {
   return it != textures_.end() ? it->second.texture : nullptr;
 }
 void Material::setTexture(std::string_view name, std::shared_ptr<Texture> texture) {
+  ++version_;
   auto it = textures_.find(name);
   if (it == textures_.end()) it = textures_.emplace(std::string(name), TextureSlot{}).first;
   it->second.texture = std::move(texture);
@@ -70,6 +74,7 @@ Vector2 Material::getTextureOffset(std::string_view name) const {
   return it != textures_.end() ? it->second.offset : Vector2{};
 }
 void Material::setTextureOffset(std::string_view name, Vector2 offset) {
+  ++version_;
   auto it = textures_.find(name);
   if (it == textures_.end()) it = textures_.emplace(std::string(name), TextureSlot{}).first;
   it->second.offset = offset;
@@ -79,6 +84,7 @@ Vector2 Material::getTextureScale(std::string_view name) const {
   return it != textures_.end() ? it->second.scale : Vector2{1, 1};
 }
 void Material::setTextureScale(std::string_view name, Vector2 scale) {
+  ++version_;
   auto it = textures_.find(name);
   if (it == textures_.end()) it = textures_.emplace(std::string(name), TextureSlot{}).first;
   it->second.scale = scale;

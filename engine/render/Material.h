@@ -3,6 +3,7 @@
 // properties, texture scale and offset per texture property). Materials are shared assets held by
 // std::shared_ptr; identity is the object itself, so two materials with equal values stay different
 // materials. copy() gives a new material that never touches the original.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,7 +51,10 @@ class Material : public Object {
   void copyPropertiesFrom(const Material& other);
 
   const std::shared_ptr<Shader>& shader() const { return shader_; }
-  void setShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
+  void setShader(std::shared_ptr<Shader> shader) {
+    shader_ = std::move(shader);
+    ++version_;
+  }
 
   bool hasProperty(std::string_view name) const;
   bool hasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }
@@ -81,6 +85,9 @@ class Material : public Object {
   int renderQueue = 2000;
   bool enableInstancing = false;
 
+  // Grows at every write of a property or the shader, so a GPU copy is remade only then.
+  std::uint64_t version() const { return version_; }
+
  private:
   struct TextureSlot {
     std::shared_ptr<Texture> texture;
@@ -91,6 +98,7 @@ class Material : public Object {
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, TextureSlot, std::less<>> textures_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -33,11 +33,20 @@ class Mesh : public Object {
   void setVertices(std::vector<Vector3> v);
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
   const std::vector<Vector3>& normals() const { return normals_; }
-  void setNormals(std::vector<Vector3> n) { normals_ = std::move(n); }
+  void setNormals(std::vector<Vector3> n) {
+    normals_ = std::move(n);
+    ++version_;
+  }
   const std::vector<Vector4>& tangents() const { return tangents_; }
-  void setTangents(std::vector<Vector4> t) { tangents_ = std::move(t); }
+  void setTangents(std::vector<Vector4> t) {
+    tangents_ = std::move(t);
+    ++version_;
+  }
   const std::vector<Color>& colors() const { return colors_; }
-  void setColors(std::vector<Color> c) { colors_ = std::move(c); }
+  void setColors(std::vector<Color> c) {
+    colors_ = std::move(c);
+    ++version_;
+  }
   void setColors32(const std::vector<Color32>& c);
   // Channel 0..3; others read empty and write nothing.
   const std::vector<Vector2>& uv(int channel = 0) const;

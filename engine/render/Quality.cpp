@@ -4,6 +4,7 @@
 
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -86,6 +87,10 @@ void PostProcessVolume::setEffectActive(std::string_view effect, bool on) {
   if (it != effects_.end()) it->second = on;
   else effects_.emplace(std::string(effect), on);
 }
+
+HighlightEffect::~HighlightEffect() { RenderWorld::leaveIfAny(*this); }
+void HighlightEffect::onEnable() { RenderWorld::current().join(*this); }
+void HighlightEffect::onDisable() { RenderWorld::leaveIfAny(*this); }
 
 PostProcessVolume::PostProcessVolume() { volumes().push_back(this); }
 PostProcessVolume::~PostProcessVolume() { std::erase(volumes(), this); }

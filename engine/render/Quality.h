@@ -77,6 +77,9 @@ class HighlightProfiles {
 // Draws the outline of its object's renderers while highlighted.
 class HighlightEffect : public Component {
  public:
+  ~HighlightEffect() override;
+  void onEnable() override;
+  void onDisable() override;
   std::shared_ptr<const HighlightProfile> profile;
   bool highlighted = false;
   void setProfile(std::string_view name) { profile = HighlightProfiles::load(name); }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Error.h"
+#include "engine/camera/Camera.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Quality.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Spline.h"
 #include "engine/render/Terrain.h"
@@ -306,4 +308,58 @@ TEST(EffectsTest, ParticlesPlayAndStopWithChildrenAndVolumesAreFound) {
   EXPECT_EQ(PostProcessVolume::all().size(), 1u);
   v.gameObject().setActive(false);
   EXPECT_TRUE(PostProcessVolume::all().empty());
+}
+
+TEST(RenderWorldTest, DrawablesJoinWhileEnabledOnAnActiveObjectInCreationOrder) {
+  Engine engine;
+  GameObject& a = GameObject::create("a");
+  MeshRenderer& first = a.addComponent<MeshRenderer>();
+  GameObject& b = GameObject::create("b");
+  b.setActive(false);
+  MeshRenderer& second = b.addComponent<MeshRenderer>();
+  Light& lamp = b.addComponent<Light>();
+  Camera& cam = b.addComponent<Camera>();
+  RenderWorld& world = RenderWorld::current();
+  EXPECT_EQ(world.renderers(), std::vector<Renderer*>{&first});
+  EXPECT_TRUE(world.lights().empty());
+  EXPECT_TRUE(Camera::allCameras().empty());
+  first.setEnabled(false);
+  b.setActive(true);
+  first.setEnabled(true);  // enabled after the second, still listed before it
+  EXPECT_EQ(world.renderers(), (std::vector<Renderer*>{&first, &second}));
+  EXPECT_EQ(world.lights(), std::vector<Light*>{&lamp});
+  EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{&cam});
+  GameObject::destroy(b);
+  engine.runFrame();
+  EXPECT_EQ(world.renderers(), std::vector<Renderer*>{&first});
+  EXPECT_TRUE(world.lights().empty());
+  EXPECT_TRUE(world.cameras().empty());
+}
+
+TEST(RenderWorldTest, VersionsGrowAtEveryWriteSoGpuCopiesCanWait) {
+  auto m = Material::create("Standard");
+  auto v = m->version();
+  m->setColor(Color::red());
+  EXPECT_GT(m->version(), v);
+  v = m->version();
+  auto copy = m->copy();
+  copy->setTextureOffset(Material::kMainTex, {0.5f, 0});
+  EXPECT_EQ(m->version(), v) << "a copy's writes leave the original";
+  auto t = Texture2D::create(4, 4);
+  v = t->version();
+  t->setPixel(1, 1, Color::red());
+  EXPECT_GT(t->version(), v);
+  v = t->version();
+  t->setPixel(10, 10, Color::red());  // outside: nothing written
+  EXPECT_EQ(t->version(), v);
+  EXPECT_FALSE(t->loadImage({1, 2, 3}));
+  EXPECT_EQ(t->version(), v);
+  TerrainData data;
+  v = data.version();
+  data.setHeights(0, 0, 1, 1, {0.5f});
+  EXPECT_GT(data.version(), v);
+  auto mesh = Mesh::create();
+  v = mesh->version();
+  mesh->setNormals({});
+  EXPECT_GT(mesh->version(), v);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/base/Error.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -13,6 +14,10 @@ Mesh& MeshFilter::mesh() {
   }
   return *shared_;
 }
+
+Renderer::~Renderer() { RenderWorld::leaveIfAny(*this); }
+void Renderer::onEnable() { RenderWorld::current().join(*this); }
+void Renderer::onDisable() { RenderWorld::leaveIfAny(*this); }
 
 void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
   materials_ = std::move(m);

@@ -35,6 +35,10 @@ enum class LightProbeUsage { Off, BlendProbes, UseProxyVolume, CustomProvided };
 
 class Renderer : public Component {
  public:
+  ~Renderer() override;
+  void onEnable() override;
+  void onDisable() override;
+
   // The slots as assets (shared with every other user).
   const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
   void setSharedMaterials(std::vector<std::shared_ptr<Material>> m);

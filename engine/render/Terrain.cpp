@@ -1,9 +1,14 @@
 #include "engine/render/Terrain.h"
 
 #include "engine/base/Error.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+Terrain::~Terrain() { RenderWorld::leaveIfAny(*this); }
+void Terrain::onEnable() { RenderWorld::current().join(*this); }
+void Terrain::onDisable() { RenderWorld::leaveIfAny(*this); }
 
 TerrainData::TerrainData() : Object("TerrainData") {
   setHeightmapResolution(33);
@@ -13,6 +18,7 @@ TerrainData::TerrainData() : Object("TerrainData") {
 void TerrainData::setHeightmapResolution(int resolution) {
   resolution_ = math::clamp(resolution, 2, kMaxResolution);
   heights_.assign(static_cast<std::size_t>(resolution_) * resolution_, 0.0f);
+  ++version_;
 }
 
 float TerrainData::getHeight(int x, int y) const {
@@ -53,6 +59,7 @@ void TerrainData::setHeights(int xBase, int yBase, int width, int height, const 
     for (int x = 0; x < width; ++x)
       heights_[static_cast<std::size_t>(yBase + y) * resolution_ + xBase + x] =
           math::clamp01(values[static_cast<std::size_t>(y) * width + x]);
+  ++version_;
 }
 
 void TerrainData::setAlphamapSize(int width, int height, int layers) {
@@ -62,6 +69,7 @@ void TerrainData::setAlphamapSize(int width, int height, int layers) {
   alpha_.assign(static_cast<std::size_t>(alphaW_) * alphaH_ * layers_, 0.0f);
   // Everything painted with the first layer at the start.
   for (std::size_t i = 0; i < alpha_.size(); i += layers_) alpha_[i] = 1.0f;
+  ++version_;
 }
 
 std::vector<float> TerrainData::getAlphamaps(int x, int y, int width, int height) const {
@@ -84,6 +92,7 @@ void TerrainData::setAlphamaps(int x, int y, int width, int height, const std::v
     for (int i = 0; i < width; ++i)
       for (int l = 0; l < layers_; ++l)
         alpha_[(static_cast<std::size_t>(y + j) * alphaW_ + x + i) * layers_ + l] = weights[k++];
+  ++version_;
 }
 
 float Terrain::sampleHeight(Vector3 worldPosition) const {

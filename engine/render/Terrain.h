@@ -2,6 +2,7 @@
 // Terrain data: a square height map (values 0..1 of the terrain's height) and splat maps (the weight
 // of each texture layer per alpha-map cell). Blocks read or written outside the maps are refused
 // with GameError, since level data can name them.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,16 +51,23 @@ class TerrainData : public Object {
   std::vector<float> getAlphamaps(int x, int y, int width, int height) const;
   void setAlphamaps(int x, int y, int width, int height, const std::vector<float>& weights);
 
+  // Grows at every write of the heights or the splat maps, so a GPU copy is remade only then.
+  std::uint64_t version() const { return version_; }
+
  private:
   void checkBlock(int x, int y, int w, int h, int mapW, int mapH, const char* what) const;
   int resolution_ = 33;
   std::vector<float> heights_;
   int alphaW_ = 16, alphaH_ = 16, layers_ = 1;
   std::vector<float> alpha_;
+  std::uint64_t version_ = 0;
 };
 
 class Terrain : public Component {
  public:
+  ~Terrain() override;
+  void onEnable() override;
+  void onDisable() override;
   std::shared_ptr<TerrainData> terrainData;
   // World height of the surface under a world point (the terrain's own height added); 0 without data.
   float sampleHeight(Vector3 worldPosition) const;

@@ -167,6 +167,7 @@ void Texture2D::reinitialize(int width, int height) {
   width_ = clampSide(width);
   height_ = clampSide(height);
   pixels_.assign(static_cast<std::size_t>(width_) * height_, Color32{0, 0, 0, 0});
+  ++version_;
 }
 
 Color32 Texture2D::getPixel32(int x, int y) const {
@@ -180,15 +181,20 @@ void Texture2D::setPixel(int x, int y, Color c) { setPixel32(x, y, Color32::from
 void Texture2D::setPixel32(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
+  ++version_;
 }
 
 bool Texture2D::setPixels32(const std::vector<Color32>& pixels) {
   if (pixels.size() != pixels_.size()) return false;
   pixels_ = pixels;
+  ++version_;
   return true;
 }
 
-void Texture2D::fill(Color c) { pixels_.assign(pixels_.size(), Color32::from(c)); }
+void Texture2D::fill(Color c) {
+  pixels_.assign(pixels_.size(), Color32::from(c));
+  ++version_;
+}
 
 bool Texture2D::loadImage(const std::vector<std::uint8_t>& bytes) {
   Decoded d;
@@ -210,6 +216,7 @@ bool Texture2D::loadImage(const std::vector<std::uint8_t>& bytes) {
     for (int x = 0; x < width_; ++x)
       pixels_[static_cast<std::size_t>(y) * width_ + x] = {src[x * 4], src[x * 4 + 1], src[x * 4 + 2], src[x * 4 + 3]};
   }
+  ++version_;
   return true;
 }
 
@@ -278,6 +285,7 @@ std::shared_ptr<Texture2D> Texture2D::resized(int width, int height) const {
   }
   t->filterMode = filterMode;
   t->wrapMode = wrapMode;
+  ++t->version_;
   return t;
 }
 

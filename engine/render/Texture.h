@@ -22,9 +22,12 @@ class Texture : public Object {
   int height() const { return height_; }
   FilterMode filterMode = FilterMode::Bilinear;
   WrapMode wrapMode = WrapMode::Repeat;
+  // Grows at every write of the pixels or the size, so a GPU copy is remade only then.
+  std::uint64_t version() const { return version_; }
 
  protected:
   int width_ = 0, height_ = 0;
+  std::uint64_t version_ = 0;
 };
 
 class Texture2D : public Texture {

@@ -20,6 +20,7 @@ class RoutineScheduler;
 // The order modules run each hook in, whatever order they were made in: a run must not depend on which
 // module some code happened to touch first. Modules of one phase run in the order of their type names.
 enum class ModulePhase : int {
+  Platform = 50,   // the window's events, fed to the devices just before they are read
   Input = 100,     // devices and actions
   Audio = 200,
   Web = 300,       // transfers complete

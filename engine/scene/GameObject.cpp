@@ -120,6 +120,7 @@ void GameObject::destroyNow() {
   if (!alive.front()) return;  // a callback destroyed it already
   if (Transform* p = transform_.parent()) std::erase(p->children_, &transform_);
   transform_.parent_ = nullptr;
+  transform_.forgetWorld();
   SceneManager& sm = Engine::current().scenes();
   for (auto it = alive.rbegin(); it != alive.rend(); ++it)
     if (GameObject* g = it->get()) {

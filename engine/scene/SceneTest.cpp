@@ -220,6 +220,48 @@ TEST_F(SceneTest, TransformHierarchyComposesPoses) {
   EXPECT_NEAR(Vector3::angle(o.transform().forward(), Vector3{0, 0, 5} - o.transform().position()), 0, 1e-3f);
 }
 
+// The world pose worked out afresh, as it was before the transforms kept it.
+static Matrix4x4 freshWorld(const Transform& t) {
+  const Matrix4x4 local = Matrix4x4::trs(t.localPosition(), t.localRotation(), t.localScale());
+  return t.parent() ? freshWorld(*t.parent()) * local : local;
+}
+static Quaternion freshRotation(const Transform& t) {
+  return t.parent() ? freshRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+TEST_F(SceneTest, KeptWorldPosesAreTheBitsOfAFreshOneAndFollowEveryAncestor) {
+  GameObject& root = GameObject::create("root");
+  GameObject& mid = GameObject::createChild(root, "mid");
+  GameObject& leaf = GameObject::createChild(mid, "leaf");
+  root.transform().setPosition({1.25f, -3, 7.5f});
+  root.transform().setRotation(Quaternion::euler(10, 33, -5));
+  mid.transform().setLocalScale({1.5f, 0.75f, 2});
+  mid.transform().setLocalPosition({0.3f, 2, -1});
+  leaf.transform().setLocalRotation(Quaternion::euler(-40, 12, 80));
+  leaf.transform().setLocalPosition({4, 0.1f, 0.2f});
+  auto same = [&](const char* when) {
+    for (const GameObject* o : {&root, &mid, &leaf}) {
+      const Transform& t = o->transform();
+      EXPECT_TRUE(t.localToWorldMatrix() == freshWorld(t)) << o->name() << " " << when;
+      EXPECT_TRUE(t.rotation() == freshRotation(t)) << o->name() << " " << when;
+      const Vector3 p = t.parent() ? freshWorld(*t.parent()).multiplyPoint3x4(t.localPosition()) : t.localPosition();
+      EXPECT_TRUE(t.position() == p) << o->name() << " " << when;
+    }
+  };
+  same("at first");
+  same("read again");
+  root.transform().setRotation(Quaternion::euler(0, -70, 20));
+  same("after the root turned");
+  mid.transform().setLocalPosition({-2, 0, 0});
+  same("after the middle moved");
+  leaf.transform().setParent(&root.transform(), true);
+  same("after the leaf changed parents");
+  GameObject& other = GameObject::create("other");
+  other.transform().setPosition({100, 0, 0});
+  mid.transform().setParent(&other.transform(), false);
+  same("after the middle changed parents");
+}
+
 TEST_F(SceneTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
   auto& r = GameObject::create("a").addComponent<Recorder>("r");
   engine.runFrames(10);  // 0.02 s frames: one step each

@@ -30,8 +30,12 @@ void Transform::setLocalScale(Vector3 s) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+  const std::uint64_t at = worldStamp();
+  if (matrixAt_ == at) return matrix_;
   Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  matrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  matrixAt_ = at;
+  return matrix_;
 }
 
 Vector3 Transform::position() const {
@@ -44,7 +48,12 @@ void Transform::setPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  const std::uint64_t at = worldStamp();
+  if (rotationAt_ == at) return rotation_;
+  rotation_ = parent_->rotation() * localRotation_;
+  rotationAt_ = at;
+  return rotation_;
 }
 
 void Transform::setRotation(Quaternion q) {

@@ -45,6 +45,7 @@ class Transform {
   Vector3 up() const { return rotation() * Vector3::up(); }
   void setForward(Vector3 f) { setRotation(Quaternion::lookRotation(f)); }
 
+  // Cached until this pose or an ancestor's changes; the same bits as computing it afresh.
   Matrix4x4 localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
@@ -86,6 +87,7 @@ class Transform {
  private:
   friend class GameObject;
   void touch();
+  void forgetWorld() { matrixAt_ = rotationAt_ = kNotCached; }
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -94,6 +96,12 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_{1, 1, 1};
   std::uint64_t stamp_ = 0;
+  // The world matrix and rotation as of a world stamp.
+  static constexpr std::uint64_t kNotCached = ~std::uint64_t{0};
+  mutable Matrix4x4 matrix_;
+  mutable Quaternion rotation_;
+  mutable std::uint64_t matrixAt_ = kNotCached;
+  mutable std::uint64_t rotationAt_ = kNotCached;
 };
 
 }  // namespace engine

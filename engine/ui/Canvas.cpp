@@ -1,7 +1,14 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Gui.h"
+
+namespace engine {
+Canvas::~Canvas() { RenderWorld::leaveIfAny(*this); }
+void Canvas::onEnable() { RenderWorld::current().join(*this); }
+void Canvas::onDisable() { RenderWorld::leaveIfAny(*this); }
+}  // namespace engine
 
 namespace engine::ui {
 

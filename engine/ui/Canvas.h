@@ -10,6 +10,9 @@ namespace engine {
 
 class Canvas : public Component {
  public:
+  ~Canvas() override;
+  void onEnable() override;
+  void onDisable() override;
   int sortingOrder = 0;   // higher draws on top
   float scaleFactor = 1;  // screen pixels per canvas unit; the canvas covers the whole screen
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/input/Devices.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 
@@ -93,6 +94,35 @@ void EventSystem::pointerUp(int id, Vector2 position) {
     deliver<PointerClickHandler>(click, [&](PointerClickHandler& h) { h.onPointerClick(p.data); });
   if (p.data.dragging)
     deliver<EndDragHandler>(p.drag.get(), [&](EndDragHandler& h) { h.onEndDrag(p.data); });
+}
+
+void EventSystem::readTouches(const Touchscreen& ts) {
+  for (int slot = 0; slot < ts.touchSlotCount(); ++slot) {
+    const TouchControl& t = ts.touch(slot);
+    SeenTouch& seen = touches_[slot];
+    const int id = t.touchId();
+    const TouchPhase phase = t.phase();
+    // A new touch in a slot whose last one ended unseen: that one is released first.
+    if (seen.down && id != seen.touchId) {
+      seen.down = false;
+      pointerUp(slot, seen.position);
+    }
+    if (!seen.down && id != seen.touchId && id != 0 && phase != TouchPhase::None) {
+      seen.down = true;
+      seen.position = t.startPosition();
+      pointerDown(slot, seen.position);
+    }
+    seen.touchId = id;
+    if (!seen.down) continue;
+    if (t.position() != seen.position) {
+      seen.position = t.position();
+      pointerMove(slot, seen.position);
+    }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
+      seen.down = false;
+      pointerUp(slot, seen.position);
+    }
+  }
 }
 
 }  // namespace engine

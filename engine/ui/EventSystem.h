@@ -50,6 +50,8 @@ class EndDragHandler {
   virtual void onEndDrag(PointerEventData& e) = 0;
 };
 
+class Touchscreen;
+
 class EventSystem {
  public:
   // The current engine's.
@@ -65,12 +67,22 @@ class EventSystem {
   // Any UI element under the position takes pointer hits.
   static bool isPointerOverUi(Vector2 position);
 
+  // The touchscreen's touches as pointers (pointer id = slot): a new touch presses, a moved one moves,
+  // an ended one releases. The input update calls it, so a finger works the widgets as a test's tap does.
+  void readTouches(const Touchscreen& touchscreen);
+
  private:
   struct Pointer {
     PointerEventData data;
     Ptr<GameObject> press, click, drag;
   };
   std::map<int, Pointer> pointers_;
+  struct SeenTouch {
+    int touchId = 0;
+    bool down = false;
+    Vector2 position;
+  };
+  std::map<int, SeenTouch> touches_;  // by slot
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -112,4 +113,45 @@ TEST_F(EventSystemTest, DraggingAScrollViewMovesItsPosition) {
   EXPECT_TRUE(ui::drag("Canvas/List", {960, 640}, 4));  // 100 px up: a quarter of the room
   EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.75f, 1e-4f);
   EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition(), 0);
+}
+
+TEST_F(EventSystemTest, TouchesOfTheTouchscreenArePointersOfTheirSlot) {
+  Button& pause = element("Pause", 100, 1000).addComponent<Button>();
+  HoldButton& gas = element("Gas", 1700, 200).addComponent<HoldButton>();
+  Draggable& d = element("Icon", 500, 500).addComponent<Draggable>();
+  int clicks = 0;
+  pause.onClick().subscribe([&] { ++clicks; });
+  Touchscreen& ts = InputSystem::current().addDevice<Touchscreen>();
+  // A tap that begins and ends between two input updates still clicks once.
+  ts.beginTouch(0, {100, 1000});
+  ts.endTouch(0);
+  engine.runFrame();
+  EXPECT_EQ(clicks, 1);
+  engine.runFrames(3);
+  EXPECT_EQ(clicks, 1) << "an ended touch is released once";
+  // Two fingers at once: each its own pointer.
+  ts.beginTouch(1, {1700, 200});
+  ts.beginTouch(2, {500, 500});
+  engine.runFrame();
+  EXPECT_TRUE(gas.held);
+  ts.moveTouch(2, {560, 500});
+  engine.runFrame();
+  EXPECT_EQ(d.log, "begin;");
+  EXPECT_EQ(d.moved.x, 60);
+  ts.endTouch(1);
+  ts.endTouch(2);
+  engine.runFrame();
+  EXPECT_FALSE(gas.held);
+  EXPECT_EQ(d.log, "begin;end;");
+  // A new touch in a slot whose last one was never seen ending releases that one first.
+  ts.beginTouch(0, {1700, 200});
+  engine.runFrame();
+  EXPECT_TRUE(gas.held);
+  ts.endTouch(0);
+  ts.beginTouch(0, {100, 1000});
+  engine.runFrame();
+  EXPECT_FALSE(gas.held);
+  ts.endTouch(0);
+  engine.runFrame();
+  EXPECT_EQ(clicks, 2);
 }

@@ -40,19 +40,26 @@ GuiItem& Gui::record(GuiControl control, Rect r, std::string_view text) {
   return items_.back();
 }
 
-void Gui::box(Rect r, std::string_view text) { record(GuiControl::Box, r, text); }
+void Gui::box(Rect r, std::string_view text) {
+  GuiItem& item = record(GuiControl::Box, r, text);
+  if (backend_) backend_->box(item);
+}
 
 void Gui::label(Rect r, std::string_view text, const GuiStyle& style) {
-  record(GuiControl::Label, r, text).style = style;
+  GuiItem& item = record(GuiControl::Label, r, text);
+  item.style = style;
+  if (backend_) backend_->label(item);
 }
 
 bool Gui::button(Rect r, std::string_view text, const GuiStyle& style) {
-  record(GuiControl::Button, r, text).style = style;
+  GuiItem& item = record(GuiControl::Button, r, text);
+  item.style = style;
+  const bool pressed = backend_ && backend_->button(item);
   if (enabled && delivering_.click && *delivering_.click == text) {
     delivering_.click.reset();  // one click, one button
     return true;
   }
-  return false;
+  return enabled && pressed;
 }
 
 std::string Gui::textField(Rect r, std::string_view text, std::string_view controlName) {
@@ -63,6 +70,11 @@ std::string Gui::textField(Rect r, std::string_view text, std::string_view contr
   }
   GuiItem& item = record(GuiControl::TextField, r, value);
   item.name = std::string(controlName);
+  if (backend_) {
+    std::string edited = value;
+    if (backend_->textField(item, edited) && enabled) value = std::move(edited);
+    item.text = value;
+  }
   return value;
 }
 
@@ -74,6 +86,7 @@ bool Gui::toggle(Rect r, bool value, std::string_view text, const GuiStyle& styl
   GuiItem& item = record(GuiControl::Toggle, r, text);
   item.on = value;
   item.style = style;
+  if (backend_ && backend_->toggle(item) && enabled) value = item.on = !value;
   return value;
 }
 
@@ -83,15 +96,36 @@ Vector2 Gui::beginScrollView(Rect r, Vector2 position) {
     position = delivering_.scroll->second;
     delivering_.scroll.reset();
   }
-  record(GuiControl::ScrollViewBegin, r, {}).scroll = position;
+  GuiItem& item = record(GuiControl::ScrollViewBegin, r, {});
+  if (backend_) backend_->beginScrollView(item, position);
+  item.scroll = position;
   return position;
 }
-void Gui::endScrollView() { record(GuiControl::ScrollViewEnd, {}, {}); }
 
-void Gui::beginArea(Rect r) { record(GuiControl::AreaBegin, r, {}); }
-void Gui::endArea() { record(GuiControl::AreaEnd, {}, {}); }
-void Gui::beginHorizontal() { record(GuiControl::HorizontalBegin, {}, {}); }
-void Gui::endHorizontal() { record(GuiControl::HorizontalEnd, {}, {}); }
+void Gui::endScrollView() {
+  GuiItem& item = record(GuiControl::ScrollViewEnd, {}, {});
+  if (backend_) backend_->endScrollView(item);
+}
+
+void Gui::beginArea(Rect r) {
+  GuiItem& item = record(GuiControl::AreaBegin, r, {});
+  if (backend_) backend_->beginArea(item);
+}
+
+void Gui::endArea() {
+  GuiItem& item = record(GuiControl::AreaEnd, {}, {});
+  if (backend_) backend_->endArea(item);
+}
+
+void Gui::beginHorizontal() {
+  GuiItem& item = record(GuiControl::HorizontalBegin, {}, {});
+  if (backend_) backend_->beginHorizontal(item);
+}
+
+void Gui::endHorizontal() {
+  GuiItem& item = record(GuiControl::HorizontalEnd, {}, {});
+  if (backend_) backend_->endHorizontal(item);
+}
 void Gui::label(std::string_view text, const GuiStyle& style) { label(Rect{}, text, style); }
 bool Gui::button(std::string_view text, const GuiStyle& style) { return button(Rect{}, text, style); }
 std::string Gui::textField(std::string_view text, std::string_view controlName) {
@@ -152,7 +186,11 @@ void Gui::runPass() {
       if (added) type->second = dynamic_cast<GuiDrawer*>(c) != nullptr;
       if (type->second) drawers.emplace_back(c);
     }
-    event_ = delivering_.event;  // a drawer that uses the event takes it from the ones after it
+    // A test's key comes first, then the person's. A drawer that uses the event takes it from the ones
+    // after it.
+    const GuiEvent person = backend_ ? backend_->beginPass() : GuiEvent{};
+    event_ = delivering_.event.type != GuiEventType::Repaint ? delivering_.event : person;
+    int index = 0;
     for (auto& p : drawers) {
       Component* c = p.get();
       if (!c || !c->isActiveAndEnabled()) continue;
@@ -160,12 +198,16 @@ void Gui::runPass() {
       matrix = Matrix4x4::identity();
       color = contentColor = Color::white();
       enabled = true;
+      if (backend_) backend_->beginDrawer(index);
       try {
         dynamic_cast<GuiDrawer*>(c)->onGui(*this);
       } catch (const std::exception& e) {
         Log::exception(std::string("onGui: ") + e.what());
       }
+      if (backend_) backend_->endDrawer(index, depth);
+      ++index;
     }
+    if (backend_) backend_->endPass();
   }
   event_ = GuiEvent{};
   drawn_ = std::move(items_);

@@ -3,6 +3,8 @@
 // to draw once per frame, after the frame's other work, and every control they draw is recorded. The
 // record of the last pass is what a test reads; a test's click, typing or key press is delivered in
 // the next pass, as a person's would be. Headless: nothing is drawn, automatic layout gives no sizes.
+// A back-end (the desktop window's) draws each control as it is called, lays out the automatic ones and
+// tells what the person did; the record is written all the same, with the rects it laid out.
 #include <optional>
 #include <typeinfo>
 #include <unordered_map>
@@ -47,6 +49,36 @@ struct GuiItem {
   bool on = false;       // toggles: the value drawn
   Vector2 scroll;        // scroll views: the position drawn
   bool enabled = true;
+};
+
+// Draws the controls of a pass as they are called. Each gets the item as recorded so far; automatic
+// layout controls come with an empty rect, which the back-end sets to where it placed them (GUI units,
+// before the matrix). The results are the person's: a click, an edited text, a flipped toggle, a
+// scrolled view. Without a back-end a pass only records.
+class GuiBackend {
+ public:
+  virtual ~GuiBackend() = default;
+  // The person's key event for this pass (a type of Repaint when there is none).
+  virtual GuiEvent beginPass() { return {}; }
+  virtual void endPass() {}
+  // Around each drawer's onGui; `depth` is the drawer's depth when it finished (lower is in front).
+  virtual void beginDrawer(int index) {}
+  virtual void endDrawer(int index, int depth) {}
+
+  virtual void box(GuiItem& item) {}
+  virtual void label(GuiItem& item) {}
+  virtual bool button(GuiItem& item) { return false; }
+  // True when the person changed the text, which is then in `text`.
+  virtual bool textField(GuiItem& item, std::string& text) { return false; }
+  // True when the person flipped it.
+  virtual bool toggle(GuiItem& item) { return false; }
+  // May change the position (the person scrolled).
+  virtual void beginScrollView(GuiItem& item, Vector2& position) {}
+  virtual void endScrollView(GuiItem& item) {}
+  virtual void beginArea(GuiItem& item) {}
+  virtual void endArea(GuiItem& item) {}
+  virtual void beginHorizontal(GuiItem& item) {}
+  virtual void endHorizontal(GuiItem& item) {}
 };
 
 // A component that draws in the GUI pass implements this too.
@@ -109,6 +141,10 @@ class Gui {
   // One pass over the drawers (the frame loop calls it).
   void runPass();
 
+  // The back-end that draws the passes (not owned; nullptr: record only).
+  void setBackend(GuiBackend* backend) { backend_ = backend; }
+  GuiBackend* backend() const { return backend_; }
+
  private:
   GuiItem& record(GuiControl control, Rect r, std::string_view text);
   struct Pending {
@@ -127,6 +163,7 @@ class Gui {
   std::unordered_map<const std::type_info*, bool> drawerTypes_;
   GuiEvent event_;
   int scrollIndex_ = 0;
+  GuiBackend* backend_ = nullptr;
 };
 
 }  // namespace engine

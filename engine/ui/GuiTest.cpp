@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 
@@ -74,4 +77,84 @@ TEST(GuiTest, RecordsEachPassAndDeliversClicksTypingAndKeys) {
   console.setEnabled(false);
   engine.runFrame();
   EXPECT_TRUE(gui.drawn().empty());
+}
+
+namespace {
+// A back-end that plays a person: it lays out every automatic control at the next 20-unit row and does
+// what it was told to, once.
+class PersonBackend : public GuiBackend {
+ public:
+  GuiEvent beginPass() override {
+    ++passes;
+    GuiEvent e = key;
+    key = {};
+    return e;
+  }
+  void endDrawer(int index, int depth) override { depths.push_back(depth); }
+  void label(GuiItem& item) override { place(item); }
+  bool button(GuiItem& item) override { return std::exchange(press, false) && item.text == "Close"; }
+  bool textField(GuiItem& item, std::string& text) override {
+    place(item);
+    if (typed.empty()) return false;
+    text = std::exchange(typed, {});
+    return true;
+  }
+  bool toggle(GuiItem& item) override {
+    place(item);
+    return std::exchange(flip, false);
+  }
+  void beginScrollView(GuiItem& item, Vector2& position) override {
+    place(item);
+    if (scrolled) position = *std::exchange(scrolled, std::nullopt);
+  }
+  void place(GuiItem& item) {
+    if (item.rect.width <= 0) item.rect = Rect{0, row++ * 20.0f, 100, 20};
+  }
+  int passes = 0, row = 0;
+  GuiEvent key;
+  bool press = false, flip = false;
+  std::string typed;
+  std::optional<Vector2> scrolled;
+  std::vector<int> depths;
+};
+}  // namespace
+
+TEST(GuiTest, ABackEndDrawsEachCallAndItsPersonActsThroughIt) {
+  Engine engine;
+  Console& console = GameObject::create("console").addComponent<Console>();
+  Gui& gui = Gui::current();
+  PersonBackend person;
+  gui.setBackend(&person);
+  person.press = true;
+  person.typed = "buildsig";
+  person.flip = true;
+  person.scrolled = Vector2{0, 30};
+  engine.runFrame();
+  EXPECT_EQ(console.closes, 1);
+  EXPECT_EQ(console.cmd, "buildsig");
+  EXPECT_FALSE(console.collapse);
+  EXPECT_EQ(console.scroll, Vector2(0, 30));
+  EXPECT_EQ(person.depths, std::vector<int>{-6});  // the depth the drawer ended with
+  // The record holds the rects the back-end laid out, and what the person changed.
+  const GuiItem* field = gui.find(GuiControl::TextField, "cmdinput");
+  ASSERT_NE(field, nullptr);
+  EXPECT_GT(field->rect.width, 0);
+  EXPECT_EQ(field->text, "buildsig");
+  EXPECT_FALSE(gui.find(GuiControl::Toggle, "Collapse")->on);
+
+  // The person's key reaches the pass; a test's key comes first.
+  person.key = GuiEvent{GuiEventType::KeyDown, GuiKey::Return};
+  engine.runFrame();
+  EXPECT_EQ(console.enters, 1);
+  gui.pressKey(GuiKey::Escape);
+  person.key = GuiEvent{GuiEventType::KeyDown, GuiKey::Return};
+  engine.runFrame();
+  EXPECT_EQ(console.enters, 1);
+  // A test's click and a person's press on the same pass click once.
+  engine.runFrame();
+  person.press = true;
+  ASSERT_TRUE(gui.click("Close"));
+  engine.runFrame();
+  EXPECT_EQ(console.closes, 2);
+  gui.setBackend(nullptr);
 }

@@ -15,7 +15,7 @@ enum class ContentType {
 };
 enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
 
-class InputField : public Selectable {
+class InputField : public Selectable, public PointerClickHandler {
  public:
   // (text so far, index where the character goes, the character) -> the character to insert, 0 to refuse.
   using Validator = std::function<char32_t(const std::string& text, int charIndex, char32_t added)>;
@@ -36,8 +36,9 @@ class InputField : public Selectable {
   Event<const std::string&>& onEndEdit() { return endEdit_; }
 
   bool isFocused() const { return focused_; }
-  // Pointer focus; false when the field does not accept the pointer.
+  // Pointer focus; false when the field does not accept the pointer. A tap on the field takes it.
   bool activate();
+  void onPointerClick(PointerEventData&) override { activate(); }
   void deactivate();  // ends the edit when focused (raises onEndEdit)
   // Typing while focused (focus is taken first): each character is validated; returns how many went in.
   int type(std::string_view utf8);

@@ -7,6 +7,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 
 using namespace engine;
@@ -77,4 +80,29 @@ TEST_F(InputFieldTest, EnterEndsASingleLineEditAndBreaksAMultiLineOne) {
   field.setInteractable(false);
   EXPECT_FALSE(ui::typeText("Nickname", "zzz"));  // focus refused; the text stays
   EXPECT_EQ(field.text(), "a\nb");
+}
+
+TEST(InputFieldTapTest, ATapOnTheFieldFocusesItUnlessItRefusesThePointer) {
+  Log::setEcho(false);
+  Engine engine;
+  GameObject& canvas = GameObject::create("Canvas");
+  canvas.addComponent<Canvas>();
+  canvas.addComponent<GraphicRaycaster>();
+  canvas.addComponent<RectTransform>();
+  GameObject& o = GameObject::create("Nickname");
+  o.transform().setParent(&canvas.transform());
+  RectTransform& r = o.addComponent<RectTransform>();
+  r.anchorMin = r.anchorMax = {0, 0};
+  r.sizeDelta = {300, 80};
+  r.anchoredPosition = {400, 400};
+  o.addComponent<Image>();
+  InputField& field = o.addComponent<InputField>();
+  EXPECT_FALSE(field.isFocused());
+  EXPECT_TRUE(ui::tap("Canvas/Nickname"));
+  EXPECT_TRUE(field.isFocused());
+  field.deactivate();
+  field.setInteractable(false);
+  ui::tap("Canvas/Nickname");
+  EXPECT_FALSE(field.isFocused());
+  Log::setEcho(true);
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "core/server/ServerScript.h"
 #include "editor/sharing/ServerTrackLoader.h"
 #include "editor/sharing/SharedTrackTestData.h"
@@ -33,7 +35,10 @@ class ServerShadowsLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::setEcho(false);
-    folder = std::filesystem::temp_directory_path() / "ghost-downloads";
+    // One folder per test process: CI runs several builds' tests at once on this machine.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::filesystem::temp_directory_path() /
+             ("ghost-downloads-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "phrase.txt") << "phrase\n";
     fake = std::make_shared<engine::FakeTransport>();
@@ -58,6 +63,15 @@ class ServerShadowsLoaderTest : public ::testing::Test {
     for (auto& [k, v] : fake->sent().at(0).form)
       if (k == key) return v;
     return "<none>";
+  }
+  // A shared track of that owner, slot and version, as a share link loads it.
+  static void LoadShared(const char* owner, const char* slot, const char* version, TrackType type) {
+    ServerTrackLoader::ServerTrackData shared;
+    shared.Owner = owner;
+    shared.Slot = slot;
+    shared.TrackVersion = version;
+    ServerTrackLoader::LoadTrackFromServer(shared, std::nullopt, SharedTrackText(BiomeType::Day, type, CarRatingLetter::C),
+                                           ServerTrackLoader::LoadCause::FindTrack, false);
   }
   // Runs frames until the routine handed its result; the game time it took.
   template <class R>
@@ -130,13 +144,7 @@ TEST_F(ServerShadowsLoaderTest, RaceListRequestAndAnEmptyListAtOnce) {
 }
 
 TEST_F(ServerShadowsLoaderTest, DriftListOfASharedTrack) {
-  ServerTrackLoader::ServerTrackData shared;
-  shared.Owner = "55";
-  shared.Slot = "2";
-  shared.TrackVersion = "3";
-  ServerTrackLoader::LoadTrackFromServer(shared, std::nullopt,
-                                         SharedTrackText(BiomeType::Day, TrackType::Drift, CarRatingLetter::C),
-                                         ServerTrackLoader::LoadCause::FindTrack, false);
+  LoadShared("55", "2", "3", TrackType::Drift);
   EXPECT_EQ(ServerShadowsLoader::GetTrackParams(), (std::array<std::string, 5>{"55", "552", "3", "9", "custom"}));
   fake->push(engine::FakeReply::ok("{\"data\":[{\"score\":1200,\"car\":\"1.0.0.0.0.0\",\"rating\":100,\"player\":5}]}"));
   bool done = false;
@@ -184,13 +192,7 @@ TEST_F(ServerShadowsLoaderTest, OwnBestWaitsItsTimeForNothing) {
 }
 
 TEST_F(ServerShadowsLoaderTest, OwnBestOfASharedTrackNamesTheTrack) {
-  ServerTrackLoader::ServerTrackData shared;
-  shared.Owner = "55";
-  shared.Slot = "12";
-  shared.TrackVersion = "4";
-  ServerTrackLoader::LoadTrackFromServer(shared, std::nullopt,
-                                         SharedTrackText(BiomeType::Day, TrackType::Race, CarRatingLetter::C),
-                                         ServerTrackLoader::LoadCause::FindTrack, false);
+  LoadShared("55", "12", "4", TrackType::Race);
   fake->push(engine::FakeReply::ok("false"));
   bool done = false;
   host->startRoutine(ServerShadowsLoader::LoadMineShadow([&](auto) { done = true; }));

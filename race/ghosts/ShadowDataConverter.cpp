@@ -2,43 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/base/Error.h"
-#include "engine/base/Math.h"
-#include "engine/base/Text.h"
 #include "engine/codecs/Base64.h"
 #include "engine/codecs/GhostWire.h"
+#include "engine/base/Text.h"
 #include "race/records/SaveLoadSystem.h"
-
-namespace {
-// The pattern's text of a value first taken to hundredths with ties to even, as every rounding of the game.
-std::string hundredths(float v, const char* pattern) {
-  return engine::text::formatNumber(engine::math::roundHalfEven(static_cast<double>(v), 2), pattern);
-}
-
-std::string withoutPoints(std::string text) {
-  std::erase(text, '.');
-  return text;
-}
-
-float readInvariant(const std::string& text, const char* what, const std::string& whole) {
-  float value = 0;
-  if (!engine::text::tryParse(text, value) || !std::isfinite(value))
-    throw engine::GameError(std::string(what) + " is no number: \"" + whole + "\"");
-  return value;
-}
-
-// Digits only, as the writer makes them.
-void requireDigits(const std::string& text, const std::string& whole) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-    throw engine::GameError("checkpoint text with a piece that is not digits: \"" + whole + "\"");
-}
-}  // namespace
-
-std::string ShadowDataConverter::GetMode(TrackLoaderCaller caller, TrackType tt) {
-  int mode = static_cast<int>(tt) * 8 + (caller != TrackLoaderCaller::Menu ? 1 : 0);
-  return std::to_string(mode);
-}
 
 std::string ShadowDataConverter::GetZipedShadow(engine::ByteView data) {
   return engine::GhostWire::zip(engine::base64Encode(data));
@@ -50,72 +20,55 @@ std::string ShadowDataConverter::GetUnzipedShadow(const std::string& shadowInStr
   return *ghost;
 }
 
-std::string ShadowDataConverter::GetCheckpointsString() { return GetCheckpointsString(SaveLoadSystem::CurrentRun.Checkpoints); }
-
-std::string ShadowDataConverter::GetCheckpointsString(const std::vector<Checkpoint>& checkpoints) {
-  std::string out;
-  for (const Checkpoint& cp : checkpoints) {
-    if (!out.empty()) out += ';';
-    auto key = static_cast<std::int64_t>(cp.PositionMag);  // cut toward zero
-    std::string split = withoutPoints(hundredths(cp.LastRecord, "00.00"));
-    out += std::to_string(key);
-    if (split.size() > 4) out += ':';
-    out += split;
-  }
-  return out;
+std::string ShadowDataConverter::GetMode(TrackLoaderCaller caller, TrackType tt) {
+  return std::to_string(static_cast<int>(tt) * 8 + (caller != TrackLoaderCaller::Menu ? 1 : 0));
 }
 
-std::vector<Checkpoint> ShadowDataConverter::GetCheckpointsFromString(const std::string& checkpointsInString) {
-  std::vector<Checkpoint> checkpoints;
-  if (checkpointsInString.empty()) return checkpoints;
-  for (const std::string& piece : engine::text::split(checkpointsInString, ';')) {
-    std::string key, split;
-    if (auto colon = piece.find(':'); colon != std::string::npos) {
-      key = piece.substr(0, colon);
-      split = piece.substr(colon + 1);
-      if (split.size() < 5) throw engine::GameError("checkpoint split after \":\" under 100 s: \"" + piece + "\"");
-    } else {
-      if (piece.size() < 5) throw engine::GameError("checkpoint piece of fewer than five characters: \"" + piece + "\"");
-      key = piece.substr(0, piece.size() - 4);
-      split = piece.substr(piece.size() - 4);
-    }
-    requireDigits(key, checkpointsInString);
-    requireDigits(split, checkpointsInString);
-    Checkpoint cp;
-    cp.PositionMag = readInvariant(key, "checkpoint key", checkpointsInString);
-    cp.LastRecord =
-        readInvariant(split.substr(0, split.size() - 2) + "." + split.substr(split.size() - 2), "checkpoint split",
-                      checkpointsInString);
-    checkpoints.push_back(cp);
-  }
-  return checkpoints;
+namespace {
+// The digits of a whole number, however large (a float can reach 39 of them); non-finite values give 0.
+std::string wholeText(double whole) {
+  if (!std::isfinite(whole)) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0f", whole);
+  return std::string(buf) == "-0" ? "0" : buf;
 }
 
-std::string ShadowDataConverter::GetRecordForServer(TrackType tt, float record) {
+// Seconds as whole hundredths without a point, at least `digits` digits ("0.00" gives 3, "00.00" 4). The
+// float times 100 is exact in a double, so the halves go to the even hundredth of the stored value.
+std::string hundredthsText(float seconds, std::size_t digits) {
+  const double h = std::nearbyint(static_cast<double>(seconds) * 100.0);
+  std::string text = wholeText(std::fabs(h));
+  if (text.size() < digits) text.insert(0, digits - text.size(), '0');
+  return h < 0 ? "-" + text : text;
+}
+}  // namespace
+
+std::optional<std::string> ShadowDataConverter::GetRecordForServer(TrackType tt, float record) {
   switch (tt) {
-    case TrackType::Race: return withoutPoints(hundredths(record, "0.00"));
+    case TrackType::Race: return hundredthsText(record, 3);
     case TrackType::Drift: return engine::text::toString(record);
-    case TrackType::All: return {};
+    case TrackType::All: return std::nullopt;
   }
-  return {};
+  return std::nullopt;
 }
 
 float ShadowDataConverter::GetRecordFromServer(TrackType tt, const std::string& record) {
+  float value = 0;
   switch (tt) {
     case TrackType::Race: {
       if (record.size() < 2) throw engine::GameError("race record text too short: \"" + record + "\"");
-      return readInvariant(record.substr(0, record.size() - 2) + "." + record.substr(record.size() - 2),
-                           "race record text", record);
+      std::string withPoint = record.substr(0, record.size() - 2) + "." + record.substr(record.size() - 2);
+      if (!engine::text::tryParse(withPoint, value) || !std::isfinite(value))
+        throw engine::GameError("race record text is no number: \"" + record + "\"");
+      return value;
     }
-    case TrackType::Drift: return readInvariant(record, "drift record text", record);
+    case TrackType::Drift:
+      if (!engine::text::tryParse(record, value) || !std::isfinite(value))
+        throw engine::GameError("drift record text is no number: \"" + record + "\"");
+      return value;
     case TrackType::All: return -1;
   }
   return -1;
-}
-
-std::string ShadowDataConverter::GetCarSkinInString(const CarSkin& s) {
-  return std::to_string(s.CarID) + "." + std::to_string(s.SignID) + "." + std::to_string(s.WheelID) + "." +
-         std::to_string(s.MatID) + "." + std::to_string(s.ColorID) + "." + std::to_string(s.NeonID);
 }
 
 CarSkin ShadowDataConverter::GetCarSkinFromString(const std::string& carString) {
@@ -133,4 +86,60 @@ CarSkin ShadowDataConverter::GetCarSkinFromString(const std::string& carString) 
   skin.ColorID = ids[4];
   skin.NeonID = ids[5];
   return skin;
+}
+
+namespace {
+float readNumber(const std::string& text, const std::string& piece) {
+  float value = 0;
+  if (text.empty() || !engine::text::tryParse(text, value) || !std::isfinite(value))
+    throw engine::GameError("checkpoint piece is no key and time: \"" + piece + "\"");
+  return value;
+}
+
+bool allDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+}  // namespace
+
+std::string ShadowDataConverter::GetCheckpointsString(const std::vector<Checkpoint>& checkpoints) {
+  std::string out;
+  for (const Checkpoint& cp : checkpoints) {
+    if (!out.empty()) out += ';';
+    out += wholeText(std::trunc(static_cast<double>(cp.PositionMag)));
+    std::string time = hundredthsText(cp.LastRecord, 4);
+    if (time.size() > 4) out += ':';
+    out += time;
+  }
+  return out;
+}
+
+std::string ShadowDataConverter::GetCheckpointsString() { return GetCheckpointsString(SaveLoadSystem::CurrentRun.Checkpoints); }
+
+std::vector<Checkpoint> ShadowDataConverter::GetCheckpointsFromString(const std::string& checkpointsInString) {
+  std::vector<Checkpoint> out;
+  if (checkpointsInString.empty()) return out;
+  for (const std::string& piece : engine::text::split(checkpointsInString, ';')) {
+    std::string key, time;
+    if (auto colon = piece.find(':'); colon != std::string::npos) {
+      key = piece.substr(0, colon);
+      time = piece.substr(colon + 1);
+      if (time.size() < 5) throw engine::GameError("checkpoint split after \":\" under 100 s: \"" + piece + "\"");
+    } else {
+      if (piece.size() < 5) throw engine::GameError("checkpoint piece shorter than five characters: \"" + piece + "\"");
+      key = piece.substr(0, piece.size() - 4);
+      time = piece.substr(piece.size() - 4);
+    }
+    if (!allDigits(time) || time.size() < 3)
+      throw engine::GameError("checkpoint piece is no key and time: \"" + piece + "\"");
+    Checkpoint cp;
+    cp.PositionMag = readNumber(key, piece);
+    cp.LastRecord = readNumber(time.substr(0, time.size() - 2) + "." + time.substr(time.size() - 2), piece);
+    out.push_back(cp);
+  }
+  return out;
+}
+
+std::string ShadowDataConverter::GetCarSkinInString(const CarSkin& s) {
+  return std::to_string(s.CarID) + "." + std::to_string(s.SignID) + "." + std::to_string(s.WheelID) + "." +
+         std::to_string(s.MatID) + "." + std::to_string(s.ColorID) + "." + std::to_string(s.NeonID);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
@@ -32,6 +31,26 @@ TEST(ShadowDataConverterTest, CarTextsFromTheServer) {
     EXPECT_THROW(ShadowDataConverter::GetCarSkinFromString(bad), engine::GameError) << bad;
 }
 
+TEST(ShadowDataConverterTest, RecordTextsForTheServer) {
+  struct Case {
+    TrackType tt;
+    float record;
+    const char* text;
+    float readBack;
+  };
+  for (Case c : {Case{TrackType::Race, 65.43f, "6543", 65.43f}, {TrackType::Race, 5.5f, "550", 5.5f},
+                 {TrackType::Race, 0.07f, "007", 0.07f}, {TrackType::Race, 100.0f, "10000", 100.0f},
+                 {TrackType::Race, 0.125f, "012", 0.12f} /* a half goes to the even hundredth */,
+                 {TrackType::Race, 0.0f, "000", 0.0f}, {TrackType::Drift, 1234.0f, "1234", 1234.0f},
+                 {TrackType::Drift, 870.5f, "870.5", 870.5f}, {TrackType::Drift, 0.0f, "0", 0.0f}}) {
+    auto text = ShadowDataConverter::GetRecordForServer(c.tt, c.record);
+    ASSERT_TRUE(text) << c.text;
+    EXPECT_EQ(*text, c.text);
+    EXPECT_FLOAT_EQ(ShadowDataConverter::GetRecordFromServer(c.tt, *text), c.readBack) << c.text << " reads back";
+  }
+  EXPECT_FALSE(ShadowDataConverter::GetRecordForServer(TrackType::All, 12)) << "track type All sends no record";
+}
+
 TEST(ShadowDataConverterTest, ModeNumbers) {
   struct Case {
     TrackLoaderCaller caller;
@@ -40,55 +59,40 @@ TEST(ShadowDataConverterTest, ModeNumbers) {
   };
   for (Case c : {Case{TrackLoaderCaller::Menu, TrackType::Race, "0"}, {TrackLoaderCaller::Daily, TrackType::Race, "1"},
                  {TrackLoaderCaller::CustomTracks, TrackType::Race, "1"}, {TrackLoaderCaller::Editor, TrackType::Race, "1"},
-                 {TrackLoaderCaller::Menu, TrackType::Drift, "8"}, {TrackLoaderCaller::Daily, TrackType::Drift, "9"}})
+                 {TrackLoaderCaller::Menu, TrackType::Drift, "8"}, {TrackLoaderCaller::CustomTracks, TrackType::Drift, "9"}})
     EXPECT_EQ(ShadowDataConverter::GetMode(c.caller, c.tt), c.mode);
 }
 
-TEST(ShadowDataConverterTest, RecordTextsForTheServer) {
+TEST(ShadowDataConverterTest, CheckpointStringsBothWays) {
   struct Case {
-    TrackType tt;
-    float record;
-    const char* text;
-  };
-  for (Case c : {Case{TrackType::Race, 65.43f, "6543"}, {TrackType::Race, 5.5f, "550"}, {TrackType::Race, 0.07f, "007"},
-                 {TrackType::Race, 100.0f, "10000"}, {TrackType::Race, 0.125f, "012"} /* ties to even */,
-                 {TrackType::Drift, 1234.0f, "1234"}, {TrackType::Drift, 870.5f, "870.5"}, {TrackType::All, 12.0f, ""}}) {
-    EXPECT_EQ(ShadowDataConverter::GetRecordForServer(c.tt, c.record), c.text) << c.record;
-    if (c.tt != TrackType::All && c.record != 0.125f)
-      EXPECT_FLOAT_EQ(ShadowDataConverter::GetRecordFromServer(c.tt, c.text), c.record) << "reads back";
-  }
-}
-
-TEST(ShadowDataConverterTest, CheckpointStrings) {
-  struct Case {
-    std::vector<Checkpoint> checkpoints;  // LastRecord, PositionMag
+    std::vector<Checkpoint> splits;  // LastRecord, PositionMag
     const char* text;
   };
   const Case cases[] = {
-      {{{5.678f, 123.7f}, {12.3f, 245.2f}}, "1230568;2451230"},
-      {{{9.5f, 12.0f}}, "120950"},  // one checkpoint: no ";"
       {{}, ""},
-      {{{0.0f, 0.9f}}, "00000"},
-      {{{99.99f, 300.0f}}, "3009999"},
-      // From 100 s the split has five digits: a ":" keeps it apart from the key.
-      {{{105.5f, 123.7f}, {5.68f, 245.0f}}, "123:10550;2450568"},
-      {{{1234.56f, 7.0f}}, "7:123456"},
+      {{{5.678f, 123.7f}, {12.3f, 245.2f}}, "1230568;2451230"},
+      {{{9.5f, 7.9f}}, "70950"},
+      {{{99.994f, 50.0f}}, "509999"},
+      // From 100 s on the time has five digits: a ":" keeps it apart from the key.
+      {{{100.0f, 123.0f}, {5.0f, 1.0f}, {754.31f, 2048.6f}}, "123:10000;10500;2048:75431"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ShadowDataConverter::GetCheckpointsString(c.checkpoints), c.text);
+    EXPECT_EQ(ShadowDataConverter::GetCheckpointsString(c.splits), c.text);
     auto back = ShadowDataConverter::GetCheckpointsFromString(c.text);
-    ASSERT_EQ(back.size(), c.checkpoints.size()) << c.text;
+    ASSERT_EQ(back.size(), c.splits.size()) << c.text;
     for (std::size_t i = 0; i < back.size(); ++i) {
-      EXPECT_NEAR(back[i].LastRecord, c.checkpoints[i].LastRecord, 0.005f) << c.text;
-      EXPECT_FLOAT_EQ(back[i].PositionMag, std::trunc(c.checkpoints[i].PositionMag)) << c.text;
+      EXPECT_FLOAT_EQ(back[i].PositionMag, std::trunc(c.splits[i].PositionMag)) << c.text;
+      EXPECT_NEAR(back[i].LastRecord, c.splits[i].LastRecord, 0.005f) << c.text;
     }
   }
-  for (const char* bad : {"1234", "1230568;", ";1230568", "12a0568", "123:0568", ":10550", "123:", "12.30568", "-1230568"})
+  for (const char* bad : {";", "1234", "12a4567", "1230568;", "123:", ":10000", "123:1x000", "123:0950", "123,10000"})
     EXPECT_THROW(ShadowDataConverter::GetCheckpointsFromString(bad), engine::GameError) << bad;
 }
 
 TEST(ShadowDataConverterTest, CarTextsForTheServer) {
   EXPECT_EQ(ShadowDataConverter::GetCarSkinInString(CarSkin{24, 0, 3, 1, 5, 0}), "24.0.3.1.5.0");
+  CarSkin skin{7, 2, 11, 0, 13, 4};
+  EXPECT_EQ(ShadowDataConverter::GetCarSkinFromString(ShadowDataConverter::GetCarSkinInString(skin)), skin);
 }
 
 TEST(ShadowDataConverterTest, GhostsOnTheWire) {

@@ -12,6 +12,7 @@
 #include "race/ghosts/ShadowDataConverter.h"
 #include "race/ghosts/ShadowFrames.h"
 #include "race/run/CarStartTimer.h"
+#include "race/screens/FinishScreen.h"
 
 namespace {
 class ShadowRunnerRecorderTest : public ::testing::Test {
@@ -24,7 +25,10 @@ class ShadowRunnerRecorderTest : public ::testing::Test {
     engine.runFrame();  // start: the first Init
     recorder->car = &car.transform();
   }
-  void TearDown() override { engine::Log::setEcho(true); }
+  void TearDown() override {
+    FinishScreen::TrackFinished = false;
+    engine::Log::setEcho(true);
+  }
   void Live(bool on) { timer->SwitchGameSystems(!on); }
   // Physics steps of 0.02 s (one per frame on the test clock), the car moving 0.5 m along +Z each; where
   // the car was at each frame written.
@@ -66,9 +70,12 @@ TEST_F(ShadowRunnerRecorderTest, FramesOnlyWhileLiveAtTheRecordRate) {
   Drive(55);  // 1.08 s after the first recording step
   EXPECT_EQ(Frames(), 5);
   EXPECT_EQ(recorder->curFrame, 5) << "frames written when the last step began";
+  FinishScreen::TrackFinished = true;
+  Drive(50);
+  EXPECT_EQ(Frames(), 10) << "the roll-out after the finish line is recorded";
   Live(false);
   Drive(50);
-  EXPECT_EQ(Frames(), 5) << "the countdown of the next attempt stops it";
+  EXPECT_EQ(Frames(), 10) << "the countdown of the next attempt stops it";
 }
 
 TEST_F(ShadowRunnerRecorderTest, AFullBufferKeepsItsLastFrameEmpty) {

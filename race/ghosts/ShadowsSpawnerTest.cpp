@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -115,4 +118,42 @@ TEST_F(GhostSpawnTest, RewindSetsEachGhostJustBehindItsCheckpointTime) {
   spawner->RewriteStartTimeInShadows();
   EXPECT_FLOAT_EQ(engine::Time::time() - a->startTime, 4 - ShadowsSpawner::kRewindBehind);
   EXPECT_FLOAT_EQ(engine::Time::time() - b->startTime, 2.5f - ShadowsSpawner::kRewindBehind);
+}
+
+namespace {
+// Counts what enters a trigger.
+class TriggerCount : public engine::Component {
+ public:
+  int entered = 0;
+  void onTriggerEnter(engine::Collider&) override { ++entered; }
+};
+}  // namespace
+
+TEST_F(GhostSpawnTest, GhostsFireNoTriggersAndNoCastSeesThem) {
+  Ground();
+  // A checkpoint's trigger on its layer, across the ghost's way down.
+  auto& gate = engine::GameObject::create("Trigger");
+  gate.setLayer(GameLayers::Checkpoints);
+  gate.transform().setPosition({0, 3, 0});
+  auto& box = gate.addComponent<engine::BoxCollider>();
+  box.setSize({20, 1, 20});
+  box.setTrigger(true);
+  auto& count = gate.addComponent<TriggerCount>();
+
+  ShadowRunnerScript* ghost = spawner->SpawnShadow(Run(50), false, -1);
+  ASSERT_NE(ghost, nullptr);
+  ghost->transform().setPosition({0, 8, 0});
+  ghost->rb->setPosition({0, 8, 0});
+  // As after its finish push: a solid physical body, which falls through the gate onto the road.
+  ghost->getComponent<engine::BoxCollider>()->setTrigger(false);
+  ghost->rb->setKinematic(false);
+  ghost->rb->setUseGravity(true);
+  engine::Engine::current().runFrame();
+  auto& world = engine::PhysicsWorld::current();
+  EXPECT_FALSE(world.raycast({0, 20, 0}, {0, -1, 0}, 14.0f, GameLayers::kWheelsMask)) << "the wheel casts";
+  EXPECT_FALSE(world.raycast({0, 20, 0}, {0, -1, 0}, 14.0f)) << "the default rays";
+  for (int i = 0; i < 150; ++i) engine::Engine::current().runFrame();
+  EXPECT_LT(ghost->rb->position().y, 2.5f) << "it fell past the gate";
+  EXPECT_GT(ghost->rb->position().y, -1.0f) << "and lies on the road";
+  EXPECT_EQ(count.entered, 0) << "ghosts set off no checkpoint";
 }

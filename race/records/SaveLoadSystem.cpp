@@ -13,6 +13,8 @@
 #include "editor/levels/TrackFileName.h"
 #include "engine/routines/Routine.h"
 #include "race/records/PlayerPath.h"
+#include "race/ghosts/ServerShadowsLoader.h"
+#include "race/records/ShadowSaver.h"
 #include "race/run/TrackDataBus.h"
 
 void SaveLoadSystem::Clear() {
@@ -40,12 +42,18 @@ engine::Component& holder(engine::Component& fallback) {
   return Zelm::OH ? static_cast<engine::Component&>(*Zelm::OH) : fallback;
 }
 
+// The downloaded runs become LoadedPlayers (none when nothing came in the wait).
+ServerShadowsLoader::Players takePlayers() {
+  return [](std::optional<std::vector<TrackSaveRun>> players) { SaveLoadSystem::LoadedPlayers = std::move(players); };
+}
+
 engine::Routine DailyInit(engine::Component* sender) {
   const TrackData& run = TrackDataBus::Instance().Data;
   SaveLoadSystem::SavePath = writable(std::to_string(run.TrackID) + ".json");
   SaveLoadSystem::MedalsSavePath = trackFile("M_", run.TrackName);
   holder(*sender).startRoutine(SaveLoadSystem::GetTrackPersonalSave(), "GetTrackPersonalSave");
   SaveLoadSystem::InitCurrentRun();
+  co_await ServerShadowsLoader::LoadTracksShadows(takePlayers());
   // Without downloaded players the medal runs stand in.
   if (!SaveLoadSystem::LoadedPlayers) co_await SaveLoadSystem::GetTrackMedalsRequirments();
 }
@@ -56,7 +64,11 @@ engine::Routine ServerInit(engine::Component* sender) {
       writable("OPT_" + std::to_string(run.TrackID) + "_" + std::to_string(run.TrackVersion) + ".json");
   holder(*sender).startRoutine(SaveLoadSystem::GetTrackPersonalSave(), "GetTrackPersonalSave");
   SaveLoadSystem::InitCurrentRun();
-  co_return;
+  // Other players' runs, or the one player of a duel link.
+  if (run.DuelPlayerID.empty())
+    co_await ServerShadowsLoader::LoadTracksShadows(takePlayers());
+  else
+    co_await ServerShadowsLoader::LoadTrackDuelShadow(takePlayers());
 }
 }  // namespace
 
@@ -85,15 +97,18 @@ void SaveLoadSystem::DefaultInit(engine::Component& sender) {
 }
 
 engine::Routine SaveLoadSystem::GetTrackPersonalSave() {
-  const std::string path = SavePath;
-  std::optional<TrackSaveRun> stored;
-  std::error_code ec;
-  if (!path.empty() && std::filesystem::exists(path, ec)) {
-    engine::Log::info("Loading run from local storage");
-    stored = ReadRunFile(path);  // a file that does not read counts as missing
-  }
-  SavedRun = stored ? std::move(*stored) : TrackSaveRun{};
-  co_return;
+  co_await LoadPersonalBest([](std::optional<TrackSaveRun> run, bool fromTable) {
+    SavedRunFromTable = fromTable;
+    SavedRun = run ? std::move(*run) : TrackSaveRun{};
+  });
+}
+
+engine::Routine SaveLoadSystem::GetTrackPersonalSave(std::function<void(TrackSaveRun)> onGetSave) {
+  co_await LoadPersonalBest(
+      [onGetSave](std::optional<TrackSaveRun> run, bool) {
+        if (onGetSave) onGetSave(run ? std::move(*run) : TrackSaveRun{});
+      },
+      false);
 }
 
 std::array<TrackSaveRun, 3> SaveLoadSystem::InitMedalsRequirments() {
@@ -138,13 +153,36 @@ engine::Routine SaveLoadSystem::GetTrackMedalsRequirments() {
   MedalsRequirments = runs ? *runs : InitMedalsRequirments();
 }
 
+namespace {
+// Texts a record did not have are written as null by older files; they read as absent members.
+void dropNullMembers(engine::Json& json) {
+  if (json.is_array()) {
+    for (auto& element : json) dropNullMembers(element);
+  } else if (json.is_object()) {
+    for (auto it = json.begin(); it != json.end();) {
+      if (it->is_null()) {
+        it = json.erase(it);
+      } else {
+        dropNullMembers(*it);
+        ++it;
+      }
+    }
+  }
+}
+}  // namespace
+
 std::optional<TrackSaveRun> SaveLoadSystem::ReadRunFile(const std::string& path) {
   auto text = engine::readTextFile(path);
   if (!text) return std::nullopt;
-  auto json = engine::parseJson(*text, path);
+  return ReadRunText(*text, path);
+}
+
+std::optional<TrackSaveRun> SaveLoadSystem::ReadRunText(const std::string& text, const std::string& what) {
+  auto json = engine::parseJson(text, what);
+  if (json) dropNullMembers(*json);
   TrackSaveRun run;
-  if (!json || !json->is_object() || !engine::readJson(*json, run, path)) {
-    engine::Log::error("Run record file does not hold a run: " + path);
+  if (!json || !json->is_object() || !engine::readJson(*json, run, what)) {
+    engine::Log::error("Run record file does not hold a run: " + what);
     return std::nullopt;
   }
   return run;
@@ -153,7 +191,9 @@ std::optional<TrackSaveRun> SaveLoadSystem::ReadRunFile(const std::string& path)
 std::optional<TrackSaveRun> SaveLoadSystem::GetTrackSavedRunByLevelName(const std::string& id) {
   const std::string path = PlayerPath::PPath() + "/" + id + ".json";
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) return ReadRunFile(path);
+  if (std::filesystem::exists(path, ec)) {
+    if (auto stored = ReadRunFile(path)) return stored;  // one that does not read counts as missing
+  }
   if (auto fromServer = GetSavedRunFromServer(id)) return fromServer;
   return TrackSaveRun{};
 }
@@ -164,6 +204,31 @@ std::optional<TrackSaveRun> SaveLoadSystem::GetSavedRunFromServer(const std::str
   auto it = screen->Shadows->find(id);
   if (it == screen->Shadows->end()) return std::nullopt;
   return it->second;
+}
+
+bool SaveLoadSystem::IsFinishedTrack(int index) {
+  auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
+  if (!levels || levels->LevelsLists.empty() || index < 0 ||
+      static_cast<std::size_t>(index) >= levels->LevelsLists[0].Levels.size())
+    return false;
+  auto run = GetTrackSavedRunByLevelName(std::to_string(levels->LevelsLists[0].Levels[static_cast<std::size_t>(index)].TrackID));
+  return run && run->Record != 0;
+}
+
+void SaveLoadSystem::SaveAsMedal(RecordMedal medal) {
+  const int i = static_cast<int>(medal);
+  if (i < 0 || i > 2) {
+    engine::Log::error("SaveAsMedal: no medal run for medal " + std::to_string(i));
+    return;
+  }
+  if (!MedalsRequirments) {
+    MedalsRequirments.emplace();
+    for (int m = 0; m < 3; ++m) (*MedalsRequirments)[static_cast<std::size_t>(m)].EntryRole = static_cast<EntryRole>(2 - m);
+  }
+  TrackSaveRun& run = (*MedalsRequirments)[static_cast<std::size_t>(i)];
+  run = CurrentRun;
+  run.EntryRole = static_cast<EntryRole>(2 - i);
+  CreateSaveFile(*MedalsRequirments, MedalsSavePath);
 }
 
 bool SaveLoadSystem::HasFinishedTracks(int amount) {
@@ -189,6 +254,31 @@ void SaveLoadSystem::ResetState() {
   CurrentRun = TrackSaveRun{};
   MedalsRequirments.reset();
   LoadedPlayers = std::vector<TrackSaveRun>{};
+  SavedRunFromTable = false;
+}
+
+bool SaveLoadSystem::WriteJsonFile(const engine::Json& json, const std::string& path) {
+  if (path.empty()) {
+    engine::Log::error("Run record not written: the track names no file");
+    return false;
+  }
+  return engine::writeFileAtomic(path, engine::jsonDump(json));
+}
+
+void SaveLoadSystem::Save() {
+  const TrackData& track = TrackDataBus::Instance().Data;
+  ShadowSaver::ShadowSaveData data;
+  data.CurrentRun = CurrentRun;
+  data.SavedRun = SavedRun;
+  data.SavePath = SavePath;
+  data.SaveFileMethod = [](const TrackSaveRun& run, const std::string& path) { return CreateSaveFile(run, path); };
+  data.Caller = track.TrackLoaderCaller;
+  data.TrackType = track.CustomData.TrackType;
+  data.MenuCaller = track.TrackMenuCaller;
+  data.TrackID = std::to_string(track.TrackID);
+  data.SavedRunFromTable = SavedRunFromTable;
+  CurrentRun = ShadowSaver::Save(SavedRun, std::move(data));
+  if (CurrentRun.EntryRole == EntryRole::Record) SavedRunFromTable = false;
 }
 
 namespace {
@@ -216,3 +306,27 @@ bool SaveLoadSystem::DeleteSaveByName(const std::string& name) {
 }
 
 bool SaveLoadSystem::DeleteSave() { return DeleteSaveByName(TrackDataBus::Instance().Data.TrackName); }
+
+engine::Routine SaveLoadSystem::LoadPersonalBest(PersonalBestDone done, bool logged) {
+  const TrackData& track = TrackDataBus::Instance().Data;
+  // The server keeps career bests by the track id: a shared track of the same id is another track.
+  const bool career = track.TrackMenuCaller == MenuCaller::Carrier && track.TrackLoaderCaller != TrackLoaderCaller::CustomTracks;
+  const std::string id = std::to_string(track.TrackID);
+  const std::string path = SavePath;
+  auto best = std::make_shared<std::optional<TrackSaveRun>>();
+  std::error_code ec;
+  if (!path.empty() && std::filesystem::exists(path, ec)) {
+    if (logged) engine::Log::info("Loading run from local storage");
+    *best = ReadRunFile(path);  // one that does not read counts as missing
+  }
+  if (!*best) {
+    ServerShadowsLoader::OnePlayer onMine = [best](std::optional<TrackSaveRun> mine) { *best = std::move(mine); };
+    co_await ServerShadowsLoader::LoadMineShadow(onMine);
+  }
+  bool fromTable = false;
+  if (!*best && career) {
+    *best = GetSavedRunFromServer(id);
+    fromTable = best->has_value();
+  }
+  done(std::move(*best), fromTable);
+}

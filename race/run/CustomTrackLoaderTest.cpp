@@ -60,7 +60,8 @@ TEST_F(CustomTrackLoaderTest, TheLevelStandsBeforeTheCarSetUpAndTheCarSetUpBefor
   ASSERT_NE(CarStartTimer::Instance.get(), nullptr);
   const auto& observers = PlayerSetup::Instance->GetResetter()->Observers();
   EXPECT_NE(std::find(observers.begin(), observers.end(), CarStartTimer::Instance.get()), observers.end());
-  EXPECT_TRUE(RunUntil([this] { return startScreen->NotPressedPlay; }, 1));
+  // The stored best comes first: without a file, the own-best download's wait.
+  EXPECT_TRUE(RunUntil([this] { return startScreen->NotPressedPlay; }, 3));
   EXPECT_TRUE(screen->TrackDataLoaded);
   EXPECT_EQ(Errors("CustomTrackLoader"), 0);
 }

@@ -38,6 +38,9 @@ TEST_F(FinishTest, SplitsAndTheFinishKeepTheClockOfTheLastFrameBeforeTheCrossing
   CheckpointTimer& first = CheckpointAt(25);
   CheckpointTimer& second = CheckpointAt(50);
   Finish& finish = FinishAt(80);
+  auto& results = engine::GameObject::create("Results");  // the results' own parts, with their buttons
+  results.setActive(false);
+  finishScreen->_finishScreenParts = {&results};
   Go();
   RunSeconds(0.5f);
   EXPECT_EQ(first._timerText->text, engine::text::timeText(clock->GetTimerValue())) << "live until crossed";
@@ -56,9 +59,11 @@ TEST_F(FinishTest, SplitsAndTheFinishKeepTheClockOfTheLastFrameBeforeTheCrossing
   RunSeconds(FinishScreen::kWaitBeforeResults);
   ASSERT_TRUE(FinishScreen::ShowingScreen);
   EXPECT_FLOAT_EQ(SaveLoadSystem::CurrentRun.Record, crossing);
+  EXPECT_TRUE(results.activeSelf());
 
   finishScreen->Restart();  // the finish trigger's restart
   EXPECT_FALSE(FinishScreen::TrackFinished);
+  EXPECT_FALSE(results.activeSelf());
   for (ITrackFrameTimer* label : {static_cast<ITrackFrameTimer*>(&first), static_cast<ITrackFrameTimer*>(&second),
                                   static_cast<ITrackFrameTimer*>(&finish)})
     EXPECT_EQ(label->GetTimerValueString(), "00:00:00");

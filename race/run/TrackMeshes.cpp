@@ -104,18 +104,22 @@ Frame FrameAt(const RoadShape& shape, float s) {
     f.position = {turn * r * (1 - std::cos(phi)), 0, r * std::sin(phi)};
     yaw = turn * phi;
   }
-  // Eased rise: flat where the piece meets its neighbours.
-  f.position.y = shape.rise * (1 - std::cos(kPi * t)) * 0.5f;
-  const float slope = L > 0 ? shape.rise * kPi / (2 * L) * std::sin(kPi * t) : 0.0f;
+  // Eased rise: flat where the piece meets its neighbours. The bank grows the same way, to its largest in
+  // the middle; it turns the road about its inner edge, which stays at the rise's height, so the grass
+  // never covers the road.
+  const float bankMax = shape.bankDeg * kPi / 180.0f;
+  const float bank = bankMax * std::sin(kPi * t);
+  const float half = kRoadWidth * 0.5f;
+  f.position.y = shape.rise * (1 - std::cos(kPi * t)) * 0.5f + half * std::sin(bank);
+  const float slope = L > 0 ? (shape.rise * std::sin(kPi * t) / 2 + half * std::cos(bank) * bankMax * std::cos(kPi * t)) * kPi / L
+                            : 0.0f;
   const Vector3 heading{std::sin(yaw), 0, std::cos(yaw)};
   const Vector3 across{std::cos(yaw), 0, -std::sin(yaw)};
   f.forward = (heading + Vector3::up() * slope).normalized();
   // The outer side goes up: the left edge on a right turn.
-  const float bank = shape.bankDeg * kPi / 180.0f * std::sin(kPi * t);
   const float turn = shape.radius > 0 ? 1.0f : -1.0f;
   Vector3 right = across * std::cos(bank) - Vector3::up() * (turn * std::sin(bank));
-  right = (right - f.forward * Vector3::dot(right, f.forward)).normalized();
-  f.right = right;
+  f.right = (right - f.forward * Vector3::dot(right, f.forward)).normalized();
   f.up = Vector3::cross(f.forward, f.right);
   return f;
 }

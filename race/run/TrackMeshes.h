@@ -16,7 +16,8 @@ inline constexpr float kRoadWidth = 12.0f;     // m
 inline constexpr float kRoadThickness = 0.4f;  // m, below the top
 
 // A road piece's centre line: a straight (radius 0) or an arc, with a rise eased in and out along it and
-// a bank that grows to its largest in the middle and is flat again at both ends, so pieces meet flat.
+// a bank that grows to its largest in the middle and is flat again at both ends, so pieces meet flat. A
+// bank lifts the outer edge about the inner one, which stays at the height of the rise.
 struct RoadShape {
   float length = 20;     // m along the centre line
   float radius = 0;      // m; > 0 turns right, < 0 turns left, 0 straight

@@ -241,6 +241,15 @@ TEST(TrackMeshes, CentreLinesEndWhereTheirShapeSays) {
   EXPECT_NEAR(TrackMeshes::FrameAt(up, up.length).forward.y, 0, 1e-4f);
   EXPECT_GT(TrackMeshes::FrameAt(up, up.length / 2).forward.y, 0.2f);
 
+  // No road top ever dips below its ends' height, where the grass lies: the car would stand on grass.
+  for (const TrackMeshes::RoadMesh& m : TrackMeshes::All())
+    for (float s = 0; s <= m.shape.length; s += 0.5f) {
+      TrackMeshes::Frame f = TrackMeshes::FrameAt(m.shape, s);
+      const float lowEnd = std::min(0.0f, m.shape.rise);
+      for (float side : {-1.0f, 1.0f})
+        EXPECT_GE((f.position + f.right * (side * TrackMeshes::kRoadWidth / 2)).y, lowEnd - 1e-4f) << m.path << " at " << s;
+    }
+
   // A right-hand bank lifts the left (outer) edge, most in the middle, none at the ends.
   const TrackMeshes::RoadShape& bank = *TrackMeshes::Find("meshes/track/BankedR40Right");
   EXPECT_NEAR(TrackMeshes::FrameAt(bank, 0).right.y, 0, 1e-4f);

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/render/BackgroundBlur.h"
+#include "engine/scene/GameObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "progression/Tutorial.h"
 #include "progression/quests/QuestProgressTracker.h"
@@ -53,13 +54,20 @@ engine::Routine FinishScreen::Entry(engine::Ptr<FinishScreen> self, std::functio
     co_return;
   }
   ShowingScreen = true;
+  self->ShowParts(true);
   QuestProgressTracker::RecordAction(QuestAction::race_tracks);
   SaveLoadSystem::CurrentRun.Record = curResults;
   self->_restartFunc = std::move(restartFunc);
 }
 
+void FinishScreen::ShowParts(bool shown) {
+  for (auto& part : _finishScreenParts)
+    if (engine::GameObject* go = part.get()) go->setActive(shown);
+}
+
 void FinishScreen::Restart() {
   ShowingScreen = false;
+  ShowParts(false);
   if (auto* blur = _blur.get()) blur->setEnabled(false);
   setCarInput(true);
   if (_restartFunc) _restartFunc();

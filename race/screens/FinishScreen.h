@@ -5,13 +5,15 @@
 // ignored. So far: the wait, the tutorial's end, and the result written into the current run; the result
 // rows, medals, cards, save and next-track buttons come with the run screens and the records.
 #include <functional>
+#include <vector>
 
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 class BackgroundBlur;
-}
+class GameObject;
+}  // namespace engine
 
 class FinishScreen : public engine::Component {
  public:
@@ -22,6 +24,7 @@ class FinishScreen : public engine::Component {
   static engine::Ptr<FinishScreen> Instance;
 
   engine::Ptr<engine::BackgroundBlur> _blur;  // the blurred background behind the results
+  std::vector<engine::Ptr<engine::GameObject>> _finishScreenParts;  // shown with the results
 
   // The entry routine; the caller starts it on its own component, so a full reset can stop it.
   engine::Routine ShowScreen(std::function<void()> restartFunc, float curResults);
@@ -41,4 +44,5 @@ class FinishScreen : public engine::Component {
   static engine::Routine Entry(engine::Ptr<FinishScreen> self, std::function<void()> restartFunc, float curResults);
   std::function<void()> _restartFunc;
   float _curResults = 0;  // race seconds or the drift score
+  void ShowParts(bool shown);
 };

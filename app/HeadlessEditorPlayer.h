@@ -1,0 +1,67 @@
+#pragma once
+// The headless player's hands in the track editor: it works the editor only as a person would, through
+// the palette's buttons, the cursor at screen points, the edit handles, the snap points' entries and the
+// undo, redo and save buttons. BuildRaceTrack lays out a small race track with them.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+class LE_Object;
+class LE_LevelEditorMain;
+class LE_GUI3dObject;
+
+namespace engine {
+class Engine;
+}
+
+class HeadlessEditorPlayer {
+ public:
+  explicit HeadlessEditorPlayer(engine::Engine& engine) : engine_(engine) {}
+
+  // Runs frames until the editor scene is ready; false when it has none.
+  bool WaitForEditor();
+  // Presses the palette button of the template, drags it over the level to the screen point of
+  // `worldTarget` and lets go; the placed object, or nothing when the drop placed none.
+  LE_Object* DropFromPalette(const std::string& resourcePath, engine::Vector3 worldTarget);
+  // Taps the object on the screen (it becomes the selection).
+  bool Tap(LE_Object& object);
+  // Selects the object, takes the edit mode's handle and drags it along one axis.
+  bool MoveWithHandle(LE_Object& object, int axis, float metres);
+  bool TurnWithHandle(LE_Object& object, float degrees);
+  // Opens the piece's open road end and clicks the entry of `resourcePath`; the attached piece.
+  LE_Object* AttachAtRoadEnd(LE_Object& piece, const std::string& resourcePath);
+  bool Undo();
+  bool Redo();
+  // The save button; true when the level text was written.
+  bool Save();
+
+  // Start, roads attached end to end with a turn, a checkpoint, roads, the finish; a cone moved and turned
+  // with the handles; a wrong piece attached, undone and redone, then deleted by undo again.
+  bool BuildRaceTrack();
+
+  // What a whole editor session came to.
+  struct Session {
+    bool ok = false;
+    std::size_t objects = 0;     // level objects in the saved track
+    std::size_t savedBytes = 0;  // its DATA block
+    float runSeconds = 0;        // game time from the start to the finish of the test drive
+  };
+  // The game's own path: the editor opened on a new track `trackName`, the race track built and saved,
+  // then test-driven by HeadlessDriver with the free starter car to the finish (120 s of game time at
+  // most).
+  Session PlaySession(const std::string& trackName);
+
+  const std::vector<std::string>& Story() const { return story_; }
+
+ private:
+  LE_LevelEditorMain* main() const;
+  LE_GUI3dObject* gui() const;
+  engine::Vector3 screenPoint(engine::Vector3 world) const;
+  void frames(int n);
+  bool fail(const std::string& what);
+
+  engine::Engine& engine_;
+  std::vector<std::string> story_;
+};

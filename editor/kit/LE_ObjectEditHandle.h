@@ -1,0 +1,43 @@
+#pragma once
+// The handle of the selected object in MOVE, ROTATE, SCALE or SMART mode: a drag along one of its axes
+// moves, turns or scales the target. The object GUI hears the begin and end of a drag (the end becomes
+// the undoable transform command), and each handle settles a vertically moved object on the surface
+// under it once the drag ends.
+#include <functional>
+
+#include "editor/kit/LE_Object.h"
+#include "engine/base/Event.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+
+class LE_ObjectEditHandle : public engine::Component {
+ public:
+  static constexpr int SKIP_FRAMES = 4;
+  static constexpr float MIN_SCALE_VALUE = 0.05f;
+
+  LE_EObjectEditSpace m_editSpace = LE_EObjectEditSpace::SELF;
+  LE_EObjectEditMode m_editMode = LE_EObjectEditMode::MOVE;
+  engine::Ptr<engine::GameObject> m_target;
+  bool m_isAxisXEnabled = true, m_isAxisYEnabled = true, m_isAxisZEnabled = true;
+  int m_activeAxis = -1;  // 0 x, 1 y, 2 z; -1 no drag
+  int m_dragSkipFrames = 0;
+
+  engine::Event<LE_EObjectEditMode, engine::Transform&> OnBeginTransform;
+  engine::Event<LE_EObjectEditMode, engine::Transform&> OnTransform;
+  engine::Event<LE_EObjectEditMode, engine::Transform&> OnEndTransform;
+
+  // The axis of a drag in world space (the target's own axes in SELF space).
+  engine::Vector3 AxisDirection(int axis) const;
+  bool IsAxisEnabled(int axis) const;
+  bool IsDragged() const { return m_activeAxis >= 0; }
+  // A drag on one axis: false (logged) on a disabled axis, without a target, or while another runs.
+  bool BeginDrag(int axis);
+  // Moves (metres), turns (degrees) or scales (factor added) the target along the drag's axis.
+  void Drag(float amount);
+  void EndDrag();
+
+  void update() override;
+
+ private:
+  void settleAfterVerticalMove();
+};
