@@ -1,6 +1,5 @@
 #include "race/run/CheckpointRestarter.h"
 
-
 #include "core/profile/PlayerInventory.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Rigidbody.h"
