@@ -30,6 +30,7 @@
 #include "engine/web/WebModule.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "race/ghosts/ShadowRunnerRecorder.h"
+#include "race/records/MedalCalculator.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/CarStartTimer.h"
 #include "race/run/TrackDataBus.h"
@@ -55,14 +56,11 @@ bool Going() {
 class Session {
  public:
   Session() {
-    // Only the tool's own lines and the game's errors are shown.
-    engine::Log::setEcho(false);
-    engine::Log::addReceiver([](const std::string& m, const std::string&, engine::LogLevel level) {
-      if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception) std::fprintf(stderr, "%s\n", m.c_str());
-    });
     ProcessState::Reset();
     engine::Random::seedGlobal(1);
     folder_ = std::filesystem::temp_directory_path() / ("medal-runs-" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
     std::filesystem::create_directories(folder_);
     std::ofstream(folder_ / "phrase.txt") << "a local signing phrase\n";
     std::ofstream(folder_ / "game.json") << R"({"phpServer": "http://game.test/", "Version_Number": "1.0.0",
@@ -78,9 +76,14 @@ class Session {
     app_ = std::make_unique<GameApp>(options, std::move(store));
     auto fake = std::make_shared<engine::FakeTransport>();
     fake->setDefault(engine::FakeReply::ok("ok"));
+    // The login, the session check and the rewarded-use reset want replies of their own; "ok" does for the rest.
     fake->setHandler([](const engine::WebRequest& r) -> std::optional<engine::FakeReply> {
-      for (const auto& [k, v] : r.form)
-        if (k == "requestCode" && v == "1") return engine::FakeReply::ok(R"({"id":"31","token":"tok","t":1800000000})");
+      for (const auto& [k, v] : r.form) {
+        if (k != "requestCode") continue;
+        if (v == "1") return engine::FakeReply::ok(R"({"id":"31","token":"tok","t":1800000000})");
+        if (v == "600") return engine::FakeReply::ok("{}");
+        if (v == "705") return engine::FakeReply::ok(R"({"rewardedUses":-1,"t":1800000000})");
+      }
       return std::nullopt;
     });
     engine::WebModule::current().setTransport(fake);
@@ -99,27 +102,35 @@ class Session {
     return app_->player().ReachedMenu();
   }
 
-  // The level's popup and its Play, then the start screen's Play until "GO".
-  bool Launch(int trackId) {
+  // The race level whose medal-run file is `name`, from its popup, to "GO".
+  bool Launch(const std::string& name) {
     auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
     if (!levels || !LocalLevelPopup::Instance) return false;
+    const LevelsList* cup = nullptr;
+    const LocalLevel* level = nullptr;
+    for (const LevelsList& c : levels->LevelsLists)
+      for (const LocalLevel& l : c.Levels)
+        if (const TextRef* medals = levels->GetTrackFiles(l.TrackID)[1]; !level && medals && medals->name() == name) {
+          cup = &c;
+          level = &l;
+        }
+    if (!level || level->TrackType != TrackType::Race) {
+      engine::Log::error("medalruns: " + name + " is the medal file of no race level");
+      return false;
+    }
     if (auto* cars = ConfigContainer::GetConfigFile<CarsContainer>(); cars && cars->GetIndexByName(kCar) >= 0)
       PlayerInventory::BuyCar(cars->Cars[static_cast<std::size_t>(cars->GetIndexByName(kCar))].ID);
-    bool found = false;
-    for (const LevelsList& cup : levels->LevelsLists)
-      for (const LocalLevel& level : cup.Levels)
-        if (level.TrackID == trackId) {
-          LocalLevelPopup::Instance->OpenWindow(cup, level, true);
-          found = true;
-        }
-    if (!found || !LocalLevelPopup::Instance->CurrentCar()) return false;
+    LocalLevelPopup::Instance->OpenWindow(*cup, *level, true);
+    if (!LocalLevelPopup::Instance->CurrentCar()) return false;
     TrackDataBus::Instance().Data.TrackMenuCaller = MenuCaller::Carrier;
     if (!engine::ui::click(Scenes::kCareerPlay)) return false;
     return ToGo();
   }
-  // Presses Play on the start screen until the countdown has let the car go.
+  // Presses Play on the start screen until the countdown has let the car go. The medal runs the track
+  // loads are taken away before "GO", so no medal ghost drives beside the recording.
   bool ToGo() {
     for (long i = 0; i < kMaxFrames && !Going(); ++i) {
+      if (SaveLoadSystem::MedalsRequirments) SaveLoadSystem::MedalsRequirments = SaveLoadSystem::InitMedalsRequirments();
       for (const char* play : {Scenes::kStartRaceButton, Scenes::kPlayButton})
         if (engine::GameObject* button = engine::ui::findObject(play); button && button->activeInHierarchy())
           engine::ui::click(play);
@@ -128,23 +139,15 @@ class Session {
     return Going();
   }
 
-  // Drives to the finish and on until the finish screen shows, when the game saves its run.
+  // Drives to the finish and on until the finish screen shows, when the game has saved its run.
   std::optional<TrackSaveRun> Drive(const HeadlessDriver::Style& style) {
     HeadlessDriver driver(*keyboard_, style);
-    if (!driver.Begin(Car()->transform().position(), TrackType::Race)) {
-      engine::Log::error("medalruns: no road under the car");
-      return std::nullopt;
-    }
-    float record = 0;
     long i = 0;
-    const float began = engine::Time::time();
-    int rewinds = 0;
     for (; i < kMaxFrames && Going(); ++i) {
       auto* car = Car();
       // A rewind puts the car back at its last checkpoint: the driver takes the road from there again.
       ResetVehicle* resetter = PlayerSetup::Instance ? PlayerSetup::Instance->GetResetter() : nullptr;
       if (resetter && resetter->IsResettingFromCheckpoint) {
-        if (driver.Driving()) ++rewinds;
         driver.Stop();
         app_->RunFrame();
         continue;
@@ -155,31 +158,22 @@ class Session {
     }
     driver.Stop();
     if (!FinishScreen::TrackFinished) {
-      auto* car = Car();
-      engine::Log::error("rewinds " + std::to_string(rewinds) + " frames " + std::to_string(i) + " from " + std::to_string(began) + std::string(" medalruns: live ") + (CarStartTimer::Instance && CarStartTimer::Instance->TimeWorking() ? "yes" : "no") + ", time " + std::to_string(engine::Time::time()) + " scale " + std::to_string(engine::Time::timeScale()) + " y " + std::to_string(Car() ? Car()->transform().position().y : 0.0f) + "; the car stopped " + std::to_string(driver.Progress()) + " m along the road" +
-                         (car ? " at z " + std::to_string(car->transform().position().z) : std::string(", gone")));
+      engine::Log::error("medalruns: the car stopped " + std::to_string(static_cast<int>(driver.Progress())) +
+                         " m along the road after " + std::to_string(i) + " frames");
       return std::nullopt;
     }
-    for (long i = 0; i < kMaxFrames && !FinishScreen::ShowingScreen; ++i) app_->RunFrame();
-    if (FinishScreen::Instance) record = FinishScreen::Instance->CurResults();
+    for (long f = 0; f < kMaxFrames && !FinishScreen::ShowingScreen; ++f) app_->RunFrame();
+    if (!FinishScreen::ShowingScreen || !FinishScreen::Instance) return std::nullopt;
     ShadowRunnerRecorder* recorder = ShadowRunnerRecorder::instance.get();
     if (!recorder) return std::nullopt;
-    TrackSaveRun run;
-    run.Record = record;
-    run.Checkpoints = SaveLoadSystem::CurrentRun.Checkpoints;
-    run.ShadowData = recorder->GetShadow();
-    if (std::string nitro = recorder->CollectNitroUseStr(); !nitro.empty()) run.ShadowData += "_" + nitro;
-    const CarBus& bus = TrackDataBus::Instance().Data.CarBus;
-    run.CarRating = bus.CarRating;
+    TrackSaveRun run = SaveLoadSystem::CurrentRun;
+    run.ShadowData = recorder->GhostText();
+    run.Record = FinishScreen::Instance->CurResults();
+    run.CarRating = TrackDataBus::Instance().Data.CarBus.CarRating;
+    run.CarSkin = {};
     if (auto* cars = ConfigContainer::GetConfigFile<CarsContainer>()) run.CarSkin.CarID = cars->GetIndexByName(kCar);
+    run.Name.clear();
     return run;
-  }
-
-  // From the results to the next "GO" of the same track.
-  bool Restart() {
-    if (!FinishScreen::Instance || !FinishScreen::ShowingScreen) return false;
-    FinishScreen::Instance->Restart();
-    return ToGo();
   }
 
  private:
@@ -187,8 +181,27 @@ class Session {
   std::unique_ptr<GameApp> app_;
   engine::Keyboard* keyboard_ = nullptr;
 };
+
+// Only the tool's own lines and the game's errors are shown while it records.
+class QuietLog {
+ public:
+  QuietLog() {
+    engine::Log::setEcho(false);
+    id_ = engine::Log::addReceiver([](const std::string& m, const std::string&, engine::LogLevel level) {
+      if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception) std::fprintf(stderr, "%s\n", m.c_str());
+    });
+  }
+  ~QuietLog() {
+    engine::Log::removeReceiver(id_);
+    engine::Log::setEcho(true);
+  }
+
+ private:
+  int id_ = 0;
+};
 }  // namespace
 
+// Gold is the driver at its best; the slower medals ask less grip of the tyres in bends and brake sooner.
 std::array<HeadlessDriver::Style, 3> Styles() {
   HeadlessDriver::Style gold;
   HeadlessDriver::Style silver = gold;
@@ -197,41 +210,53 @@ std::array<HeadlessDriver::Style, 3> Styles() {
   HeadlessDriver::Style bronze = gold;
   bronze.cornerGrip = gold.cornerGrip * 0.8f;
   bronze.brakeMargin = 0;
-  return {gold, silver, bronze};
+  return {bronze, silver, gold};
 }
 
-std::optional<std::array<TrackSaveRun, 3>> Record(int trackId) {
+std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal) {
+  const int i = static_cast<int>(medal);
+  if (i < 0 || i > 2) return std::nullopt;
   Session session;
   if (!session.ToMenu()) {
     engine::Log::error("medalruns: the game did not reach the menu");
     return std::nullopt;
   }
-  static constexpr EntryRole kRoles[3] = {EntryRole::Bronze, EntryRole::Silver, EntryRole::Gold};
-  std::array<TrackSaveRun, 3> runs;
-  auto styles = Styles();
-  if (!session.Launch(trackId)) {
-    engine::Log::error("medalruns: track " + std::to_string(trackId) + " did not reach \"GO\"");
+  if (!session.Launch(name)) {
+    engine::Log::error("medalruns: " + name + " did not reach \"GO\"");
     return std::nullopt;
   }
+  auto run = session.Drive(Styles()[static_cast<std::size_t>(i)]);
+  if (!run) {
+    engine::Log::error("medalruns: " + name + " was not finished");
+    return std::nullopt;
+  }
+  run->EntryRole = static_cast<EntryRole>(2 - i);
+  return run;
+}
+
+std::optional<std::array<TrackSaveRun, 3>> Record(const std::string& name) {
+  std::array<TrackSaveRun, 3> runs;
   for (int i = 0; i < 3; ++i) {
-    if (i > 0 && !session.Restart()) {
-      engine::Log::error("medalruns: track " + std::to_string(trackId) + " did not restart");
-      return std::nullopt;
-    }
-    auto run = session.Drive(styles[static_cast<std::size_t>(i)]);
-    if (!run) {
-      engine::Log::error("medalruns: track " + std::to_string(trackId) + " was not finished");
-      return std::nullopt;
-    }
-    run->EntryRole = kRoles[i];
+    auto run = RecordRun(name, static_cast<RecordMedal>(i));
+    if (!run) return std::nullopt;
     runs[static_cast<std::size_t>(i)] = std::move(*run);
   }
+  // Each medal's run must beat the one below it, as a player's run must to earn it.
+  for (std::size_t i = 1; i < 3; ++i)
+    if (!MedalCalculator::IsNewRecord(runs[i - 1], runs[i].Record, TrackType::Race)) {
+      engine::Log::error("medalruns: " + name + ": the runs do not order as the medals do (" +
+                         engine::text::toString(runs[0].Record) + " s, " + engine::text::toString(runs[1].Record) +
+                         " s, " + engine::text::toString(runs[2].Record) + " s)");
+      return std::nullopt;
+    }
   return runs;
 }
 
-}  // namespace MedalRuns
-
-namespace MedalRuns {
+std::string FileText(const std::array<TrackSaveRun, 3>& runs) {
+  engine::Json list = engine::Json::array();
+  for (const TrackSaveRun& run : runs) list.push_back(engine::toJson(run));
+  return engine::jsonDump(list);
+}
 
 int Main(const std::vector<std::string>& args) {
   std::string out = std::string(GAME_SOURCE_DIR) + "/assets/tracks/runs";
@@ -244,31 +269,23 @@ int Main(const std::vector<std::string>& args) {
     engine::Log::error("usage: medalruns [--out FOLDER] NAME...");
     return 2;
   }
+  QuietLog quiet;
   int failed = 0;
   for (const std::string& name : names) {
-    // Career race tracks are named CUP<cup>_<level>; their track id is the level.
-    const auto cut = name.rfind('_');
-    int trackId = 0;
-    if (cut == std::string::npos || !engine::text::tryParse(name.substr(cut + 1), trackId)) {
-      engine::Log::error("medalruns: " + name + " names no career track");
-      ++failed;
-      continue;
-    }
-    auto runs = Record(trackId);
+    auto runs = Record(name);
     if (!runs) {
       ++failed;
       continue;
     }
-    engine::Json list = engine::Json::array();
-    for (const TrackSaveRun& run : *runs) list.push_back(engine::toJson(run));
-    std::filesystem::create_directories(out);
-    if (!engine::writeFileAtomic(out + "/" + name + ".json", engine::jsonDump(list))) {
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (!engine::writeFileAtomic(out + "/" + name + ".json", FileText(*runs))) {
       engine::Log::error("medalruns: cannot write " + out + "/" + name + ".json");
       ++failed;
       continue;
     }
-    std::printf("medalruns: %s: %.2f s, %.2f s, %.2f s\n", name.c_str(), (*runs)[0].Record, (*runs)[1].Record,
-                (*runs)[2].Record);
+    std::printf("medalruns: %s/%s.json: bronze %.2f s, silver %.2f s, gold %.2f s\n", out.c_str(), name.c_str(),
+                (*runs)[0].Record, (*runs)[1].Record, (*runs)[2].Record);
   }
   return failed == 0 ? 0 : 1;
 }
