@@ -1,7 +1,9 @@
 #pragma once
-// The headless player's hands in the track editor: it works the editor only as a person would, through
-// the palette's buttons, the cursor at screen points, the edit handles, the snap points' entries and the
-// undo, redo and save buttons. BuildRaceTrack lays out a small race track with them.
+// The headless player's hands in the track editor: one finger on the touchscreen, as a person works the
+// editor on a phone. It taps palette entries and drags the chosen object's icon onto the level, taps
+// objects, drags the move and turn handles' grips, taps a road end to open its ring and a preview to
+// attach that piece, flies the camera with the hold buttons and turns it with a drag, and taps undo, redo
+// and save. BuildRaceTrack lays out a small race track with them.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -34,6 +36,11 @@ class HeadlessEditorPlayer {
   LE_Object* AttachAtRoadEnd(LE_Object& piece, const std::string& resourcePath);
   bool Undo();
   bool Redo();
+  // Holds the hold buttons until the point shows near the middle of the screen (false when it never
+  // does within a while).
+  bool FlyCameraToward(engine::Vector3 world);
+  // A one-finger drag over the level, there and back.
+  bool TurnCamera(float pixels);
   // The save button; true when the level text was written.
   bool Save();
 
@@ -60,6 +67,11 @@ class HeadlessEditorPlayer {
   LE_GUI3dObject* gui() const;
   engine::Vector3 screenPoint(engine::Vector3 world) const;
   void frames(int n);
+  // One finger: a tap, or a drag in steps of one frame each.
+  void tapAt(engine::Vector2 at);
+  void dragAlong(engine::Vector2 from, engine::Vector2 to, int steps);
+  bool tapWidget(const char* name);
+  bool holdWidget(const char* name, int frames);
   bool fail(const std::string& what);
 
   engine::Engine& engine_;

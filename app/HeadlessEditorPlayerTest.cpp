@@ -82,7 +82,7 @@ TEST_F(HeadlessEditorPlayerTest, BuildsSavesReopensAndDrivesARaceTrack) {
   EXPECT_EQ(read.block.snapLinks.size(), 16u) << "both ends of every joint";
   // Every draw comes from the seeded generator and every wait from the frame clock: the plain and the
   // sanitized builds write this very file.
-  EXPECT_EQ(engine::md5Hex(saved), "f2c996a0c1d9f469d45bc6035f74f670");
+  EXPECT_EQ(engine::md5Hex(saved), "84f085cd0b7a8675c586b218ac086b8e");
 
   // Reopened in the editor, the track saves to the same bytes.
   LE_LevelEditorMain* main = LE_LevelEditorMain::Instance.get();

@@ -151,7 +151,10 @@ std::vector<engine::Ptr<engine::GameObject>> LevelEditorManager::BuildChapters(L
         leg->m_nodeToResourcePath[node] = chapter.m_objectPrefabResourcePaths[i];
       }
       engine::Ptr<LE_GUIInterface_uGUIimpl> leg = _leg;
-      button->onClick().subscribe(*this, [leg, node] {
+      engine::Ptr<LE_ObjectPrefabNode> entry = buttonObject->getComponent<LE_ObjectPrefabNode>();
+      button->onClick().subscribe(*this, [leg, node, entry] {
+        // The chosen-object panel, where the scene has one, shows the entry for dragging.
+        if (LE_ObjectPrefabNode* e = entry.get(); e && engine::findObjectOfType<LE_ObjectDragDrop>(true)) e->OnSelected();
         LE_GUIInterface_uGUIimpl* impl = leg.get();
         if (!impl) return;
         auto object = impl->m_nodeToObject.find(node);

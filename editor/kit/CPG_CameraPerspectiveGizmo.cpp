@@ -6,6 +6,9 @@
 #include "engine/base/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -41,6 +44,13 @@ void CPG_CameraPerspectiveGizmo::RegisterTemplate() {
     for (const PartDef& p : parts) {
       engine::GameObject& part = engine::GameObject::createChild(root, p.name);
       part.transform().setLocalPosition(p.at);
+      part.addComponent<engine::MeshFilter>().setSharedMesh(engine::primitives::box(p.size));
+      auto look = engine::Material::create("Unlit/Color", p.name);
+      look->setColor(p.at.x != 0 ? engine::Color{0.9f, 0.2f, 0.2f, 1}
+                     : p.at.y != 0 ? engine::Color{0.2f, 0.9f, 0.2f, 1}
+                     : p.at.z != 0 ? engine::Color{0.2f, 0.4f, 0.95f, 1}
+                                   : engine::Color{0.9f, 0.9f, 0.9f, 1});
+      part.addComponent<engine::MeshRenderer>().setSharedMaterial(look);
       // The tap area only: kept out of the physics world.
       auto& box = part.addComponent<engine::BoxCollider>();
       box.setSize(p.size);

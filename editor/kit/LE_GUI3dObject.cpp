@@ -387,6 +387,9 @@ void LE_GUI3dObject::updateDrag() {
 void LE_GUI3dObject::update() {
   updateDrag();
   // A tap on a level object selects it (a tap elsewhere on the level clears the selection).
+  // A finger on a handle's grip works the handle, not the selection.
+  if (m_isCursorAction && LE_ObjectEditHandle::AnyGripAt({m_cursorScreenCoords.x, m_cursorScreenCoords.y}))
+    m_isCursorAction = false;
   if (m_isCursorAction && !m_wasDragged) {
     LE_Object* selected = m_selectedObject.get();
     const bool smartMoving = selected && selected->m_editMode == LE_EObjectEditMode::SMART;

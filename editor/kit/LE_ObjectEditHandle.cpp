@@ -6,6 +6,11 @@
 
 #include "core/config/ConfigContainer.h"
 #include "core/config/MiscConfig.h"
+#include "core/input/CommonNewInput.h"
+#include "editor/kit/LE_InputDevices.h"
+#include "engine/camera/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "editor/kit/LE_GUI3dObject.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -83,8 +88,93 @@ void LE_ObjectEditHandle::EndDrag() {
   OnEndTransform(m_editMode, target->transform());
 }
 
+int LE_ObjectEditHandle::GripAt(engine::Vector2 screen) const {
+  engine::GameObject* target = m_target.get();
+  engine::Camera* cam = engine::Camera::main();
+  if (!target || !cam || !gameObject().activeInHierarchy()) return -1;
+  const engine::Ray ray = cam->screenPointToRay({screen.x, screen.y, 0});
+  const Vector3 at = target->transform().position();
+  const float distance = Vector3::distance(cam->transform().position(), at);
+  int best = -1;
+  float bestAlong = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!IsAxisEnabled(axis)) continue;
+    const Vector3 grip = at + AxisDirection(axis) * (kGripArm * distance);
+    const Vector3 toGrip = grip - ray.origin;
+    const float along = Vector3::dot(toGrip, ray.direction);
+    if (along <= 0) continue;
+    const float off = (toGrip - ray.direction * along).magnitude();
+    if (off <= kGripRadius * distance && (best < 0 || along < bestAlong)) {
+      best = axis;
+      bestAlong = along;
+    }
+  }
+  return best;
+}
+
+bool LE_ObjectEditHandle::AnyGripAt(engine::Vector2 screen) {
+  for (LE_ObjectEditHandle* h : engine::findObjectsOfType<LE_ObjectEditHandle>())
+    if (h->IsDragged() || h->GripAt(screen) >= 0) return true;
+  return false;
+}
+
+void LE_ObjectEditHandle::touchDrag() {
+  CommonNewInput* input = CommonNewInput::Instance.get();
+  if (!input) return;
+  engine::TouchControl* finger = nullptr;
+  for (int slot = 0; slot < engine::Touchscreen::kTouchSlots && !finger; ++slot)
+    if (engine::TouchControl* t = input->GetTouch(slot); t && (t->isInProgress() || t->touchId() == m_touchId))
+      finger = t;
+  if (m_touchId != 0) {
+    if (!finger || finger->touchId() != m_touchId || !finger->isInProgress()) {
+      m_touchId = 0;
+      LE_InputDeviceTouchscreen::SetBlocked(false);
+      EndDrag();
+      return;
+    }
+    const engine::Vector2 p = finger->position(), delta = p - m_lastTouch;
+    m_lastTouch = p;
+    if (delta.sqrMagnitude() == 0) return;
+    float amount = delta.x * kDegreesPerPixel;
+    if (m_editMode != LE_EObjectEditMode::ROTATE) {
+      engine::Camera* cam = engine::Camera::main();
+      engine::GameObject* target = m_target.get();
+      if (!cam || !target) return;
+      const Vector3 at = target->transform().position();
+      const Vector3 a = cam->worldToScreenPoint(at), b = cam->worldToScreenPoint(at + AxisDirection(m_activeAxis));
+      const engine::Vector2 perMetre{b.x - a.x, b.y - a.y};  // pixels per metre along the axis
+      const float sq = perMetre.sqrMagnitude();
+      if (sq < 1e-6f) return;  // the axis points at the camera
+      amount = (delta.x * perMetre.x + delta.y * perMetre.y) / sq;
+    }
+    Drag(amount);
+    return;
+  }
+  if (!finger || !finger->isInProgress() || IsDragged()) return;
+  // A finger that lands on a grip and then moves past the UI's drag threshold drags the handle; a tap
+  // on a grip does nothing.
+  if (finger->phase() == engine::TouchPhase::Began) {
+    m_pendingTouchId = finger->touchId();
+    m_pendingAxis = GripAt(finger->startPosition());
+  }
+  if (finger->touchId() != m_pendingTouchId || m_pendingAxis < 0) return;
+  if ((finger->position() - finger->startPosition()).magnitude() <= engine::EventSystem::current().dragThreshold) return;
+  const int axis = m_pendingAxis;
+  m_pendingAxis = -1;
+  if (!BeginDrag(axis)) return;
+  m_touchId = finger->touchId();
+  m_lastTouch = finger->startPosition();
+  LE_InputDeviceTouchscreen::SetBlocked(true);  // the finger drags the handle, not the camera
+  touchDrag();  // the way it came since it landed
+}
+
+void LE_ObjectEditHandle::onDestroy() {
+  if (m_touchId != 0) LE_InputDeviceTouchscreen::SetBlocked(false);
+}
+
 void LE_ObjectEditHandle::update() {
   if (m_dragSkipFrames > 0) --m_dragSkipFrames;
+  touchDrag();
   if (engine::GameObject* target = m_target.get(); target && !IsDragged())
     transform().setPositionAndRotation(target->transform().position(), target->transform().rotation());
 }

@@ -36,8 +36,24 @@ class LE_ObjectEditHandle : public engine::Component {
   void Drag(float amount);
   void EndDrag();
 
+  // Touch grips: a ball at the end of each enabled axis, sized by the camera's distance, so a finger
+  // that lands on one drags along that axis (moves by the metres the finger covers along the axis on
+  // screen, turns by kDegreesPerPixel of its sideways motion). The axis under the point, or -1.
+  static constexpr float kGripArm = 0.12f;     // of the camera distance
+  static constexpr float kGripRadius = 0.04f;  // of the camera distance
+  static constexpr float kDegreesPerPixel = 0.5f;
+  int GripAt(engine::Vector2 screen) const;
+  // Any handle's grip under the point (the object GUI leaves such a tap to the handle).
+  static bool AnyGripAt(engine::Vector2 screen);
+
   void update() override;
+  void onDestroy() override;
 
  private:
   void settleAfterVerticalMove();
+  void touchDrag();
+  int m_touchId = 0;            // the finger that drags, 0: none
+  int m_pendingTouchId = 0;     // a finger that landed on a grip
+  int m_pendingAxis = -1;
+  engine::Vector2 m_lastTouch;  // where it was last frame
 };

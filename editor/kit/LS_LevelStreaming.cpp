@@ -10,6 +10,23 @@ namespace {
 std::int32_t firstCount(std::int32_t frequency) {
   return frequency >= 1 ? engine::Random::global().range(0, frequency) : 0;
 }
+
+// Counts a check down; true when this call is a check (the counter starts again).
+bool checkDue(std::int32_t& counter, std::int32_t frequency) {
+  if (counter > 0) {
+    --counter;
+    return false;
+  }
+  counter = frequency;
+  return true;
+}
+
+// Visible within the spawn distance, hidden from the despawn distance on; between them `between`.
+bool byDistance(float d, float spawn, float despawn, bool between) {
+  if (d <= spawn) return true;
+  if (d >= despawn) return false;
+  return between;
+}
 }  // namespace
 
 LS_DistanceUpdatedTrigger::LS_DistanceUpdatedTrigger(std::int32_t updateFrequency, engine::Transform* viewer,
@@ -23,21 +40,13 @@ LS_DistanceUpdatedTrigger::LS_DistanceUpdatedTrigger(std::int32_t updateFrequenc
       m_updateCounter(firstCount(updateFrequency)) {}
 
 bool LS_DistanceUpdatedTrigger::IsVisible() {
-  if (m_updateCounter > 0) {
-    --m_updateCounter;
-    return m_isVisible;
-  }
-  m_updateCounter = m_updateFrequency;
+  if (!checkDue(m_updateCounter, m_updateFrequency)) return m_isVisible;
   engine::GameObject* viewer = m_playerOrCameraTransform.get();
   if (!viewer) return m_isVisible = true;  // no viewer: keep everything shown
   if (m_isAlwaysVisibleWithOrthoCam)
     if (auto* cam = viewer->getComponent<engine::Camera>(); cam && cam->orthographic) return m_isVisible = true;
   const float d = engine::Vector3::distance(viewer->transform().position(), m_triggeredObjectPosition);
-  if (d <= m_spawnDistance)
-    m_isVisible = true;
-  else if (d >= m_despawnDistance)
-    m_isVisible = false;
-  return m_isVisible;
+  return m_isVisible = byDistance(d, m_spawnDistance, m_despawnDistance, m_isVisible);
 }
 
 LS_DistanceTrigger::LS_DistanceTrigger(std::int32_t updateFrequency, engine::Transform* viewer,
@@ -51,22 +60,12 @@ LS_DistanceTrigger::LS_DistanceTrigger(std::int32_t updateFrequency, engine::Tra
       m_updateCounter(firstCount(updateFrequency)) {}
 
 bool LS_DistanceTrigger::IsVisible() {
-  if (m_updateCounter > 0) {
-    --m_updateCounter;
-    return m_isVisible;
-  }
-  m_updateCounter = m_updateFrequency;
+  if (!checkDue(m_updateCounter, m_updateFrequency)) return m_isVisible;
   engine::GameObject* viewer = m_playerOrCameraTransform.get();
   engine::GameObject* watched = m_triggeredObjectTransform.get();
   if (!viewer || !watched) return m_isVisible;
   const float d = engine::Vector3::distance(viewer->transform().position(), watched->transform().position());
-  if (d <= m_spawnDistance)
-    m_isVisible = true;
-  else if (d >= m_despawnDistance)
-    m_isVisible = false;
-  else
-    m_isVisible = watched->activeSelf();
-  return m_isVisible;
+  return m_isVisible = byDistance(d, m_spawnDistance, m_despawnDistance, watched->activeSelf());
 }
 
 LS_ManagedObjectBase::LS_ManagedObjectBase(std::unique_ptr<LS_ITrigger> trigger)

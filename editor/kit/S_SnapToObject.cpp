@@ -32,11 +32,14 @@ void S_SnapToObject::start() {
   // The tap area: its shape only, kept out of the physics world so that nothing drives into it.
   auto& area = gameObject().addComponent<engine::SphereCollider>();
   area.setRadius(kClickRadius);
+  area.setCenter({0, 0, kClickRadius});
   area.setEnabled(false);
   auto& detector = gameObject().addComponent<UtilityClickTouchDetector>();
   detector.m_collider = &area;
   detector.m_onClick.subscribe(*this, [this] { OnClicked(); });
 }
+
+Vector3 S_SnapToObject::ClickAreaCentre() const { return transform().transformPoint({0, 0, kClickRadius}); }
 
 engine::Camera* S_SnapToObject::Cam() {
   if (!m_cam) {

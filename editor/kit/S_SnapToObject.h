@@ -64,7 +64,8 @@ class S_SnapToObject : public engine::Component {
   static constexpr float PREVIEW_RELATIVE_MOVE_TO_CAMERA_DISTANCE = 0.5f;
   static constexpr float ZOOM_OUT_TIME = 0.4f;  // seconds to open
   static constexpr float ZOOM_IN_TIME = 0.2f;   // seconds to close
-  static constexpr float kClickRadius = 2.5f;   // m: the point's tap area
+  static constexpr float kClickRadius = 2.5f;   // m: the point's tap area, just ahead of the point (where
+                                                // a piece would go), so two points at one place differ
   static constexpr const char* kPreviewRootName = "S_SnapToObject Preview Root";
 
   // Raised first in the global form, then in the point's own, with the point as sender.
@@ -95,6 +96,7 @@ class S_SnapToObject : public engine::Component {
   bool IsPrefabSelectionOpen() const { return m_isSelectionOpen; }
   engine::GameObject& PreviewRoot();  // made on first use
   engine::Camera* Cam();              // the main camera, taken on first use
+  engine::Vector3 ClickAreaCentre() const;  // world
   // Opens the ring (closing any other), closes it (animated), or toggles (a tap on the point).
   void OpenSelection();
   void CloseSelection();

@@ -26,16 +26,10 @@ void S_SnapToObjectPreview::Init(bool p_isDrawUI, float p_relativeScreenSize, st
 }
 
 void S_SnapToObjectPreview::start() {
-  Vector3 centre;
-  int count = 0;
-  for (engine::Renderer* r : gameObject().getComponentsInChildren<engine::Renderer>()) {
-    centre = centre + r->bounds().center;
-    ++count;
-  }
-  centre = count ? centre / static_cast<float>(count) : transform().position();
   // The tap area: its shape only, out of the physics world like the point's own.
+  // Centred on the preview's own origin, where the ring puts it: the track pieces' origins are their entry
+  // ends, and a centre at their looks' middle would lie behind the camera once the preview faces it.
   auto& sphere = gameObject().addComponent<engine::SphereCollider>();
-  sphere.setCenter(transform().inverseTransformPoint(centre));
   sphere.setEnabled(false);
   m_collider = &sphere;
   if (m_isDrawUI) {

@@ -97,6 +97,28 @@ float UtilityClickTouchDetector::HitDistance(Vector2 screen) const {
   return -1;
 }
 
+float UtilityClickTouchDetector::OffCentre(Vector2 screen) const {
+  engine::Camera* cam = Camera();
+  engine::Collider* collider = Collider();
+  if (!cam || !collider) return 1;
+  const engine::Ray ray = cam->screenPointToRay({screen.x, screen.y, 0});
+  const engine::Transform& t = collider->transform();
+  Vector3 centre = t.position();
+  float size = 1;
+  const Vector3 s = t.lossyScale();
+  const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  if (auto* sphere = dynamic_cast<engine::SphereCollider*>(collider)) {
+    centre = t.transformPoint(sphere->center());
+    size = sphere->radius() * scale;
+  } else if (auto* box = dynamic_cast<engine::BoxCollider*>(collider)) {
+    centre = t.transformPoint(box->center());
+    size = box->size().magnitude() / 2 * scale;
+  }
+  const Vector3 to = centre - ray.origin;
+  const float off = (to - ray.direction * Vector3::dot(to, ray.direction)).magnitude();
+  return size > 0 ? off / size : off;
+}
+
 void UtilityClickTouchDetector::awake() { detectors().push_back(this); }
 
 void UtilityClickTouchDetector::onDestroy() {
@@ -145,17 +167,17 @@ void UtilityClickTouchDetector::dispatch() {
 void UtilityClickTouchDetector::deliver(Vector2 from, Vector2 to) {
   if (engine::EventSystem::isPointerOverUi(from)) return;  // a press on the interface is the interface's
   UtilityClickTouchDetector* best = nullptr;
-  float bestDepth = 0, bestDistance = 0;
+  float bestDepth = 0, bestOff = 0;
   for (const auto& p : std::vector(detectors())) {
     UtilityClickTouchDetector* d = p.get();
     if (!d || !d->isActiveAndEnabled()) continue;
     const float a = d->HitDistance(from), b = d->HitDistance(to);
     if (a < 0 || b < 0) continue;
-    const float depth = d->Camera()->depth;
-    if (!best || depth > bestDepth || (depth == bestDepth && b < bestDistance)) {
+    const float depth = d->Camera()->depth, off = d->OffCentre(to);
+    if (!best || depth > bestDepth || (depth == bestDepth && off < bestOff)) {
       best = d;
       bestDepth = depth;
-      bestDistance = b;
+      bestOff = off;
     }
   }
   if (best) best->m_onClick();

@@ -2,7 +2,8 @@
 // A click or tap on a collider as its camera sees it (snap points, their previews, the camera gizmo's
 // parts). A tap is a finger (or the left mouse button) that goes down and up again within the drag
 // threshold of the UI and did not start on the interface. When one tap meets several detectors, the one of
-// the frontmost camera (its depth) nearest along the ray takes it.
+// the frontmost camera (its depth) whose area's centre the tap passes closest to (for its size) takes it:
+// the ring's overlapping previews go to the one tapped on.
 //
 // The test is made against the collider's own shape (sphere and box exactly, other shapes through the
 // physics world), so a click area may be a disabled collider that nothing in the world ever meets.
@@ -27,6 +28,8 @@ class UtilityClickTouchDetector : public engine::Component {
   engine::Collider* Collider() const;
   // The distance along the camera's ray through the screen point to the collider; negative for a miss.
   float HitDistance(engine::Vector2 screen) const;
+  // How far off the area's centre the ray passes, as a fraction of the area's size (0 dead centre).
+  float OffCentre(engine::Vector2 screen) const;
 
   void awake() override;
   void update() override;

@@ -90,7 +90,10 @@ void vornUI_Draggable::onBeginDrag(engine::PointerEventData& e) {
   m_siblingIndex = t.siblingIndex();
   m_position = t.localPosition();
   m_rotation = t.localRotation();
-  if (auto* rect = getComponent<engine::RectTransform>()) m_pointerOffset = rect->anchoredPosition - e.position;
+  if (auto* rect = getComponent<engine::RectTransform>()) {
+    m_anchoredPosition = rect->anchoredPosition;
+    m_pointerOffset = rect->anchoredPosition - e.position;
+  }
   if (IsResetRotationWhenDragged) t.setLocalRotation(engine::Quaternion::identity());
   if (IsTopInHierarchyWhenDragged) t.setAsLastSibling();
   if (engine::CanvasGroup* group = DisableBlocksRaycastsOnDrag.get()) group->blocksRaycasts = false;
@@ -108,7 +111,7 @@ void vornUI_Draggable::onEndDrag(engine::PointerEventData& e) {
   if (IsSnapBackOnEndDrag) {
     t.setLocalPosition(m_position);
     t.setLocalRotation(m_rotation);
-    if (auto* rect = getComponent<engine::RectTransform>()) rect->anchoredPosition = {};
+    if (auto* rect = getComponent<engine::RectTransform>()) rect->anchoredPosition = m_anchoredPosition;
   }
   if (engine::GameObject* parent = m_parent.get(); parent && t.parent() != &parent->transform())
     t.setParent(&parent->transform(), false);

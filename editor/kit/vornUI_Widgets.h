@@ -70,6 +70,7 @@ class vornUI_Draggable : public engine::Component,
   engine::Vector3 m_position;
   engine::Quaternion m_rotation;
   engine::Vector2 m_pointerOffset;
+  engine::Vector2 m_anchoredPosition;
 };
 
 class vornUI_TabBox : public engine::Component {
