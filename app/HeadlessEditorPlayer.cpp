@@ -49,6 +49,7 @@ const std::string kStraight = std::string(TrackPieces::kRoadFolder) + "Straight"
 const std::string kCurveRight = std::string(TrackPieces::kRoadFolder) + "CurveLargeRight";
 const std::string kSlopeUp = std::string(TrackPieces::kRoadFolder) + "SlopeUp";
 const std::string kCone = std::string(TrackPieces::kPropsFolder) + "Cone";
+const std::string kFlag = std::string(TrackPieces::kPropsFolder) + "Flag";
 constexpr int kRoadEnd = 1;  // the exit point of road and run pieces
 
 LE_GUIInterface_uGUIimpl* answers() { return engine::findObjectOfType<LE_GUIInterface_uGUIimpl>(); }
@@ -318,6 +319,8 @@ bool HeadlessEditorPlayer::BuildRaceTrack() {
   LE_Object* cone = DropFromPalette(kCone, {14, 0, 12});
   if (!cone || !MoveWithHandle(*cone, 0, 4) || !TurnWithHandle(*cone, 45)) return false;
   if (!TurnCamera(60)) return false;
+  // A flag beside the road: a streamed prop, made and removed with the camera's distance once loaded.
+  if (!DropFromPalette(kFlag, {-20, 0, 40})) return false;
 
   LE_Object* last = start;
   auto attach = [&](const std::string& path) {

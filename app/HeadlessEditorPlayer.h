@@ -45,7 +45,8 @@ class HeadlessEditorPlayer {
   bool Save();
 
   // Start, roads attached end to end with a turn, a checkpoint, roads, the finish; a cone moved and turned
-  // with the handles; a wrong piece attached, undone and redone, then deleted by undo again.
+  // with the handles, a streamed flag beside the road; a wrong piece attached, undone and redone, then
+  // deleted by undo again.
   bool BuildRaceTrack();
 
   // What a whole editor session came to.

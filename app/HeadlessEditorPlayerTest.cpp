@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
+#include "editor/kit/LS_LevelStreaming.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -76,13 +81,13 @@ TEST_F(HeadlessEditorPlayerTest, BuildsSavesReopensAndDrivesARaceTrack) {
   ASSERT_FALSE(saved.empty()) << story;
   LevelBlocks::DataRead read = LevelBlocks::readData(saved);
   ASSERT_TRUE(read.ok()) << read.error;
-  // Start, cone, two roads, curve, road, checkpoint, two roads, finish: the undone slope is not there.
-  EXPECT_EQ(read.block.objects.size(), 10u) << story;
+  // Start, cone, flag, two roads, curve, road, checkpoint, two roads, finish: the undone slope is not there.
+  EXPECT_EQ(read.block.objects.size(), 11u) << story;
   for (const auto& o : read.block.objects) EXPECT_NE(o.resourcePath, "track/road/SlopeUp");
   EXPECT_EQ(read.block.snapLinks.size(), 16u) << "both ends of every joint";
   // Every draw comes from the seeded generator and every wait from the frame clock: the plain and the
   // sanitized builds write this very file.
-  EXPECT_EQ(engine::md5Hex(saved), "84f085cd0b7a8675c586b218ac086b8e");
+  EXPECT_EQ(engine::md5Hex(saved), "27c8f6f8cd699c6a52f19f12cafe7b54");
 
   // Reopened in the editor, the track saves to the same bytes.
   LE_LevelEditorMain* main = LE_LevelEditorMain::Instance.get();
@@ -91,7 +96,37 @@ TEST_F(HeadlessEditorPlayerTest, BuildsSavesReopensAndDrivesARaceTrack) {
   engine_.runFrames(3);
   ASSERT_TRUE(player.Save());
   engine_.runFrames(10);
-  EXPECT_EQ(Stored(), saved);
+  // The same track: the streamed flag is made after the others, so it may be written in another place.
+  auto sameTrack = [&saved](const engine::Bytes& again) {
+    auto a = LevelBlocks::readData(saved).block, b = LevelBlocks::readData(again).block;
+    auto byUid = [](const auto& x, const auto& y) { return x.uid < y.uid; };
+    std::sort(a.objects.begin(), a.objects.end(), byUid);
+    std::sort(b.objects.begin(), b.objects.end(), byUid);
+    std::sort(a.snapLinks.begin(), a.snapLinks.end());
+    std::sort(b.snapLinks.begin(), b.snapLinks.end());
+    return a.objects == b.objects && a.snapLinks == b.snapLinks && a.customData == b.customData;
+  };
+  EXPECT_TRUE(sameTrack(Stored()));
+
+  // Reopened, the flag streams: gone while the camera is far, still written by a save, back when it nears.
+  auto flags = [] {
+    int n = 0;
+    for (LE_Object* o : engine::findObjectsOfType<LE_Object>())
+      if (!o->gameObject().destroyPending() && o->gameObject().name() == "track/props/Flag") ++n;
+    return n;
+  };
+  engine::Transform& eye = main->Cam()->transform();
+  const engine::Vector3 home = eye.position();
+  EXPECT_EQ(flags(), 1);
+  eye.setPosition(home + engine::Vector3(0, 0, -2000));
+  engine_.runFrames(20);
+  EXPECT_EQ(flags(), 0) << "far from the camera: not in the scene";
+  ASSERT_TRUE(player.Save());
+  engine_.runFrames(10);
+  EXPECT_TRUE(sameTrack(Stored())) << "a save writes the hidden flag as it was";
+  eye.setPosition(home);
+  engine_.runFrames(20);
+  EXPECT_EQ(flags(), 1);
 
   // The test drive: the stored level built as a run builds it, the car at its start.
   engine_.scenes().unloadScene(Scenes::kLevelEditorScene);
@@ -100,9 +135,27 @@ TEST_F(HeadlessEditorPlayerTest, BuildsSavesReopensAndDrivesARaceTrack) {
   ASSERT_EQ(LE_GUI3dObject::Instance.get(), nullptr);
   TerrainTextures textures;
   std::vector<engine::Vector2> sizes, offsets;
+  // The run's camera exists before the level loads, so the flag streams by its distance in the run too.
+  auto& runCamera = engine::GameObject::create("RunCamera");
+  runCamera.setTag("MainCamera");
+  runCamera.addComponent<engine::Camera>();
   auto level = LE_SaveLoad::LoadLevelDataFromByteArray(&saved, GameLayers::Terrain, &textures, &sizes, &offsets);
   ASSERT_TRUE(level.has_value());
   LE_SaveLoad::DisableLevelEditing(*level);
+  auto runFlags = [] {
+    int n = 0;
+    for (auto& o : engine::Engine::current().scenes().objects())
+      if (o && o->alive() && !o->destroyPending() && o->name() == "track/props/Flag") ++n;
+    return n;
+  };
+  engine_.runFrames(20);
+  EXPECT_EQ(runFlags(), 1) << "near the run's camera";
+  runCamera.transform().setPosition({0, 0, -3000});
+  engine_.runFrames(20);
+  EXPECT_EQ(runFlags(), 0) << "far from it";
+  runCamera.transform().setPosition({0, 0, 0});
+  engine_.runFrames(20);
+  EXPECT_EQ(runFlags(), 1);
   ASSERT_NE(SpawnpointInjecter::Instance, nullptr);
   ASSERT_TRUE(HeadlessDriver::UseStarterCar());
   engine::Transform& spawn = SpawnpointInjecter::Instance->GetSpawnpoint();

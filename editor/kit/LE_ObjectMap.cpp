@@ -30,7 +30,8 @@ LE_Object* LE_ObjectMap::Prefab(const std::string& path) {
     made.clear();
     holder = &engine::GameObject::createChild(templatesRoot(), "Prefabs");
   }
-  if (auto it = made.find(path); it != made.end()) return it->second.get();
+  // One destroyed from outside (a sweep over every level object) is made again.
+  if (auto it = made.find(path); it != made.end() && it->second) return it->second.get();
   if (!engine::Templates::has(path)) return nullptr;
   engine::GameObject* go = engine::Templates::instantiate(path, &holder->transform());
   if (!go) return nullptr;
