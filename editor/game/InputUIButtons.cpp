@@ -67,6 +67,9 @@ void InputUIButtons::ChangeRotationSpeed(float value) {
 }
 
 void InputUIButtons::onDestroy() {
-  if (_settings) _settings->MovementSpeed = _startSpeed;  // the rotation speed stays as last set
+  // The asset lives as long as the configuration holder; at shutdown that may have gone first.
+  if (_settings && ConfigContainer::_instance)
+    if (auto* settings = ConfigContainer::GetConfigFile<EditorControlsSettings>())
+      settings->MovementSpeed = _startSpeed;  // the rotation speed stays as last set
   if (Instance.raw() == this) Instance.reset();
 }
