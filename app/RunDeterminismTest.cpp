@@ -97,7 +97,7 @@ TEST_F(RunDeterminismTest, TheTutorialRunOnItsShippedTrackComesOutTheSameInEvery
   text += "; record " + engine::toJson(SaveLoadSystem::CurrentRun).dump();
   const std::string digest = engine::md5Hex(text);
   std::printf("finish %.3f s, %zu splits, %ld frames, digest %s\n", finish, splits.size(), frames, digest.c_str());
-  EXPECT_EQ(digest, "1356b778e60aa6f556190a8bfde92226") << text;
+  EXPECT_EQ(digest, "cce9dfbedf02a084181887ca623d8446") << text;
 
   // Then, as always, the tutorial ends in the menu and the server hears it was finished.
   auto told = [this] {

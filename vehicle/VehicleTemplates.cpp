@@ -25,6 +25,7 @@
 #include "vehicle/physics/GearSystem.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/physics/VehicleBodyJoint.h"
+#include "vehicle/physics/VehicleInAirController.h"
 #include "vehicle/run/CheckpointDetector.h"
 
 namespace VehicleTemplates {
@@ -42,6 +43,8 @@ void RegisterComponentTypes() {
   ComponentTypes::add<Tarvik::TireSmoke>("TireSmoke");
   ComponentTypes::add<Tarvik::CustomBodyFriction>("CustomBodyFriction");
   ComponentTypes::add<CarCollision>("CarCollision");
+  ComponentTypes::add<VehicleInAirController>("VehicleInAirController");
+  ComponentTypes::add<AngularVelocityReducer>("AngularVelocityReducer");
   ComponentTypes::add<CarAudio>("CarAudio");
   ComponentTypes::add<CheckpointDetector>("CheckpointDetector");
   ComponentTypes::add<PartFinder>("PartFinder");
