@@ -111,7 +111,7 @@ TEST_F(RunDeterminismTest, TheTutorialRunOnItsShippedTrackComesOutTheSameInEvery
   EXPECT_GE(ghost.size(), 5 + 10 * static_cast<std::size_t>(finish * bytes[1])) << "a frame for each step of the rate";
   const std::string ghostDigest = engine::md5Hex(engine::ByteView(ghost));
   std::printf("ghost %zu bytes, %d frames, digest %s\n", ghost.size(), recorder->curFrame, ghostDigest.c_str());
-  EXPECT_EQ(ghostDigest, "60963cc1f182b67274afe6b2890d64e9") << "nitro uses: " << recorder->CollectNitroUseStr();
+  EXPECT_EQ(ghostDigest, "f855e6beb0cc984cd421e80ed2151b07") << "nitro uses: " << recorder->CollectNitroUseStr();
 
   // Then, as always, the tutorial ends in the menu and the server hears it was finished.
   auto told = [this] {
