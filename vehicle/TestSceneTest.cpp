@@ -68,7 +68,7 @@ TEST_F(TestSceneTest, EveryCarSettlesWhereItsSpringsCarryItsWeight) {
     EXPECT_LT(Body().velocity().magnitude(), 0.05f) << entry.Name;
     auto* special = car.getComponent<SpecialCarLogic>();
     EXPECT_EQ(special != nullptr, entry.Special != CarSpecial::None) << entry.Name;
-    if (special) EXPECT_NE(special->SpecialSound(), nullptr) << entry.Name << "'s siren";
+    if (special) EXPECT_EQ(special->SpecialSound() != nullptr, entry.Name == "Pursuit") << entry.Name << "'s siren";
     engine::GameObject::destroy(car.gameObject());
     engine::GameObject::destroy(PlayerSetup::Instance->gameObject());
     engine_.runFrame();

@@ -20,6 +20,7 @@
 #include "race/screens/StartScreen.h"
 #include "engine/camera/VirtualCamera.h"
 #include "vehicle/camera/CameraSwitch.h"
+#include "vehicle/camera/PlayerCameraRotation.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/effects/CarCollision.h"
 #include "vehicle/effects/CarDamage.h"
@@ -83,6 +84,7 @@ void CarStartTimer::SwitchGameSystems(bool starting) {
     // The tutorial hints join these steps as their system comes.
     if (WarningMessage* warning = setup ? setup->WM.get() : nullptr) warning->Close();
     if (CarCollision* collision = CarCollision::Instance.get()) collision->Reset();
+    if (PlayerCameraRotation* look = PlayerCameraRotation::Instance.get()) look->ResetCameras();
     if (CarDamage* damage = CarDamage::Instance) damage->Repair();
     if (ShadowsSpawner* ghosts = ShadowsSpawner::Instance.get()) ghosts->DeleteShadows();
     if (::Nitro* nitro = setup ? setup->Nitro.get() : nullptr) {
