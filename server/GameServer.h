@@ -71,7 +71,6 @@ class GameServer {
   static constexpr std::size_t kMaxName = 64;
   static constexpr std::size_t kMaxChangeValue = 4u << 10;  // a value kept only in the log of changes
   static constexpr std::int64_t kMaxCars = 2000;
-  static constexpr int kAvailableMaps = 3;
 
  private:
   Store& store_;
