@@ -4,6 +4,7 @@
 #include "editor/sharing/DeepLinkBuilder.h"
 #include "editor/sharing/LocalTrackLoader.h"
 #include "editor/sharing/ServerTrackLoader.h"
+#include "editor/sharing/SharedTracksContainer.h"
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Json.h"
@@ -77,8 +78,9 @@ void DeepLinkScenarios::OnTrackReply(const std::string& reply, const std::string
   record.Slot = slot;
   record.Vote = textOf(*json, "vote");
   try {
-    ServerTrackLoader::LoadTrackFromServer(std::move(record), duelPlayer, textOf(*json, "data"),
-                                           ServerTrackLoader::LoadCause::Deeplink, enableRating);
+    SharedTracksContainer::StartTrack(std::move(record), duelPlayer, textOf(*json, "data"),
+                                      SharedTracksContainer::ClassOf(*json), ServerTrackLoader::LoadCause::Deeplink,
+                                      enableRating);
   } catch (const engine::GameError& e) {
     engine::Log::error(std::string("DeepLinkScenarios: the shared track ") + owner + "/" + slot +
                        " does not load: " + e.what());

@@ -23,6 +23,8 @@ class DeepLinkScenariosTest : public ServicesTest {
     ServicesTest::SetUp();
     ServerTrackLoader::ResetForTests();
     TrackDataBus::Instance().Clear();
+    makeConfig({SharedTrackTestCars()});
+    engine.runFrame();
   }
 
   static std::string serverTrack(BiomeType biome, TrackType type, CarRatingLetter letter) {
@@ -87,8 +89,6 @@ TEST_F(DeepLinkScenariosTest, DuelLinkOnASharedTrackRacesTheSharingPlayer) {
 
 TEST_F(DeepLinkScenariosTest, DuelLinkOnABuiltInTrackSendsNothing) {
   {
-    engine::ConstructionScope scope;
-    auto& holder = engine::GameObject::create("config").addComponent<ConfigContainer>();
     auto levels = std::make_shared<LocalLevelsContainer>();
     LevelsList cup;
     cup.Name = "Cup A";
@@ -104,7 +104,7 @@ TEST_F(DeepLinkScenariosTest, DuelLinkOnABuiltInTrackSendsNothing) {
     files.File.path = "Tracks/Canyon.txt";
     files.Medals.path = "Medals/M_Canyon.json";
     levels->_localTracks = {files};
-    holder._configFiles = {levels};
+    holder->_configFiles.push_back(levels);
   }
   engine.runFrame();
   run().IsTrackFromServer = false;

@@ -36,6 +36,9 @@ class ServerTrackLoader {
   static void LoadTrackFromServer(ServerTrackData serverData, std::optional<std::string> playerID,
                                   std::optional<std::string> trackStr, LoadCause cause, bool enableRating);
 
+  // Reads the whole track as LoadTrackFromServer does and keeps nothing; throws engine::GameError.
+  static void CheckTrack(const ServerTrackData& serverData, const std::string& trackStr);
+
   // The loading screen opens the run record's biome scene.
   static void LoadBiomeScene();
 
@@ -43,6 +46,8 @@ class ServerTrackLoader {
   static void ResetForTests();
 
  private:
+  struct Decoded;
+  static Decoded decode(const ServerTrackData& serverData, const std::string& trackStr);
   static inline ServerTrackData _std;
   static inline LoadCause _loadCause = LoadCause::Deeplink;
 };
