@@ -72,6 +72,7 @@ class AppTest : public ::testing::Test {
     app.reset();
     o.config = config;
     o.data = (folder / data).string();
+    o.garageTour = garageTour;
     app = std::make_unique<GameApp>(o, sqlite ? nullptr : std::make_unique<engine::MemoryKeyValueStore>());
     return *app;
   }
@@ -129,6 +130,7 @@ class AppTest : public ::testing::Test {
   }
 
   std::unique_ptr<GameApp> app;
+  bool garageTour = false;  // the headless player tours the garage in the menu
   std::filesystem::path folder;
   std::vector<std::string> logs, errors;
   std::shared_ptr<engine::FakeTransport> fake;

@@ -50,7 +50,7 @@ GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> sto
   }
   BeforeFirstScene();
   RegisterScenes(engine_->scenes());
-  player_ = std::make_unique<HeadlessPlayer>(options_.nickname);
+  player_ = std::make_unique<HeadlessPlayer>(options_.nickname, options_.garageTour);
   if (options_.mainRoad) player_->PlayMainRoad(options_.careerTracks);
 }
 

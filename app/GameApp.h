@@ -29,6 +29,9 @@ struct GameOptions {
   long frames = -1;  // headless: end after this many frames (-1: at the end of the start-up)
   std::string link;  // the link that launched the app
   std::string nickname = "Driver";  // what the headless player types when the menu asks
+  // In the menu the headless player also tours the garage: a car refused, the wallet funded, the car
+  // bought, upgraded and applied (the executable does; tests ask for it).
+  bool garageTour = false;
   // The headless player's road: the start-up alone, or on through the tutorial run, the menu and these
   // career levels (track ids), each launched from its career popup.
   bool mainRoad = false;

@@ -1,6 +1,7 @@
 #include "app/HeadlessPlayer.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/HeadlessDriver.h"
 #include "app/Scenes.h"
@@ -8,6 +9,8 @@
 #include "core/config/ConfigContainer.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/platform/PlatformGlobals.h"
+#include "core/profile/PlayerInventory.h"
+#include "core/profile/PlayerWallet.h"
 #include "core/services/RateApp.h"
 #include "core/startup/LoadingScreen.h"
 #include "core/ui/MessagePanel.h"
@@ -19,6 +22,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDriver.h"
+#include "garage/CarsGarageLoader.h"
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "race/run/CarStartTimer.h"
@@ -35,7 +39,8 @@ engine::Scene* activeScene() {
 }
 }  // namespace
 
-HeadlessPlayer::HeadlessPlayer(std::string nickname) : nickname_(std::move(nickname)) {
+HeadlessPlayer::HeadlessPlayer(std::string nickname, bool garageTour)
+    : nickname_(std::move(nickname)), garageTour_(garageTour) {
   // What the screen would tell a person: the player's id and which profile the game took.
   logReceiver_ = engine::Log::addReceiver([this](const std::string& m, const std::string&, engine::LogLevel) {
     static const std::string kId = "Your player id: ";
@@ -104,7 +109,7 @@ void HeadlessPlayer::AfterFrame() {
       gaveUp_ = done_ = true;
       return;
     }
-    done_ = answerNickname() && (!mainRoad_ || launchCareer());
+    done_ = answerNickname() && (!garageTour_ || tourGarage()) && (!mainRoad_ || launchCareer());
   } else {
     menuSince_ = -1;
   }
@@ -250,4 +255,135 @@ bool HeadlessPlayer::answerNickname() {
     return true;
   }
   return false;
+}
+
+// --- the garage tour -----------------------------------------------------------------------------
+
+namespace {
+
+enum Tour { kEnter, kRefused, kFund, kBuy, kOpenUpgrades, kImprove, kBackFromUpgrades, kApply, kLeave };
+
+const char* currencyName(Currency c) { return c == Currency::Gold ? "Gold" : c == Currency::Bucks ? "Bucks" : "Nuts"; }
+
+bool inGarage() { return engine::ui::findObject(Scenes::kGaragePage) != nullptr; }
+
+std::string iconOf(const Car& car) { return std::string(Scenes::kGarageGrid) + "/" + car.Name; }
+
+// The first listed car the player neither owns nor can pay now, but could after the grants (5000
+// Bucks or Nuts) with some left for an upgrade.
+int carToBuy(const CarsContainer& cars, const PlayerWallet& wallet) {
+  for (const Car& car : cars.Cars) {
+    if (car.Hidden || car.Price <= 0 || PlayerInventory::IsCarBought(car.ID)) continue;
+    if (car.Currency == Currency::Gold) continue;
+    const int held = car.Currency == Currency::Bucks ? wallet.GetBucks() : wallet.GetNuts();
+    if (car.Price > held && car.Price < held + 4000) return car.ID;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void HeadlessPlayer::tourStep(int next) {
+  tour_ = next;
+  tourFrames_ = 0;
+}
+
+void HeadlessPlayer::giveUpTour(const std::string& why) {
+  note("gave up in the garage: " + why);
+  gaveUp_ = tourDone_ = true;
+}
+
+bool HeadlessPlayer::tourGarage() {
+  if (tourDone_) return true;
+  CarsGarageLoader* garage = CarsGarageLoader::Instance.get();
+  PlayerWallet* wallet = PlayerWallet::Instance.get();
+  CarsContainer* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+  if (!garage || !wallet || !cars) {
+    giveUpTour("the menu has no garage");
+    return true;
+  }
+  if (++tourFrames_ > kTourPatience) {
+    static const char* steps[] = {"entering", "buying a car too dear", "funding the wallet", "buying", "opening the upgrades",
+                                  "upgrading", "leaving the upgrades", "applying", "leaving"};
+    giveUpTour(std::string("stuck at ") + steps[tour_]);
+    return true;
+  }
+  const Car* car = tourCar_ >= 0 ? &cars->Cars[static_cast<std::size_t>(tourCar_)] : nullptr;
+  switch (tour_) {
+    case kEnter:
+      if (inGarage() || engine::ui::click(Scenes::kGarageTab)) {
+        note("entered the garage");
+        tourStep(kRefused);
+      }
+      return false;
+    case kRefused: {
+      if (!inGarage()) {
+        engine::ui::click(Scenes::kGarageTab);
+        return false;
+      }
+      tourCar_ = carToBuy(*cars, *wallet);
+      if (tourCar_ < 0) {
+        giveUpTour("no car to buy");
+        return true;
+      }
+      const Car& dear = cars->Cars[static_cast<std::size_t>(tourCar_)];
+      if (!engine::ui::click(iconOf(dear)) || !engine::ui::click(Scenes::kGarageBuy)) return false;
+      MessagePanel* panel = MessagePanel::Instance.get();
+      if (panel && panel->_canvas && panel->_canvas->enabled() && !PlayerInventory::IsCarBought(dear.ID)) {
+        note("was refused " + dear.Name + " for " + std::to_string(dear.Price) + " " + currencyName(dear.Currency) +
+             ": not enough money");
+        tourStep(kFund);
+      }
+      return false;
+    }
+    case kFund:
+      wallet->GiveBucks();
+      wallet->GiveNuts();
+      note("funded the wallet: 5000 Bucks and 5000 Nuts");
+      tourStep(kBuy);
+      return false;
+    case kBuy:
+      if (!inGarage()) {
+        engine::ui::click(Scenes::kGarageTab);
+        return false;
+      }
+      if (engine::ui::click(iconOf(*car)) && engine::ui::click(Scenes::kGarageBuy) && PlayerInventory::IsCarBought(car->ID)) {
+        note("bought " + car->Name + " for " + std::to_string(car->Price) + " " + currencyName(car->Currency));
+        tourStep(kOpenUpgrades);
+      }
+      return false;
+    case kOpenUpgrades:
+      tourRating_ = car->UpgradedRating;
+      if (engine::ui::click(Scenes::kGarageUpgrade)) tourStep(kImprove);
+      return false;
+    case kImprove:
+      for (const char* stat : {"Speed", "Control", "Acceleration"}) {
+        if (!engine::ui::click(std::string(Scenes::kUpgradePage) + "/" + stat + "/Improve/Button")) continue;
+        if (car->UpgradedRating > tourRating_) {
+          std::string name = stat;
+          for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          note("upgraded its " + name + ": rating " + std::to_string(tourRating_) + " to " + std::to_string(car->UpgradedRating));
+          tourStep(kBackFromUpgrades);
+          return false;
+        }
+      }
+      return false;
+    case kBackFromUpgrades:
+      if (engine::ui::click(std::string(Scenes::kUpgradePage) + "/Back")) tourStep(kApply);
+      return false;
+    case kApply:
+      if (engine::ui::click(Scenes::kGarageApply) && garage->AppliedCar == car) {
+        note("applied " + car->Name);
+        tourStep(kLeave);
+      }
+      return false;
+    case kLeave:
+      if (engine::ui::click(Scenes::kHomeTab)) {
+        note("left the garage");
+        tourDone_ = true;
+        return true;
+      }
+      return false;
+  }
+  return true;
 }

@@ -2,6 +2,8 @@
 // Plays the game headless as a person would: it looks at the screen after each frame and acts only
 // through the UI (accepts the terms, presses a dialog's button, types a nickname when the menu asks,
 // declines to rate the game) and, in a run, through the keyboard (HeadlessDriver).
+// With the garage tour, once in the menu it also enters the garage, is refused a car it cannot pay,
+// funds the wallet with the scene-control grants, buys that car, upgrades a stat, applies it and leaves.
 // It notes what happened in a few lines and tells when its road has reached its end: the start-up alone,
 // or the main road: the tutorial run to its finish, the menu, then the career tracks asked for, each
 // launched from its career popup and driven to its finish.
@@ -19,6 +21,9 @@ class HeadlessPlayer {
   // since a session reset) makes it give up too.
   static constexpr float kPatience = 300.0f;
 
+  // A tour step that gets nowhere for this many frames makes the player give up.
+  static constexpr int kTourPatience = 120;
+
   // A run that has not finished after this long (seconds of unscaled game time from the run scene's
   // first frame) is given up.
   static constexpr float kRunPatience = 300.0f;
@@ -32,7 +37,7 @@ class HeadlessPlayer {
     float took = 0;             // s of game time from the run scene's first frame to the finish
   };
 
-  explicit HeadlessPlayer(std::string nickname);
+  explicit HeadlessPlayer(std::string nickname, bool garageTour = false);
   // The main road: runs on, through the tutorial, then launches these career levels (track ids) in turn.
   void PlayMainRoad(std::vector<int> careerTracks);
   ~HeadlessPlayer();
@@ -54,6 +59,10 @@ class HeadlessPlayer {
   void answerDialog();
   // True once the menu asks for no nickname (any more).
   bool answerNickname();
+  // One step of the garage tour a frame; true once it is over (done, or given up).
+  bool tourGarage();
+  void tourStep(int next);
+  void giveUpTour(const std::string& why);
   // In a run: presses Play, drives from "GO" to the finish and notes the result. True while in a run.
   bool playRun(const std::string& sceneName);
   // In the menu with nothing left to answer: launches the next career level; true when none is left.
@@ -72,6 +81,12 @@ class HeadlessPlayer {
   int resets_ = 0;
   float startedAt_ = 0;  // unscaled game time the current start-up began
   int dialogPresses_ = 0;
+  bool garageTour_ = false;
+  int tour_ = 0;          // the tour's step
+  int tourFrames_ = 0;    // frames spent on that step
+  int tourCar_ = -1;      // the car the tour buys
+  int tourRating_ = 0;    // its total before the upgrade
+  bool tourDone_ = false;
 
   bool mainRoad_ = false;
   std::vector<int> careerTracks_;

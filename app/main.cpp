@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   // The game's main road: start-up, the tutorial, the menu, then the first career track.
   options.mainRoad = true;
   options.careerTracks = {1};
+  options.garageTour = true;
   std::string error;
   if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
     std::cerr << "game: " << error << "\n" << CommandLine::kUsage << "\n";

@@ -268,21 +268,25 @@ void CarsGarageLoader::ApplyCar() {
     if (CarIcon* previous = IconOf(*AppliedCar)) showObject(previous->AppliedElement.get(), false);
   if (_curIcon) showObject(_curIcon->AppliedElement.get(), true);
   AppliedCar = CurrentCar;
-  CarBus& bus = TrackDataBus::Instance().Data.CarBus;
-  bus.CarPrefab = AppliedCar->PlayablePrefab;
-  bus.CarRating = AppliedCar->UpgradedRating;
+  WriteAppliedCar();
   show(_applyButton, false);
   ChangeBuyButton(false);
   PlayerInventory::SetLastCar(_currentCarIndex);
   ExitGarageIfNeeded();
 }
 
+// The run's car record names the car (runs and their records tell cars by it), its model and total.
+void CarsGarageLoader::WriteAppliedCar() {
+  CarBus& bus = TrackDataBus::Instance().Data.CarBus;
+  bus.Name = AppliedCar->Name;
+  bus.CarPrefab = AppliedCar->PlayablePrefab;
+  bus.CarRating = AppliedCar->UpgradedRating;
+}
+
 void CarsGarageLoader::SafeApplyCar(bool saveCarAsLast) {
   if (!CurrentCar) return;
   AppliedCar = CurrentCar;
-  CarBus& bus = TrackDataBus::Instance().Data.CarBus;
-  bus.CarPrefab = AppliedCar->PlayablePrefab;
-  bus.CarRating = AppliedCar->UpgradedRating;
+  WriteAppliedCar();
   if (GarageCustomization* customization = _customization.get()) customization->SafeSaveCustomizationAll();
   if (saveCarAsLast) PlayerInventory::SetLastCar(_currentCarIndex);
 }
@@ -292,6 +296,12 @@ void CarsGarageLoader::UnapplyCar() {
     if (CarIcon* icon = IconOf(*AppliedCar)) showObject(icon->AppliedElement.get(), false);
   AppliedCar = nullptr;
   show(_applyButton, true);
+}
+
+void CarsGarageLoader::StartPicking(SelectingCarFor kind) {
+  SelectingCarForEnum = kind;
+  UnapplyCar();
+  if (MenuSwitcher* menu = MenuSwitcher::Instance.get()) menu->SwitchSection(4);
 }
 
 void CarsGarageLoader::ExitGarageIfNeeded() {

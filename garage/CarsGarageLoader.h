@@ -72,6 +72,8 @@ class CarsGarageLoader : public engine::Component {
   // The same without touching the list, the buttons or a popup; the car's look goes with it.
   void SafeApplyCar(bool saveCarAsLast);
   void UnapplyCar();
+  // Pick mode for a popup: the kind that asks, no applied car, the garage section opened.
+  void StartPicking(SelectingCarFor kind);
   // The Buy button: the shown car when the wallet holds its price, else the not-enough-money panel.
   void BuyCar();
   void SelectCarByIcon(CarIcon& icon);
@@ -102,6 +104,7 @@ class CarsGarageLoader : public engine::Component {
   void ChangeBuyButton(bool on);
   void CarBought();
   void ExitGarageIfNeeded();
+  void WriteAppliedCar();
   CarIcon* IconOf(const Car& car) const;
   engine::Routine UnlockSelecting();
 

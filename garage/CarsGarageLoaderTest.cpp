@@ -191,6 +191,7 @@ TEST_F(CarsGarageLoaderTest, ApplyingMovesTheMarkAndWritesTheRunsCarAndTheLastCa
   EXPECT_FALSE(shown(icon(kStarter).AppliedElement));
   EXPECT_FALSE(shown(garage->_applyButton));
   EXPECT_FALSE(shown(garage->_buyButton));
+  EXPECT_EQ(bus().Name, "Delta") << "runs and their records tell cars by name";
   EXPECT_EQ(bus().CarPrefab.path, "prefabs/cars/Delta_Playable.prefab");
   EXPECT_EQ(bus().CarRating, 300);
   EXPECT_EQ(store().getInt("car", -1), kDelta);
@@ -213,6 +214,7 @@ TEST_F(CarsGarageLoaderTest, SafeApplyWritesTheRunsCarWithItsLookAndStoresItOnly
   garage->SelectAndShowCar(kCharlie);
   garage->SafeApplyCar(false);
   EXPECT_EQ(garage->AppliedCar, &cars->Cars[kCharlie]);
+  EXPECT_EQ(bus().Name, "Charlie");
   EXPECT_EQ(bus().CarPrefab.path, "prefabs/cars/Charlie_Playable.prefab");
   EXPECT_EQ(bus().LeftWheel.path, "prefabs/wheels/blade_L.prefab");
   EXPECT_EQ(bus().CarColor, (engine::Color{1, 0, 0, 1})) << "its default colour";

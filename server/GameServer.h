@@ -71,6 +71,7 @@ class GameServer {
   static constexpr std::size_t kMaxName = 64;
   static constexpr std::size_t kMaxChangeValue = 4u << 10;  // a value kept only in the log of changes
   static constexpr std::int64_t kMaxCars = 2000;
+  static constexpr std::size_t kMaxCarIndex = 4096;  // "car" is 0..4096, "bought_cars" one flag per car
 
  private:
   Store& store_;

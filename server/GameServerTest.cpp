@@ -155,6 +155,38 @@ TEST_F(GameServerTest, ProfileCapsByWhereAValueIsKept) {
   }
 }
 
+TEST_F(GameServerTest, TheGaragesValuesMustReadOrNothingIsStored) {
+  json a = login("dev");
+  const std::string allCars(GameServer::kMaxCarIndex + 1, '1');
+  struct Case {
+    const char* key;
+    std::string value;
+    bool ok;
+  } cases[] = {
+      {"car", "0", true},         {"car", "24", true},        {"car", "4096", true},     {"car", "4097", false},
+      {"car", "-1", false},       {"car", "", false},         {"car", " 3", false},      {"car", "+3", false},
+      {"car", "3x", false},       {"car", "99999999999", false},
+      {"bought_cars", "", true},  {"bought_cars", "0101", true}, {"bought_cars", allCars, true},
+      {"bought_cars", allCars + "0", false}, {"bought_cars", "01a1", false}, {"bought_cars", "0 1", false},
+      {"i7", "0", true},          {"i7", "16777215", true},   {"i7", "16777216", false}, {"i7", "-5", false},
+      {"i7", "1;2", false},       {"i7", "", false},
+  };
+  for (const auto& c : cases) {
+    auto profileBefore = store->profile(1);
+    auto carsBefore = store->cars(1);
+    auto changesBefore = store->changes(1).size();
+    // The valid field beside it shows the whole request is refused, not just the bad value.
+    EXPECT_EQ(send(700, as(a, {{c.key, c.value}, {"nuts", "7"}, {"reason", "garage"}})), c.ok ? "ok" : "error")
+        << c.key << "=" << c.value;
+    if (c.ok) continue;
+    EXPECT_EQ(store->profile(1), profileBefore) << c.key << "=" << c.value;
+    EXPECT_EQ(store->cars(1), carsBefore) << c.key << "=" << c.value;
+    EXPECT_EQ(store->changes(1).size(), changesBefore) << c.key << "=" << c.value;
+  }
+  // Other per-car records keep their own texts.
+  EXPECT_EQ(send(700, as(a, {{"c7", "1;0;2;0;0"}, {"b7", "0;1"}})), "ok");
+}
+
 TEST(Form, VersionsCompareByNumericParts) {
   struct Case {
     const char* a;

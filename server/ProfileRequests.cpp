@@ -24,6 +24,27 @@ bool isCarKey(std::string_view k) {
   return true;
 }
 
+// A plain decimal 0..max: digits only, no sign, no blanks.
+bool decimalUpTo(std::string_view v, long long max) {
+  if (v.empty() || v.size() > 10) return false;
+  long long n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  return n <= max;
+}
+
+// The values the garage writes that other players' data and the next login read back: the applied car,
+// the owned-car flags (one '0' or '1' per car) and a car's packed upgrade steps (one byte per stat).
+bool garageValueReads(std::string_view k, std::string_view v) {
+  if (k == "car") return decimalUpTo(v, GameServer::kMaxCarIndex);
+  if (k == "bought_cars")
+    return v.size() <= GameServer::kMaxCarIndex + 1 && v.find_first_not_of("01") == std::string_view::npos;
+  if (k.size() >= 2 && k[0] == 'i' && isCarKey(k)) return decimalUpTo(v, 0xFFFFFF);
+  return true;
+}
+
 bool isEnvelope(std::string_view k) { return k == "requestCode" || k == "token" || k == "id" || k == "sig"; }
 
 // The cap of a field by where it is kept: the nickname as request 400 caps it, other profile values and
@@ -42,6 +63,7 @@ Reply setProfile(Store& store, const Request& r, const Player& p) {
   for (const auto& [k, v] : r.fields) {
     if (isEnvelope(k)) continue;
     if (v.size() > capOf(k)) return kError;
+    if (!garageValueReads(k, v)) return kError;
     if (isCarKey(k) && !carKeys.count(k) && ++cars > GameServer::kMaxCars) return kError;
   }
   store.transaction([&] {

@@ -4,7 +4,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "garage/CarsGarageLoader.h"
-#include "progression/menu/MenuSwitcher.h"
 
 engine::Ptr<TestTrackPopup> TestTrackPopup::Instance;
 engine::Ptr<BestTrackPopup> BestTrackPopup::Instance;
@@ -26,12 +25,8 @@ void SharedTrackPopup::Close() {
 }
 
 void SharedTrackPopup::PickCar() {
-  if (CarsGarageLoader* garage = CarsGarageLoader::Instance.get()) {
-    garage->SelectingCarForEnum = Kind();
-    garage->UnapplyCar();
-  }
   Close();
-  if (MenuSwitcher* menu = MenuSwitcher::Instance.get()) menu->SwitchSection(4);
+  if (CarsGarageLoader* garage = CarsGarageLoader::Instance.get()) garage->StartPicking(Kind());
 }
 
 SelectingCarFor TestTrackPopup::Kind() const { return SelectingCarFor::TestSTrack; }

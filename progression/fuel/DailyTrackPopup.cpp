@@ -3,7 +3,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "garage/CarsGarageLoader.h"
-#include "progression/menu/MenuSwitcher.h"
 
 void DailyTrackPopup::awake() {
   if (auto* b = _closeButton.get()) b->onClick().subscribe(*this, [this] { Close(); });
@@ -21,11 +20,7 @@ void DailyTrackPopup::Close() {
 }
 
 void DailyTrackPopup::PickCar() {
-  CarsGarageLoader* garage = CarsGarageLoader::Instance.get();
-  if (garage) {
-    garage->SelectingCarForEnum = _trackType == TrackType::Drift ? SelectingCarFor::FastDriftTrack : SelectingCarFor::FastRaceTrack;
-    garage->UnapplyCar();
-  }
   Close();
-  if (MenuSwitcher* menu = MenuSwitcher::Instance.get()) menu->SwitchSection(4);
+  if (CarsGarageLoader* garage = CarsGarageLoader::Instance.get())
+    garage->StartPicking(_trackType == TrackType::Drift ? SelectingCarFor::FastDriftTrack : SelectingCarFor::FastRaceTrack);
 }

@@ -1,0 +1,162 @@
+// The garage against the gameserver executable on loopback, pressed through the UI driver: the starter
+// car of a new player, a purchase refused and one paid for, an upgrade, Apply; then a second login from
+// an empty device store finds all of it, and the next run's car is set up at its upgraded total.
+#include <optional>
+#include <string>
+
+#include "app/AppTestSupport.h"
+#include "app/Scenes.h"
+#include "core/config/CarsContainer.h"
+#include "core/config/ConfigContainer.h"
+#include "core/profile/PlayerInventory.h"
+#include "core/profile/PlayerWallet.h"
+#include "core/server/ServerScript.h"
+#include "core/ui/MessagePanel.h"
+#include "engine/ui/UiDriver.h"
+#include "garage/CarsGarageLoader.h"
+#include "garage/ImprovementTracker.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "race/run/SpawnpointInjecter.h"
+#include "race/run/TrackDataBus.h"
+#include "server/Store.h"
+#include "server/testing/GameServerProcess.h"
+#include "vehicle/physics/OndrimaVehicleController.h"
+#include "vehicle/run/PlayerSetup.h"
+
+namespace {
+
+constexpr int kCourierVan = 2;  // 800 Bucks
+constexpr int kSummit = 16;     // 20,000 Bucks
+
+class GarageEndToEndTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(server.start());
+  }
+  // The device's player in the menu with nothing pending, on a fresh memory store.
+  void toMenu(const std::string& name) {
+    boot(writeConfig(server.baseUrl(), server.phrasePath, "garage-device", {}, name), "device");
+    engine::KeyValueStore::global().setInt("tutorial_finished", 1);
+    engine::KeyValueStore::global().setString("nickname", "Ace");
+    app->Start();
+    ASSERT_TRUE(runUntil([&] { return app->player().Done(); }));
+    ASSERT_TRUE(app->player().ReachedMenu());
+    settle();
+    ASSERT_TRUE(CarsGarageLoader::Instance);
+  }
+  void settle() {
+    ASSERT_TRUE(runUntil([] { return !GameApp::RequestsPending(); }));
+    for (int i = 0; i < 3; ++i) app->RunFrame();
+    ASSERT_TRUE(runUntil([] { return !GameApp::RequestsPending(); }));
+  }
+  bool press(const std::string& path) {
+    const bool pressed = engine::ui::click(path);
+    for (int i = 0; i < 2; ++i) app->RunFrame();
+    return pressed;
+  }
+  static std::string icon(int car) {
+    return std::string(Scenes::kGarageGrid) + "/" + ConfigContainer::GetConfigFile<CarsContainer>()->Cars[car].Name;
+  }
+  // What the server holds of the player: profile values, then per-car records.
+  server::Pairs everything() {
+    server::Store db(server.dbPath);
+    server::Pairs all = db.profile(ServerScript::PlayerID);
+    for (auto& p : db.cars(ServerScript::PlayerID)) all.push_back(p);
+    return all;
+  }
+  std::optional<std::string> stored(const std::string& key) {
+    for (const auto& [k, v] : everything())
+      if (k == key) return v;
+    return std::nullopt;
+  }
+
+  server::testing::GameServerProcess server{GAMESERVER_PATH};
+};
+
+}  // namespace
+
+TEST_F(GarageEndToEndTest, APurchaseUpgradeAndApplyComeBackOnTheNextDeviceAndDriveTheNextRun) {
+  toMenu("first.json");
+  CarsGarageLoader* garage = CarsGarageLoader::Instance.get();
+  auto& cars = ConfigContainer::GetConfigFile<CarsContainer>()->Cars;
+  ASSERT_EQ(garage->AppliedCar, &cars[CarsGarageLoader::kDefaultLastCar]);
+  EXPECT_EQ(stored("car"), "24");
+
+  // Too dear: the panel says so, and nothing reaches the server.
+  ASSERT_TRUE(press(Scenes::kGarageTab));
+  ASSERT_TRUE(press(icon(kSummit)));
+  const server::Pairs before = everything();
+  const int bucks = PlayerWallet::Instance->GetBucks();
+  ASSERT_LT(bucks, cars[kSummit].Price);
+  ASSERT_TRUE(engine::ui::click(Scenes::kGarageBuy));
+  EXPECT_TRUE(MessagePanel::Instance->_canvas->enabled());
+  settle();  // the headless player presses the panel's button: the shop's Bucks page
+  EXPECT_EQ(everything(), before);
+  EXPECT_EQ(PlayerWallet::Instance->GetBucks(), bucks);
+  EXPECT_FALSE(PlayerInventory::IsCarBought(kSummit));
+
+  // Funded, the player buys Courier Van, upgrades its speed, applies it and leaves the garage.
+  PlayerWallet::Instance->GiveBucks();
+  PlayerWallet::Instance->GiveNuts();
+  settle();
+  ASSERT_TRUE(press(Scenes::kGarageTab));
+  ASSERT_TRUE(press(icon(kCourierVan)));
+  ASSERT_TRUE(press(Scenes::kGarageBuy));
+  EXPECT_TRUE(PlayerInventory::IsCarBought(kCourierVan));
+  ASSERT_TRUE(press(Scenes::kGarageUpgrade));
+  ASSERT_TRUE(press(std::string(Scenes::kUpgradePage) + "/Speed/Improve/Button"));
+  EXPECT_EQ(cars[kCourierVan].CurrMaxSpeedStep, 1);
+  const int upgraded = cars[kCourierVan].UpgradedRating;
+  EXPECT_GT(upgraded, cars[kCourierVan].MaxSpeedSteps[0].Rating + cars[kCourierVan].ControlSteps[0].Rating +
+                          cars[kCourierVan].AccelerationSteps[0].Rating);
+  ASSERT_TRUE(press(std::string(Scenes::kUpgradePage) + "/Back"));
+  ASSERT_TRUE(press(Scenes::kGarageApply));
+  ASSERT_TRUE(press(Scenes::kHomeTab));
+  settle();
+  EXPECT_EQ(stored("car"), std::to_string(kCourierVan));
+  EXPECT_EQ(stored("bought_cars").value_or("").substr(kCourierVan, 1), "1");
+  EXPECT_EQ(stored("i" + std::to_string(kCourierVan)),
+            std::to_string(ImprovementTracker::SetStep(0, ImproveType::Speed, 1)));
+
+  // A second login from an empty store: owned, upgraded and applied.
+  app.reset();
+  ProcessState::Reset();
+  logs.clear();
+  toMenu("second.json");
+  garage = CarsGarageLoader::Instance.get();
+  auto& again = ConfigContainer::GetConfigFile<CarsContainer>()->Cars;
+  EXPECT_TRUE(PlayerInventory::IsCarBought(kCourierVan));
+  EXPECT_EQ(again[kCourierVan].CurrMaxSpeedStep, 1);
+  EXPECT_EQ(again[kCourierVan].UpgradedRating, upgraded);
+  ASSERT_EQ(garage->AppliedCar, &again[kCourierVan]);
+  EXPECT_EQ(TrackDataBus::Instance().Data.CarBus.CarRating, upgraded);
+
+  // The car set-up of a run (what a track scene holds: a spawn point and the set-up with its controls)
+  // spawns Courier Van with its curves at the upgraded total. Track scenes come with the run's screens.
+  {
+    engine::ConstructionScope scope;
+    auto& spawn = engine::GameObject::create("Spawn");
+    spawn.transform().setPosition({0, 0.7f, 0});
+    spawn.addComponent<SpawnpointInjecter>();
+    auto& hud = engine::GameObject::create("HUD");
+    auto& setup = engine::GameObject::create("PlayerSetup").addComponent<PlayerSetup>();
+    setup._steeringSlider = &engine::GameObject::createChild(hud, "SteeringSlider").addComponent<engine::Slider>();
+    setup._steeringButtons = {&engine::GameObject::createChild(hud, "Left"), &engine::GameObject::createChild(hud, "Right")};
+    setup._brakesButton = &engine::GameObject::createChild(hud, "Brake").addComponent<engine::RectTransform>();
+    setup._speedText = &engine::GameObject::createChild(hud, "Speed").addComponent<engine::Text>();
+  }
+  for (int i = 0; i < 3; ++i) app->RunFrame();
+  auto* controller = Tarvik::OndrimaVehicleController::Instance.get();
+  ASSERT_TRUE(controller && controller->CarConfig);
+  const CarBus& bus = TrackDataBus::Instance().Data.CarBus;
+  EXPECT_EQ(bus.Name, again[kCourierVan].Name);
+  EXPECT_EQ(bus.CarRating, upgraded);
+  const CarConfig& config = *controller->CarConfig;
+  const float r = static_cast<float>(upgraded);
+  EXPECT_FLOAT_EQ(config.MaxSpeed, config.MaxSpeedInitial.evaluate(r));
+  EXPECT_FLOAT_EQ(config.Acceleration, config.AccelerationInitial.evaluate(r));
+  EXPECT_FLOAT_EQ(config.MaxTurnAngle, config.MaxTurnAngleInitial.evaluate(r));
+}
