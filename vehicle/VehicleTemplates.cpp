@@ -1,6 +1,7 @@
 #include "vehicle/VehicleTemplates.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/EngineSound.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,6 +21,7 @@
 #include "vehicle/effects/CustomBodyFriction.h"
 #include "vehicle/effects/WheelSkid.h"
 #include "vehicle/physics/EngineSound.h"
+#include "vehicle/physics/EngineSoundBridge.h"
 #include "vehicle/physics/GearSystem.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/physics/VehicleBodyJoint.h"
@@ -32,6 +34,8 @@ void RegisterComponentTypes() {
   ComponentTypes::add<Tarvik::OndrimaVehicleController>("OndrimaVehicleController");
   ComponentTypes::add<Tarvik::GearSystem>("GearSystem");
   ComponentTypes::add<Tarvik::EngineSound>("EngineSound");
+  ComponentTypes::add<Tarvik::EngineSoundBridge>("EngineSoundBridge");
+  ComponentTypes::add<engine::EngineSoundSynth>("EngineSoundSynth");
   ComponentTypes::add<Tarvik::VehicleBodyJoint>("VehicleBodyJoint");
   ComponentTypes::add<Tarvik::WheelSkid>("WheelSkid");
   ComponentTypes::add<Tarvik::Skidmarks>("Skidmarks");

@@ -22,6 +22,14 @@ class EngineSoundSynth : public Component {
   float limiterRpmDrop = 400.0f;    // how far the limiter cuts below the maximum
   float limiterInterval = 0.06f;    // seconds between limiter cuts
 
+  template <class V>
+  void fields(V& v) {
+    v("maxRpm", maxRpm);
+    v("idleRpm", idleRpm);
+    v("minPitch", minPitch);
+    v("maxPitch", maxPitch);
+  }
+
   // The RPM heard after the limiter, and the pitch and volume it gives.
   float outputRpm() const { return outputRpm_; }
   float pitch() const { return pitch_; }

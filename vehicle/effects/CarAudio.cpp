@@ -8,6 +8,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 
 engine::Ptr<CarAudio> CarAudio::Instance;
 
@@ -26,18 +27,24 @@ std::string_view CarClipTypeName(CarClipType type) {
 
 void CarAudio::awake() { Instance = this; }
 
-engine::AudioSource* CarAudio::GetAudio(CarClipType type) const {
+engine::AudioSource* CarAudio::Find(CarClipType type) const {
   for (const auto& s : _sounds)
     if (s.Type == type) return s.Audio.get();
   return nullptr;
 }
 
+engine::AudioSource* CarAudio::GetAudio(CarClipType type) const {
+  engine::AudioSource* source = Find(type);
+  if (!source) engine::Log::error("CarAudio has no \"" + std::string(CarClipTypeName(type)) + "\" source");
+  return source;
+}
+
 void CarAudio::SetVolume(CarClipType type, float volume) {
-  if (auto* source = GetAudio(type)) source->setVolume(volume);
+  if (auto* source = Find(type)) source->setVolume(volume);
 }
 
 void CarAudio::Play(CarClipType type) {
-  engine::AudioSource* source = GetAudio(type == CarClipType::LightImpact ? CarClipType::Impact : type);
+  engine::AudioSource* source = Find(type == CarClipType::LightImpact ? CarClipType::Impact : type);
   if (!source) return;
   std::shared_ptr<engine::AudioClip> clip;
   if (auto* sounds = ConfigContainer::GetConfigFile<SoundsContainer>())
@@ -48,10 +55,10 @@ void CarAudio::Play(CarClipType type) {
 }
 
 void CarAudio::Stop(CarClipType type) {
-  if (auto* source = GetAudio(type); source && source->isPlaying()) source->stop();
+  if (auto* source = Find(type); source && source->isPlaying()) source->stop();
 }
 
 bool CarAudio::isPlaying(CarClipType type) const {
-  auto* source = GetAudio(type);
+  auto* source = Find(type);
   return source && source->isPlaying();
 }

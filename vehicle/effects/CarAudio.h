@@ -32,7 +32,7 @@ class CarAudio : public engine::Component {
     v("_sounds", _sounds);
   }
 
-  // The source of the first entry of that type; nullptr when there is none.
+  // The source of the first entry of that type; nullptr, with an error line, when there is none.
   engine::AudioSource* GetAudio(CarClipType type) const;
   void SetVolume(CarClipType type, float volume);
   // LightImpact plays on the Impact source, with a clip of its own set.
@@ -41,4 +41,7 @@ class CarAudio : public engine::Component {
   bool isPlaying(CarClipType type) const;
 
   void awake() override;
+
+ private:
+  engine::AudioSource* Find(CarClipType type) const;
 };

@@ -24,6 +24,8 @@ int GearSystem::GearFor(float speed, const std::array<int, 6>& gears) {
 
 void GearSystem::RecalculateGears() {
   float maxSpeed = 0;
+  // The controller's set-up asks before this component's start: take the controller here too.
+  if (!IsShadow && !vehicleController) vehicleController = getComponent<OndrimaVehicleController>();
   if (!IsShadow && vehicleController && vehicleController->CarConfig) maxSpeed = vehicleController->CarConfig->MaxSpeed;
   gears = GearThresholds(maxSpeed);
 }

@@ -119,6 +119,8 @@ bool OndrimaVehicleController::Init(engine::Slider* slider) {
     return false;
   }
   InitCarConfig();
+  // The thresholds follow the set as rated for this car, not the set's unrated top speed.
+  if (GearSystem) GearSystem->RecalculateGears();
 
   if (auto* refs = ConfigContainer::GetConfigFile<RecourcesReferencesContainer>())
     _turnedOnBackLightsMaterial = engine::AssetTable::resolveAs<engine::Material>(refs->TurnedOnBacklightsMaterial.path,
