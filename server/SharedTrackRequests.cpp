@@ -64,8 +64,8 @@ Reply jsonReply(const json& j) { return Reply{200, engine::jsonDump(j)}; }
 }  // namespace
 
 std::optional<std::string> checkTrackName(const std::string& name) {
-  if (name.size() > SharedTrackLimits::kMaxNameBytes) return "the name is longer than " +
-                                                              std::to_string(SharedTrackLimits::kMaxNameBytes) + " bytes";
+  if (name.size() > SharedTrackLimits::kMaxNameBytes)
+    return "the name is longer than " + std::to_string(SharedTrackLimits::kMaxNameBytes) + " bytes";
   if (!engine::TrackNames::isSafe(name)) return "the name cannot name a track file";
   return std::nullopt;
 }
@@ -160,8 +160,9 @@ void addSharedTrackRequests(GameServer& server) {
     auto cls = integerIn(r, "cls", 0, SharedTrackLimits::kMaxClass);
     const std::string* m = r.get("m");
     if (!owner || !tt || !cls || (m && *m != "top100")) return refuse(204, p, "\"owner\", \"tt\", \"cls\" or \"m\"");
-    auto t = store.pickTrack(p.id, static_cast<int>(*tt), static_cast<int>(*cls), m != nullptr,
-                             [&](std::int64_t n) { return std::uniform_int_distribution<std::int64_t>(0, n - 1)(*rng); });
+    auto t = store.pickTrack(p.id, static_cast<int>(*tt), static_cast<int>(*cls), m != nullptr, [&](std::int64_t n) {
+      return std::uniform_int_distribution<std::int64_t>(0, n - 1)(*rng);
+    });
     if (!t) return jsonReply(json{{"err", "empty"}});
     return jsonReply(trackRecord(store, *t, p));
   });

@@ -28,8 +28,8 @@ class SharedTrackServerTest : public GameServerTest {
     idA = std::to_string(a["id"].get<long long>());
   }
   engine::OptionalFields publication(const std::string& slot, engine::OptionalFields change = {}) {
-    engine::OptionalFields f = {{"player", idA}, {"slot", slot}, {"name", "Big Hill"}, {"data", kLevel},
-                                {"cls", "2"},    {"stadium", "1"}, {"tt", "0"},     {"tags", "easy,loop,jump"}};
+    engine::OptionalFields f = {{"player", idA}, {"slot", slot},   {"name", "Big Hill"}, {"data", kLevel},
+                                {"cls", "2"},    {"stadium", "1"}, {"tt", "0"},          {"tags", "easy,loop,jump"}};
     for (auto& [k, v] : change) {
       auto it = std::find_if(f.begin(), f.end(), [&](const auto& e) { return e.first == k; });
       if (it == f.end())
@@ -44,7 +44,8 @@ class SharedTrackServerTest : public GameServerTest {
     return reply == "error" ? json() : json::parse(reply);
   }
   json pick(const json& who, const std::string& tt, const std::string& cls, bool top100) {
-    engine::OptionalFields f = {{"owner", std::to_string(who["id"].get<long long>())}, {"slot", "0"}, {"tt", tt}, {"cls", cls}};
+    engine::OptionalFields f = {
+        {"owner", std::to_string(who["id"].get<long long>())}, {"slot", "0"}, {"tt", tt}, {"cls", cls}};
     if (top100) f.emplace_back("m", "top100");
     return json::parse(send(204, as(who, f)));
   }
@@ -108,8 +109,10 @@ TEST_F(SharedTrackServerTest, PicksSkipOwnVotedAndOtherClassesUntilEmpty) {
         break;
       }
       seen.insert(t["name"].get<std::string>());
-      EXPECT_EQ(send(205, as(b2, {{"owner", idA}, {"slot", std::to_string(t["slot"].get<int>())}, {"v", "1"}, {"vote", "-1"}})),
-                "ok");
+      EXPECT_EQ(
+          send(205,
+               as(b2, {{"owner", idA}, {"slot", std::to_string(t["slot"].get<int>())}, {"v", "1"}, {"vote", "-1"}})),
+          "ok");
     }
     EXPECT_EQ(seen, (std::set<std::string>{"Big Hill", "Any Car"})) << "top100 " << top100;
     EXPECT_EQ(pick(b2, "0", "2", top100)["err"], "empty") << "every track voted on";

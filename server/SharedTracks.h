@@ -10,11 +10,11 @@ namespace server {
 
 struct SharedTrackLimits {
   static constexpr std::size_t kMaxNameBytes = 64;
-  static constexpr std::size_t kMaxDataBytes = 256u << 10;        // the form's value cap
-  static constexpr std::size_t kMaxLevelTextBytes = 4u << 20;     // the inflated level text
+  static constexpr std::size_t kMaxDataBytes = 256u << 10;     // the form's value cap
+  static constexpr std::size_t kMaxLevelTextBytes = 4u << 20;  // the inflated level text
   static constexpr std::size_t kMaxTags = 3;
   static constexpr std::size_t kMaxTagBytes = 32;
-  static constexpr std::int64_t kMaxClass = 5;                    // C, B, A, S, X, ALL
+  static constexpr std::int64_t kMaxClass = 5;  // C, B, A, S, X, ALL
   // A track's id is the owner's id times ten plus the slot, inside 31 bits.
   static constexpr std::int64_t kMaxOwner = 214748364;
   static constexpr std::int64_t kMaxVersion = 2147483647;

@@ -18,8 +18,8 @@ std::string codeOf(const engine::Bytes& payload) {
 std::optional<engine::Bytes> payloadOf(std::string_view code, std::size_t size, const char* kind) {
   auto bytes = engine::base64Decode(code);
   if (!bytes || bytes->size() != size) {
-    engine::Log::error(std::string("Aborting deeplink execution. Bad ") + kind + " code: " +
-                       std::string(code.substr(0, 64)));
+    engine::Log::error(std::string("Aborting deeplink execution. Bad ") + kind +
+                       " code: " + std::string(code.substr(0, 64)));
     return std::nullopt;
   }
   return bytes;
@@ -53,8 +53,10 @@ std::string DeepLinkBuilder::BuildDeepLink(DeepLinkCase deepLinkCase, std::span<
     return link;
   }
   switch (deepLinkCase) {
-    case DeepLinkCase::Map: return link + "/map?c=" + EncodeMap(paramData[0], paramData[1]);
-    case DeepLinkCase::ShareDuel: return link + "/duel?c=" + EncodeDuel(paramData[0], paramData[1], paramData[2]);
+    case DeepLinkCase::Map:
+      return link + "/map?c=" + EncodeMap(paramData[0], paramData[1]);
+    case DeepLinkCase::ShareDuel:
+      return link + "/duel?c=" + EncodeDuel(paramData[0], paramData[1], paramData[2]);
   }
   return link;
 }
@@ -71,8 +73,10 @@ std::optional<DeepLinkBuilder::MapCode> DeepLinkBuilder::DecodeMap(std::string_v
 
 std::optional<DeepLinkBuilder::DuelCode> DeepLinkBuilder::DecodeDuel(std::string_view code) {
   std::string padded(code);
-  if (padded.size() == 14) padded += "==";
-  else if (padded.size() == 15) padded += "=";
+  if (padded.size() == 14)
+    padded += "==";
+  else if (padded.size() == 15)
+    padded += "=";
   auto bytes = payloadOf(padded, kDuelPayload, "duel");
   if (!bytes) return std::nullopt;
   engine::BinaryReader r(*bytes);
@@ -113,7 +117,10 @@ std::optional<DeepLinkBuilder::ShareCodeParts> DeepLinkBuilder::ParseShareCode(s
   if (code.empty()) return std::nullopt;
   std::uint64_t n = 0;
   for (char c : code) {
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
     if (digit < 0) return std::nullopt;
     n = n * 16 + static_cast<std::uint64_t>(digit);
     if (n > 2147483647u) return std::nullopt;

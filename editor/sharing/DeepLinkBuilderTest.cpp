@@ -1,5 +1,3 @@
-#include "editor/sharing/DeepLinkBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/sharing/DeepLinkBuilder.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Settings.h"
 
@@ -67,19 +66,21 @@ TEST_F(DeepLinkBuilderTest, BadCodesAreRefused) {
   };
   const Case cases[] = {
       {"", false},
-      {"0gQAAAM", false},           // 7 characters
-      {"0gQAAAMAAA==", false},      // 7 bytes
-      {"0gQA*AMA", false},          // not Base64
-      {"KgAAANIEAAADAA", false},    // a duel code in a map link
-      {"0gQAAAMA", true},           // a map code in a duel link
-      {"KgAAANIEAAADA", true},      // 13 characters
-      {"KgAAANIEAAADAAB", true},    // 15 characters: 11 bytes
-      {"KgAAANIEAAADAAAA", true},   // 12 bytes
+      {"0gQAAAM", false},          // 7 characters
+      {"0gQAAAMAAA==", false},     // 7 bytes
+      {"0gQA*AMA", false},         // not Base64
+      {"KgAAANIEAAADAA", false},   // a duel code in a map link
+      {"0gQAAAMA", true},          // a map code in a duel link
+      {"KgAAANIEAAADA", true},     // 13 characters
+      {"KgAAANIEAAADAAB", true},   // 15 characters: 11 bytes
+      {"KgAAANIEAAADAAAA", true},  // 12 bytes
       {"KgAAANIE%AADAA", true},
   };
   for (const Case& c : cases) {
-    if (c.duel) EXPECT_FALSE(DeepLinkBuilder::DecodeDuel(c.code)) << c.code;
-    else EXPECT_FALSE(DeepLinkBuilder::DecodeMap(c.code)) << c.code;
+    if (c.duel)
+      EXPECT_FALSE(DeepLinkBuilder::DecodeDuel(c.code)) << c.code;
+    else
+      EXPECT_FALSE(DeepLinkBuilder::DecodeMap(c.code)) << c.code;
   }
 }
 
@@ -98,12 +99,14 @@ TEST_F(DeepLinkBuilderTest, ShareCodesBothWays) {
   };
   using P = std::pair<std::string, std::string>;
   const Case cases[] = {
-      {"3037", P{"1234", "3"}},  {"3037", P{"1234", "3"}},   {" 3037\t", P{"1234", "3"}},
-      {"46", P{"7", "0"}},       {"2e", P{"4", "6"}},         {"2E", P{"4", "6"}},
-      {"5", P{"", "5"}},         {"7FFFFFFF", P{"214748364", "7"}},
-      {"80000000", std::nullopt}, {"FFFFFFFFFF", std::nullopt}, {"G", std::nullopt},
-      {"", std::nullopt},        {"  ", std::nullopt},        {"30 37", std::nullopt},
-      {"-1", std::nullopt},      {"0x46", std::nullopt},
+      {"3037", P{"1234", "3"}},    {"3037", P{"1234", "3"}},
+      {" 3037\t", P{"1234", "3"}}, {"46", P{"7", "0"}},
+      {"2e", P{"4", "6"}},         {"2E", P{"4", "6"}},
+      {"5", P{"", "5"}},           {"7FFFFFFF", P{"214748364", "7"}},
+      {"80000000", std::nullopt},  {"FFFFFFFFFF", std::nullopt},
+      {"G", std::nullopt},         {"", std::nullopt},
+      {"  ", std::nullopt},        {"30 37", std::nullopt},
+      {"-1", std::nullopt},        {"0x46", std::nullopt},
   };
   for (const Case& c : cases) {
     auto parts = DeepLinkBuilder::ParseShareCode(c.code);

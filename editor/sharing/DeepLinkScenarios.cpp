@@ -54,7 +54,8 @@ void DeepLinkScenarios::RequestTrack(const std::string& owner, const std::string
                                      std::optional<std::string> duelPlayer, bool enableRating) {
   ServerScript* client = ServerScript::Instance.get();
   if (!client) {
-    engine::Log::error("DeepLinkScenarios: no server client, the shared track " + owner + "/" + slot + " is not fetched");
+    engine::Log::error("DeepLinkScenarios: no server client, the shared track " + owner + "/" + slot +
+                       " is not fetched");
     return;
   }
   client->Request(kRequestSharedTrack, ServerFields{{"owner", owner}, {"slot", slot}},

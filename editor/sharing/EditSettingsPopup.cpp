@@ -87,9 +87,8 @@ void EditSettingsPopup::Init(engine::Component&) {
     LE_LogicLevel::Config config;
     config.m_isRemoveDuplicatesOnSave = false;
     _menuLevelLogic = std::make_unique<LE_LogicLevel>(std::move(config));
-    saveListener_ = LE_EventInterface::OnSave.subscribe(*this, [this](const LE_SaveEvent& e) {
-      onSave(e.SavedLevelData, e.SavedLevelMeta, e.RemovedDuplicatesCount);
-    });
+    saveListener_ = LE_EventInterface::OnSave.subscribe(
+        *this, [this](const LE_SaveEvent& e) { onSave(e.SavedLevelData, e.SavedLevelMeta, e.RemovedDuplicatesCount); });
   }
 }
 

@@ -26,7 +26,8 @@ CarRatingLetter LoadSafeCustomData(const engine::Bytes& meta) {
   auto json = LevelBlocks::readSafeCustomData(meta);
   auto safe = json ? LE_LevelDatabase_Default::ParseSafeCustomData(*json) : std::nullopt;
   if (!safe) {
-    engine::Log::error(std::string(ErrorMessagedCfg::FailedToLoadServerTrackMeta) + "no class letter 16 bytes before the end");
+    engine::Log::error(std::string(ErrorMessagedCfg::FailedToLoadServerTrackMeta) +
+                       "no class letter 16 bytes before the end");
     return CarRatingLetter::C;
   }
   return safe->CarRating;
@@ -103,7 +104,8 @@ void ServerTrackLoader::LoadTrackFromServer(ServerTrackData serverData, std::opt
 void ServerTrackLoader::LoadBiomeScene() {
   LoadingScreen* screen = LoadingScreen::Instance.get();
   if (!screen) {
-    engine::Log::error("ServerTrackLoader: no loading screen to open the track " + TrackDataBus::Instance().Data.TrackName);
+    engine::Log::error("ServerTrackLoader: no loading screen to open the track " +
+                       TrackDataBus::Instance().Data.TrackName);
     return;
   }
   screen->LoadTrackHere(ExampleGame_Editor::GetTrackName(TrackDataBus::Instance().Data.CustomData.BiomeType));

@@ -17,12 +17,12 @@ class ServerTrackLoader {
 
   struct ServerTrackData {
     std::string TrackName;
-    std::string PlayerName;    // the author's name
-    std::string TrackVersion;  // decimal text
-    std::string Owner;         // the owner's player id, decimal text
-    std::string Slot;          // the owner's slot number, text
+    std::string PlayerName;                 // the author's name
+    std::string TrackVersion;               // decimal text
+    std::string Owner;                      // the owner's player id, decimal text
+    std::string Slot;                       // the owner's slot number, text
     std::vector<engine::Bytes> ServerData;  // 0: DATA block, 1: META block
-    std::string Vote;          // the player's earlier vote; empty when none
+    std::string Vote;                       // the player's earlier vote; empty when none
   };
 
   static ServerTrackData GetLastSTD() { return _std; }

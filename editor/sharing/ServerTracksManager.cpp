@@ -59,7 +59,8 @@ void ServerTracksManager::CheckForMissingTracks() {
     engine::Log::info("Found missing shared track: " + name);
     if (!client) continue;
     int slot = _filledSlots[i];
-    client->Request(202, ServerFields{{"slot", std::to_string(slot)}, {"owner", std::to_string(ServerScript::PlayerID)}},
+    client->Request(202,
+                    ServerFields{{"slot", std::to_string(slot)}, {"owner", std::to_string(ServerScript::PlayerID)}},
                     [slot](const std::string& reply) { WriteBackTrack(slot, reply); });
   }
 }

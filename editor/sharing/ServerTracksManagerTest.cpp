@@ -1,10 +1,9 @@
-#include "editor/sharing/ServerTracksManager.h"
-
 #include <filesystem>
 #include <fstream>
 
 #include "core/data/DataUtils.h"
 #include "core/startup/GameTestFixture.h"
+#include "editor/sharing/ServerTracksManager.h"
 #include "engine/storage/Files.h"
 
 namespace {
@@ -85,8 +84,12 @@ TEST_F(ServerTracksManagerTest, LowestFreeSlotUnderTheCappedCount) {
     std::vector<int> filled;
     int free;
   };
-  for (const Case& c : std::vector<Case>{{3, {0, 2}, 1}, {3, {0, 1, 2}, -1}, {0, {}, -1}, {3, {}, 0},
-                                         {3, {1, 2, 5}, -1}, {12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1}}) {
+  for (const Case& c : std::vector<Case>{{3, {0, 2}, 1},
+                                         {3, {0, 1, 2}, -1},
+                                         {0, {}, -1},
+                                         {3, {}, 0},
+                                         {3, {1, 2, 5}, -1},
+                                         {12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1}}) {
     ServerTracksManager m;
     m.SetAvTracks(c.count);
     m._filledSlots = c.filled;

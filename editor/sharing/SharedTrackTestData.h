@@ -26,8 +26,8 @@ inline std::string SharedTrackText(BiomeType biome, TrackType type, CarRatingLet
 // A car list with one free car of each letter C to X, so a shared track of any class finds its car.
 inline std::shared_ptr<CarsContainer> SharedTrackTestCars() {
   auto cc = std::make_shared<CarsContainer>();
-  for (CarRatingLetter letter : {CarRatingLetter::C, CarRatingLetter::B, CarRatingLetter::A, CarRatingLetter::S,
-                                 CarRatingLetter::X}) {
+  for (CarRatingLetter letter :
+       {CarRatingLetter::C, CarRatingLetter::B, CarRatingLetter::A, CarRatingLetter::S, CarRatingLetter::X}) {
     Car car;
     car.Name = std::string("Car") + ToString(letter);
     car.RatingLetter = ToString(letter);

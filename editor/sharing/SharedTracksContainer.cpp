@@ -119,13 +119,13 @@ void RateSharedTrack::Show() {
   dialog->LocalizeButtons("like", "dislike");
   // The close button leaves the track to be rated at the next prompt.
   dialog->Open(
-      MessageYesNoPanel::MessageYesNoType::RateSharedTrack, [kept] { Like(kept); }, [kept] { Dislike(kept); },
-      [] {});
+      MessageYesNoPanel::MessageYesNoType::RateSharedTrack, [kept] { Like(kept); }, [kept] { Dislike(kept); }, [] {});
 }
 
 void RateSharedTrack::Result(int vote, const ServerTrackLoader::ServerTrackData& std) {
   if (ServerScript* client = ServerScript::Instance.get())
-    client->Request(205, ServerFields{{"owner", std.Owner}, {"slot", std.Slot}, {"v", std.TrackVersion},
-                                      {"vote", std::to_string(vote)}});
+    client->Request(
+        205, ServerFields{
+                 {"owner", std.Owner}, {"slot", std.Slot}, {"v", std.TrackVersion}, {"vote", std::to_string(vote)}});
   RateSharedTrackDataBus::STD = ServerTrackLoader::ServerTrackData{};
 }

@@ -1,8 +1,7 @@
-#include "editor/sharing/SlotsFile.h"
-
 #include <gtest/gtest.h>
 
 #include "core/startup/GameTestFixture.h"
+#include "editor/sharing/SlotsFile.h"
 
 TEST(SlotsFileTest, EntriesAreFoundAddedAndRemovedWhole) {
   struct FindCase {

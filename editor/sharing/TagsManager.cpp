@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/localization/Localize.h"
-#include "engine/ui/Unicode.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Unicode.h"
 
-void TrackTagHolder::start() {
+void TrackTagHolder::awake() {
   if (!_tagsManager) _tagsManager = engine::findObjectOfType<TagsManager>(true);
   if (auto* label = _label.get()) label->text = "#" + engine::ui::toUpper(Localize::T(TAG));
   if (auto* b = _button.get()) b->onClick().subscribe(*this, [this] { SelectTag(); });
@@ -33,9 +33,7 @@ void TagsManager::update() {
   if (auto* b = _contBtn.get()) b->setInteractable(CanContinue());
 }
 
-bool TagsManager::CanContinue() const {
-  return _difficultyTag && _additionalTags.size() == 2;
-}
+bool TagsManager::CanContinue() const { return _difficultyTag && _additionalTags.size() == 2; }
 
 void TagsManager::Open() {
   if (auto* w = _window.get()) w->setActive(true);

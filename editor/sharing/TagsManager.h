@@ -28,7 +28,7 @@ class TrackTagHolder : public engine::Component {
   engine::Ptr<engine::Button> _button;
   engine::Ptr<TagsManager> _tagsManager;
 
-  void start() override;
+  void awake() override;
   bool IsSelected() const { return _isSelected; }
   // The button: the picker decides.
   void SelectTag();
