@@ -16,6 +16,7 @@
 #include "core/ui/MessagePanel.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/device/Device.h"
 #include "engine/input/Devices.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,6 +26,8 @@
 #include "garage/CarsGarageLoader.h"
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
+#include "race/ghosts/ShadowsSpawner.h"
+#include "race/records/SaveLoadSystem.h"
 #include "race/run/CarStartTimer.h"
 #include "race/run/CheckpointTimer.h"
 #include "race/run/TrackDataBus.h"
@@ -55,6 +58,7 @@ HeadlessPlayer::~HeadlessPlayer() { engine::Log::removeReceiver(logReceiver_); }
 void HeadlessPlayer::PlayMainRoad(std::vector<int> careerTracks) {
   mainRoad_ = true;
   careerTracks_ = std::move(careerTracks);
+  linkPending_ = !engine::Device::launchLink().empty();
 }
 
 void HeadlessPlayer::note(std::string line) { story_.push_back(std::move(line)); }
@@ -119,7 +123,8 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   if (sceneName != Scenes::kTrackDayScene && sceneName != Scenes::kTrackNightScene) {
     if (driver_) driver_->Stop();
     runStartedAt_ = -1;
-    runNoted_ = leftResults_ = wentLive_ = false;
+    runNoted_ = leftResults_ = wentLive_ = savedNoted_ = false;
+    ghosts_.clear();
     return false;
   }
   if (!driver_) {
@@ -131,6 +136,12 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   if (runStartedAt_ < 0) {
     runStartedAt_ = engine::Time::time();
     runPatienceFrom_ = engine::Time::unscaledTime();  // a paused game counts too
+    const TrackData& run = TrackDataBus::Instance().Data;
+    if (linkPending_ && run.TrackLoaderCaller == TrackLoaderCaller::CustomTracks) {
+      linkPending_ = false;
+      note("the link opened " + run.TrackName +
+           (run.DuelPlayerID.empty() ? std::string() : " for a duel against player " + run.DuelPlayerID));
+    }
   }
   if (engine::Time::unscaledTime() - runPatienceFrom_ > kRunPatience) {
     note("gave up: the run on " + TrackDataBus::Instance().Data.TrackName + " did not finish");
@@ -143,7 +154,10 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
       engine::ui::click(play);
 
   CarStartTimer* timer = CarStartTimer::Instance.get();
-  if (timer && timer->TimeWorking()) wentLive_ = true;
+  if (timer && timer->TimeWorking() && !wentLive_) {
+    wentLive_ = true;
+    noteGhosts();
+  }
   // A run ends only after its "GO": a flag left from before is no finish of this run.
   if (FinishScreen::TrackFinished && wentLive_) {
     driver_->Stop();
@@ -156,6 +170,8 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
       result.drift = run.CustomData.TrackType != TrackType::Race;
       result.result = screen->CurResults();
       result.took = engine::Time::time() - runStartedAt_;
+      result.duelPlayer = run.DuelPlayerID;
+      result.ghosts = ghosts_;
       for (auto* cp : engine::findObjectsOfType<CheckpointTimer>(true))
         if (cp->IsStoped()) result.splits.push_back(cp->GetCrossedTime());
       std::sort(result.splits.begin(), result.splits.end());
@@ -169,6 +185,10 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
       }
       note(line);
       runs_.push_back(std::move(result));
+    }
+    if (FinishScreen::ShowingScreen && !savedNoted_ && runNoted_) {
+      savedNoted_ = true;
+      noteSave(runs_.back());
     }
     // Career runs show their results: back to the menu for the next level.
     if (FinishScreen::ShowingScreen && !leftResults_ && engine::ui::click(Scenes::kFinishMenuButton)) leftResults_ = true;
@@ -191,7 +211,50 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   return true;
 }
 
+void HeadlessPlayer::noteGhosts() {
+  const TrackData& run = TrackDataBus::Instance().Data;
+  ShadowsSpawner* spawner = ShadowsSpawner::Instance.get();
+  const std::size_t spawned = spawner ? spawner->_spawnedShadows.size() : 0;
+  // Only fast races and shared or linked tracks race other players' runs.
+  const bool players = run.TrackLoaderCaller == TrackLoaderCaller::Daily || run.TrackLoaderCaller == TrackLoaderCaller::CustomTracks;
+  ghosts_.clear();
+  if (players && SaveLoadSystem::LoadedPlayers)
+    for (const TrackSaveRun& player : *SaveLoadSystem::LoadedPlayers)
+      if (ghosts_.size() < spawned) ghosts_.push_back(player.Name);
+  if (ghosts_.empty()) {
+    if (!run.DuelPlayerID.empty()) note("the duel has no ghost of player " + run.DuelPlayerID + " to race");
+    return;
+  }
+  std::string line = "racing the ghost";
+  for (std::size_t i = 0; i < ghosts_.size(); ++i) {
+    const TrackSaveRun& player = (*SaveLoadSystem::LoadedPlayers)[i];
+    line += (i == 0 ? " of " : ", ") + player.Name + " (" +
+            (run.CustomData.TrackType == TrackType::Race ? engine::text::timeText(player.Record)
+                                                         : std::to_string(static_cast<long>(player.Record)) + " points") +
+            ")";
+  }
+  note(line + " from the server");
+}
+
+void HeadlessPlayer::noteSave(RunResult& result) {
+  const TrackData& run = TrackDataBus::Instance().Data;
+  result.newBest = SaveLoadSystem::CurrentRun.EntryRole == EntryRole::Record;
+  const bool race = run.CustomData.TrackType == TrackType::Race;
+  if (!result.newBest) {
+    const float best = SaveLoadSystem::SavedRun ? SaveLoadSystem::SavedRun->Record : 0.0f;
+    note("not better than the best on " + result.track + " (" +
+         (race ? engine::text::timeText(best) : std::to_string(static_cast<long>(best)) + " points") + ")");
+    return;
+  }
+  std::string line = "a new best on " + result.track;
+  if (run.TrackLoaderCaller != TrackLoaderCaller::Daily) line += ": saved in its record file";
+  if (run.TrackMenuCaller == MenuCaller::Carrier) line += race ? ", sent with its ghost to the server" : ", sent to the server";
+  note(line);
+}
+
 bool HeadlessPlayer::launchCareer() {
+  // A link opens its own run from the menu: the career waits for it.
+  if (linkPending_) return false;
   if (nextCareer_ >= careerTracks_.size()) return true;
   LocalLevelPopup* popup = LocalLevelPopup::Instance.get();
   auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();

@@ -35,10 +35,14 @@ class HeadlessPlayer {
     float result = 0;           // race: seconds; drift: points
     std::vector<float> splits;  // s, at each checkpoint in the order crossed
     float took = 0;             // s of game time from the run scene's first frame to the finish
+    std::string duelPlayer;     // the player id a duel link raced against; empty otherwise
+    std::vector<std::string> ghosts;  // the downloaded players whose ghosts drove beside, by name
+    bool newBest = false;       // the save took it as the track's best (and, from the career side, sent it)
   };
 
   explicit HeadlessPlayer(std::string nickname, bool garageTour = false);
   // The main road: runs on, through the tutorial, then launches these career levels (track ids) in turn.
+  // When the game was opened by a share link, the run the link opens comes first, once the menu is up.
   void PlayMainRoad(std::vector<int> careerTracks);
   ~HeadlessPlayer();
   HeadlessPlayer(const HeadlessPlayer&) = delete;
@@ -67,6 +71,10 @@ class HeadlessPlayer {
   bool playRun(const std::string& sceneName);
   // In the menu with nothing left to answer: launches the next career level; true when none is left.
   bool launchCareer();
+  // At "GO": the downloaded players' ghosts the run races.
+  void noteGhosts();
+  // Once the results show: whether the save took the run as the best.
+  void noteSave(RunResult& result);
 
   std::string nickname_;
   std::vector<std::string> story_;
@@ -94,6 +102,9 @@ class HeadlessPlayer {
   bool careerOpened_ = false;
   std::unique_ptr<HeadlessDriver> driver_;
   bool runNoted_ = false;
+  bool savedNoted_ = false;   // the save's outcome is noted
+  bool linkPending_ = false;  // opened by a link whose run has not begun yet
+  std::vector<std::string> ghosts_;  // the downloaded players' ghosts of the current run
   bool leftResults_ = false;  // pressed the results' menu button
   bool wentLive_ = false;     // the run has seen its "GO"
   float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)

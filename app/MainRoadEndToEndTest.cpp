@@ -1,12 +1,70 @@
 // The game's main road against the gameserver executable on loopback: a new player from a fresh data
 // folder through the start-up and the tutorial run to the menu, then every shipped career track launched
 // from its career popup and driven to its finish by the headless player, through the keyboard only.
+// Then a second device (another device id, its own data folder) opens the first player's duel link on
+// the first career track and races that run's ghost, downloaded from the server.
+#include <cmath>
+
 #include "app/AppTestSupport.h"
+#include "core/server/ServerScript.h"
+#include "editor/sharing/DeepLinkBuilder.h"
+#include "engine/physics/Collider.h"
+#include "engine/runtime/Settings.h"
+#include "engine/scene/Transform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "progression/Tutorial.h"
+#include "race/ghosts/ShadowsSpawner.h"
+#include "race/records/CheckpointRecord.h"
+#include "race/records/SaveLoadSystem.h"
+#include "race/run/CheckpointTimer.h"
 #include "server/testing/GameServerProcess.h"
+#include "vehicle/run/CheckpointDetector.h"
 
 namespace {
+
+// Where a ghost passes the checkpoints of its run, in its own playback time: the moment its pose, as it
+// plays, brings the player car's checkpoint trigger (half its length ahead of the car) to the near face
+// of a checkpoint's box, as the crossing of a player's car is taken. Ghosts set off no trigger.
+class GhostWatch {
+ public:
+  // After each frame.
+  void Sample() {
+    ShadowsSpawner* spawner = ShadowsSpawner::Instance.get();
+    ShadowRunnerScript* ghost = spawner && !spawner->_spawnedShadows.empty() ? spawner->_spawnedShadows.front().get() : nullptr;
+    if (!ghost) return;
+    if (recorded.empty() && SaveLoadSystem::LoadedPlayers && !SaveLoadSystem::LoadedPlayers->empty())
+      recorded = SaveLoadSystem::LoadedPlayers->front().Checkpoints;
+    float reachAhead = 0;
+    if (CheckpointDetector* detector = CheckpointDetector::Instance.get())
+      if (auto* box = detector->getComponent<engine::BoxCollider>()) reachAhead = box->size().z / 2;
+    const float t = ghost->GetLastTime();
+    const engine::Vector3 p = ghost->transform().position();
+    for (CheckpointTimer* cp : engine::findObjectsOfType<CheckpointTimer>(true)) {
+      auto* box = cp->getComponent<engine::BoxCollider>();
+      if (!box) continue;
+      const engine::Vector3 local = cp->transform().inverseTransformPoint(p) - box->center();
+      const float reach = box->size().z / 2 + reachAhead;
+      const float z = std::abs(local.z);
+      const bool across = std::abs(local.x) <= box->size().x / 2 + reachAhead;
+      auto& [before, was] = last_[cp];
+      const float key = CheckpointRecord::PositionKey(cp->transform().position());
+      if (was && across && before.second > reach && z <= reach && !passed.count(key))
+        passed[key] = before.first + (t - before.first) * (before.second - reach) / (before.second - z);
+      before = {t, z};
+      was = true;
+    }
+  }
+  std::string Passed() const {
+    std::string text = "passed:";
+    for (auto [key, time] : passed) text += " " + std::to_string(key) + " at " + std::to_string(time) + " s;";
+    return text;
+  }
+  std::vector<Checkpoint> recorded;  // the downloaded run's splits
+  std::map<float, float> passed;     // checkpoint key: the ghost's time there
+
+ private:
+  std::map<CheckpointTimer*, std::pair<std::pair<float, float>, bool>> last_;
+};
 
 class MainRoadEndToEndTest : public AppTest {
  protected:
@@ -72,6 +130,54 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
     }
   }
   EXPECT_EQ(activeScene(), "MenuScene") << "the road ends back in the menu";
+
+  // The second device: a new player who opens the first one's duel link on CUP1_1 (owner 0, track 1).
+  const int first = ServerScript::PlayerID;
+  ASSERT_GT(first, 0);
+  const HeadlessPlayer::RunResult firstRun = runs[1];
+  const int ids[] = {first, 0, 1};
+  const std::string kLinkBase = R"("shareLinkBase": "https://cargame.example",)";
+  engine::Settings::global().set("shareLinkBase", "https://cargame.example");
+  const std::string link = DeepLinkBuilder::BuildDeepLink(DeepLinkCase::ShareDuel, ids);
+  app.reset();
+  ProcessState::Reset();
+  engine::Device::reset();
+  GameOptions second;
+  second.headless = true;
+  second.mainRoad = true;
+  second.link = link;
+  boot(writeConfig(server.baseUrl(), server.phrasePath, "duel-device", kLinkBase, "game2.json"), "data2", true, second);
+  app->Start();
+  GhostWatch watch;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        watch.Sample();
+        return app->player().Done();
+      },
+      600));
+  std::printf("%s", story().c_str());
+  ASSERT_FALSE(app->player().GaveUp()) << story();
+  EXPECT_NE(ServerScript::PlayerID, first) << "another player";
+  const auto& duelRuns = app->player().Runs();
+  ASSERT_EQ(duelRuns.size(), 2u) << "the tutorial, then the duel\n" << story();
+  const HeadlessPlayer::RunResult& duel = duelRuns[1];
+  EXPECT_EQ(duel.track, "CUP1_1");
+  EXPECT_EQ(duel.duelPlayer, std::to_string(first));
+  EXPECT_EQ(duel.ghosts, std::vector<std::string>{"Driver"}) << "the first player's ghost, by its nickname";
+  EXPECT_TRUE(duel.newBest) << "the first finish on this device";
+
+  // The ghost passes each checkpoint within 0.2 s of the split its run recorded.
+  ASSERT_EQ(watch.recorded.size(), firstRun.splits.size()) << "the downloaded run holds every split";
+  for (std::size_t i = 0; i < watch.recorded.size(); ++i) {
+    const Checkpoint& split = watch.recorded[i];
+    EXPECT_NEAR(split.LastRecord, firstRun.splits[i], 0.01f) << "split " << i << " as the first device took it";
+    // Keys travel as their whole part.
+    auto at = watch.passed.lower_bound(split.PositionMag);
+    ASSERT_TRUE(at != watch.passed.end() && at->first < split.PositionMag + 1)
+        << "the ghost passed no checkpoint at the key " << split.PositionMag << "\n" << watch.Passed();
+    std::printf("checkpoint %zu: split %.2f s, ghost %.2f s\n", i, split.LastRecord, at->second);
+    EXPECT_NEAR(at->second, split.LastRecord, 0.2f) << "checkpoint " << i;
+  }
 }
 
 }  // namespace

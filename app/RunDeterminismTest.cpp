@@ -1,7 +1,8 @@
 // A new player's tutorial run on the shipped tutorial track, driven by keys, with the server's replies on
 // the fake transport (each request answered in the frame it is sent): the frame of the finish, the finish
 // time, the splits and the run record come out the same bit for bit in every build, against a digest fixed
-// here that the plain and the sanitized build must both reach. A change that moves the run (the car's
+// here that the plain and the sanitized build must both reach; so do the ghost's bytes as the recorder
+// holds them at the finish line (what the save would send). A change that moves the run (the car's
 // handling, the track, the run systems' order) changes the digest: check the new run is sound, then write
 // its digest here.
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiDriver.h"
+#include "race/ghosts/ShadowRunnerRecorder.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/CarStartTimer.h"
 #include "race/run/CheckpointTimer.h"
@@ -98,6 +100,18 @@ TEST_F(RunDeterminismTest, TheTutorialRunOnItsShippedTrackComesOutTheSameInEvery
   const std::string digest = engine::md5Hex(text);
   std::printf("finish %.3f s, %zu splits, %ld frames, digest %s\n", finish, splits.size(), frames, digest.c_str());
   EXPECT_EQ(digest, "1356b778e60aa6f556190a8bfde92226") << text;
+
+  // The ghost: header and the frames written from "GO" to the finish.
+  ShadowRunnerRecorder* recorder = ShadowRunnerRecorder::instance.get();
+  ASSERT_NE(recorder, nullptr) << "race tracks record a ghost";
+  const auto& bytes = recorder->GetShadowBytes();
+  ASSERT_GE(recorder->dataPos, 5);
+  ASSERT_LE(static_cast<std::size_t>(recorder->dataPos), bytes.size());
+  const std::vector<std::uint8_t> ghost(bytes.begin(), bytes.begin() + recorder->dataPos);
+  EXPECT_GE(ghost.size(), 5 + 10 * static_cast<std::size_t>(finish * bytes[1])) << "a frame for each step of the rate";
+  const std::string ghostDigest = engine::md5Hex(engine::ByteView(ghost));
+  std::printf("ghost %zu bytes, %d frames, digest %s\n", ghost.size(), recorder->curFrame, ghostDigest.c_str());
+  EXPECT_EQ(ghostDigest, "60963cc1f182b67274afe6b2890d64e9") << "nitro uses: " << recorder->CollectNitroUseStr();
 
   // Then, as always, the tutorial ends in the menu and the server hears it was finished.
   auto told = [this] {

@@ -11,14 +11,18 @@
 
 int main(int argc, char** argv) {
   GameOptions options;
-  // The game's main road: start-up, the tutorial, the menu, then the first career track.
+  // The game's main road: start-up, the tutorial, the menu, a tour of the garage, then the first career
+  // track; opened by a link, the link's run in place of both unless --career asks for a track.
   options.mainRoad = true;
-  options.careerTracks = {1};
-  options.garageTour = true;
   std::string error;
   if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
     std::cerr << "game: " << error << "\n" << CommandLine::kUsage << "\n";
     return 2;
+  }
+  // The garage tour too, which a link's run would cut short.
+  if (options.link.empty()) {
+    if (options.careerTracks.empty()) options.careerTracks = {1};
+    options.garageTour = true;
   }
   GameApp app(options);
   if (!app.WindowError().empty()) {

@@ -60,7 +60,13 @@ Reply refuse(int code, const Player& p, const std::string& why) {
 Reply keepIfBetter(Store& store, const StoredRun& run) {
   auto stored = store.run(run.player, run.owner, run.slot, run.version, run.kind);
   bool better = !stored || (run.kind == 0 ? run.record < stored->record : run.record > stored->record);
-  if (better) store.transaction([&] { store.putRun(run); });
+  if (better) {
+    store.transaction([&] { store.putRun(run); });
+    engine::Log::info("gameserver: stored the " + std::string(run.kind == 0 ? "race run" : "drift score") + " " +
+                      run.recordText + " of player " + std::to_string(run.player) + " on track " +
+                      std::to_string(run.owner) + "/" + std::to_string(run.slot) + " v" + std::to_string(run.version) +
+                      (run.kind == 0 ? " with its ghost (" + std::to_string(run.data.size()) + " characters)" : std::string()));
+  }
   return kOk;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "progression/Tutorial.h"
 #include "progression/quests/QuestProgressTracker.h"
+#include "race/records/RunResultsWriter.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/TrackDataBus.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
@@ -57,7 +58,10 @@ engine::Routine FinishScreen::Entry(engine::Ptr<FinishScreen> self, std::functio
   self->ShowParts(true);
   QuestProgressTracker::RecordAction(QuestAction::race_tracks);
   SaveLoadSystem::CurrentRun.Record = curResults;
+  RunResultsWriter::WriteCar(SaveLoadSystem::CurrentRun, TrackDataBus::Instance().Data.CarBus.CarPrefab);
   self->_restartFunc = std::move(restartFunc);
+  // Keeps the better of the stored best and this run, writes its file and sends a better run.
+  SaveLoadSystem::Save();
 }
 
 void FinishScreen::ShowParts(bool shown) {

@@ -2,8 +2,8 @@
 // The finish screen of a run. The finish trigger and the drift countdown start its entry routine with the
 // run's result; two seconds later it ends the tutorial and goes back to the menu, or shows the results.
 // While the run is flagged finished, split labels and the arena clock stand still and a second finish is
-// ignored. So far: the wait, the tutorial's end, and the result written into the current run; the result
-// rows, medals, cards, save and next-track buttons come with the run screens and the records.
+// ignored. So far: the wait, the tutorial's end, the result and the car's look written into the current
+// run, and its save; the result rows, medals, cards and next-track buttons come with the run screens.
 #include <functional>
 #include <vector>
 
