@@ -73,6 +73,9 @@ void GameApp::BeforeFirstScene() {
   // The garage's models come from the same car data, and its icons are built in code.
   GarageTemplates::RegisterGarageModels(engine::TextResources::root() + "/templates");
   GarageTemplates::RegisterCarIcon();
+  GarageTemplates::RegisterCustomizationIcons();
+  GarageTemplates::RegisterDecalBanner();
+  GarageTemplates::RegisterDecalMaterials(engine::TextResources::root() + "/config/ColorsContainer.json");
 }
 
 void GameApp::RegisterScenes(engine::SceneManager& scenes) {

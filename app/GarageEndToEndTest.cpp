@@ -14,6 +14,10 @@
 #include "core/ui/MessagePanel.h"
 #include "engine/ui/UiDriver.h"
 #include "garage/CarsGarageLoader.h"
+#include "garage/BuyButton.h"
+#include "garage/CustomizationIcon.h"
+#include "garage/GarageCustomization.h"
+#include "core/config/CarParts.h"
 #include "garage/ImprovementTracker.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -160,3 +164,106 @@ TEST_F(GarageEndToEndTest, APurchaseUpgradeAndApplyComeBackOnTheNextDeviceAndDri
   EXPECT_FLOAT_EQ(config.Acceleration, config.AccelerationInitial.evaluate(r));
   EXPECT_FLOAT_EQ(config.MaxTurnAngle, config.MaxTurnAngleInitial.evaluate(r));
 }
+
+namespace {
+
+// The customization panel against the server: a decal bought, all five kinds applied on the applied
+// car and on another one, a purchase without the money; a second device finds the same look and parts.
+TEST_F(GarageEndToEndTest, ALookAndItsPartsComeBackOnTheNextDevice) {
+  toMenu("first.json");
+  CarsGarageLoader* garage = CarsGarageLoader::Instance.get();
+  auto& cars = ConfigContainer::GetConfigFile<CarsContainer>()->Cars;
+  const int starter = CarsGarageLoader::kDefaultLastCar;
+  ASSERT_EQ(garage->AppliedCar, &cars[starter]);
+  PlayerWallet::Instance->GiveBucks();
+  settle();
+  ASSERT_TRUE(press(Scenes::kGarageTab));
+  ASSERT_TRUE(press(std::string(Scenes::kGaragePage) + "/CustomizeButton"));
+  GarageCustomization* custom = GarageCustomization::Instance.get();
+  ASSERT_TRUE(custom && custom->gameObject().activeInHierarchy());
+  auto pick = [&](CustomizationIcon* icon) {
+    ASSERT_NE(icon, nullptr);
+    custom->SwitchToggle(static_cast<int>(icon->CustomizationType));
+    ASSERT_TRUE(icon->Button->click()) << icon->SOName;
+    for (int i = 0; i < 2; ++i) app->RunFrame();
+  };
+  auto kindIcon = [&](CustomizationType kind, int k) { return custom->IconsOf(kind).at(static_cast<std::size_t>(k)); };
+
+  // The starter's second paint, stripes (decal 0 of the common list, 700 Bucks).
+  const int bucks = PlayerWallet::Instance->GetBucks();
+  pick(custom->CarDecalIcons(cars[starter]).at(1));
+  ASSERT_TRUE(custom->GetApplyButton() && !custom->GetApplyButton()->gameObject().activeSelf());
+  custom->BuyCustomization();
+  EXPECT_EQ(PlayerWallet::Instance->GetBucks(), bucks - 700);
+  EXPECT_TRUE(PlayerInventory::IsTuneBought("1_0"));
+  // The four other kinds on the applied car.
+  pick(kindIcon(CustomizationType::Paint, 3));
+  custom->BuyCustomization();
+  pick(kindIcon(CustomizationType::Neon, 2));
+  custom->BuyCustomization();
+  pick(kindIcon(CustomizationType::Wheels, 1));
+  custom->ApplyCustomization();
+  pick(kindIcon(CustomizationType::Sign, 1));
+  custom->ApplyCustomization();
+  const CarBus applied = TrackDataBus::Instance().Data.CarBus;
+  EXPECT_EQ(applied.CarMaterial.path, "materials/decals/decal_stripes.mat");
+  EXPECT_EQ(applied.LeftWheel.path, ConfigContainer::GetConfigFile<WheelsContainer>()->Wheels[1].LeftWheel.path);
+  EXPECT_EQ(applied.Sign.path, ConfigContainer::GetConfigFile<SignsContainer>()->CarSigns[1].SignPrefab.path);
+  EXPECT_EQ(applied.CarColor, ConfigContainer::GetConfigFile<PaintsContainer>()->ColorPaints[3].Color);
+  EXPECT_EQ(applied.Shadow, ConfigContainer::GetConfigFile<LightsContainer>()->Lights[2].LightMaterial);
+
+  // Another car, bought: its choices are stored, the run's record keeps the applied car's look.
+  const int other = kCourierVan;
+  ASSERT_TRUE(PlayerInventory::PurchaseCar(other, Currency::Bucks, cars[other].Price));
+  garage->SelectAndShowCar(other);
+  pick(kindIcon(CustomizationType::Wheels, 2));
+  custom->ApplyCustomization();
+  pick(kindIcon(CustomizationType::Paint, 4));
+  custom->BuyCustomization();
+  EXPECT_EQ(TrackDataBus::Instance().Data.CarBus.LeftWheel.path, applied.LeftWheel.path);
+  EXPECT_EQ(TrackDataBus::Instance().Data.CarBus.CarColor, applied.CarColor);
+  settle();
+  EXPECT_EQ(stored("c" + std::to_string(cars[starter].ID)), "3;2;0;1;1");
+  EXPECT_EQ(stored("b" + std::to_string(cars[starter].ID)), "3;2");
+  EXPECT_EQ(stored("c" + std::to_string(cars[static_cast<std::size_t>(other)].ID)), "4;-1;-1;2;-1");
+  EXPECT_EQ(stored("bought_tune").value_or("").substr(0, 1), "1");
+
+  // Without the money: the panel, and nothing reaches the server.
+  PlayerWallet::Instance->SetBucks(10);
+  settle();
+  garage->SelectAndShowCar(starter);
+  const server::Pairs before = everything();
+  pick(custom->CarDecalIcons(cars[starter]).at(0));
+  // Flames (1,200 Bucks), as a reward screen would find its icon.
+  CustomizationIcon* flames = custom->GetCustomizationIcon("1_1");
+  ASSERT_NE(flames, nullptr);
+  custom->CurrentIcon = flames;
+  custom->GetBuyButtonLogic()->SetSelectedPrice(flames->Currency, flames->Price);
+  custom->BuyCustomization();
+  EXPECT_TRUE(MessagePanel::Instance->_canvas->enabled());
+  settle();
+  EXPECT_EQ(everything(), before);
+  EXPECT_FALSE(PlayerInventory::IsTuneBought("1_1"));
+
+  // A second login from an empty store: the same look and parts.
+  app.reset();
+  ProcessState::Reset();
+  logs.clear();
+  toMenu("second.json");
+  custom = GarageCustomization::Instance.get();
+  auto& carsAgain = ConfigContainer::GetConfigFile<CarsContainer>()->Cars;
+  ASSERT_TRUE(custom);
+  EXPECT_TRUE(PlayerInventory::IsTuneBought("1_0"));
+  EXPECT_EQ(PlayerInventory::GetCarTune(carsAgain[starter].ID, TuneType::Wheels), 1);
+  const CarBus& again = TrackDataBus::Instance().Data.CarBus;
+  EXPECT_EQ(again.CarMaterial.path, applied.CarMaterial.path);
+  EXPECT_EQ(again.LeftWheel.path, applied.LeftWheel.path);
+  EXPECT_EQ(again.Sign.path, applied.Sign.path);
+  EXPECT_EQ(again.CarColor, applied.CarColor);
+  EXPECT_EQ(again.Shadow, applied.Shadow);
+  EXPECT_TRUE(custom->IconsOf(CustomizationType::Wheels).at(1)->Applied());
+  EXPECT_TRUE(custom->CarDecalIcons(carsAgain[starter]).at(1)->Applied());
+  EXPECT_FALSE(custom->CarDecalIcons(carsAgain[starter]).at(1)->Locked());
+}
+
+}  // namespace

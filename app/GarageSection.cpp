@@ -155,6 +155,52 @@ void buildStand(GameObject& garageGo, CarsGarageLoader& garage, RotatePreview& r
   rig._startAngle = 10;
 }
 
+// The customization panel: five tabs, one scrolled list for every kind's icons, Apply and Buy over
+// their backdrop, and the note shown beside Buy on the wheels and sign tabs. Hidden until opened.
+GarageCustomization& buildCustomizationPanel(GameObject& section) {
+  auto& panel = child(section, "Customization");
+  auto& custom = panel.addComponent<GarageCustomization>();
+  engine::Ptr<GarageCustomization> target(&custom);
+  auto& tabs = child(panel, "Tabs");
+  const char* captions[] = {"COLOR", "PAINT", "NEON", "WHEELS", "SIGN"};
+  for (int t = 0; t < 5; ++t) {
+    auto& go = toggleButton(tabs, captions[t], captions[t]);
+    go.getComponent<engine::Button>()->onClick().subscribe(custom, [target, t] {
+      if (auto* c = target.get()) c->SwitchToggle(t);
+    });
+    custom._toggles.push_back(&go);
+  }
+  auto& list = child(panel, "PartsList");
+  list.addComponent<engine::RectTransform>();
+  list.addComponent<engine::Image>();
+  auto& scroll = list.addComponent<engine::ScrollRect>();
+  auto& icons = child(list, "Icons");
+  scroll.setContent(&icons.addComponent<engine::RectTransform>());
+  custom._iconsGOParent = &icons;
+  auto& backdrop = child(panel, "SelectionButtonsBackground");
+  backdrop.addComponent<engine::Image>();
+  custom.SelectionButtonsBackground = &backdrop;
+  custom._applyButton = &button(panel, "ApplyButton");
+  auto& buy = button(panel, "BuyButton");
+  auto& price = buy.gameObject().addComponent<BuyButton>();
+  for (const char* currency : {"Gold", "Bucks", "Nuts"}) {
+    auto& badge = child(buy.gameObject(), currency);
+    price._icons.push_back(&badge.addComponent<engine::Image>());
+    price._text.push_back(&label(badge, "Price"));
+  }
+  custom._buyButton = &buy;
+  auto& note = child(panel, "PublicTuneBuyNote");
+  note.addComponent<engine::Text>().text = "Applies to this car";
+  custom._publicTuneBuyNote = &note;
+  for (GameObject* go : {&backdrop, &custom._applyButton->gameObject(), &buy.gameObject(), &note}) go->setActive(false);
+  auto& close = button(panel, "CloseButton");
+  close.onClick().subscribe(custom, [target] {
+    if (auto* c = target.get()) c->ClosePanel();
+  });
+  panel.setActive(false);
+  return custom;
+}
+
 }  // namespace
 
 CarsGarageLoader& BuildGarageSection(GarageSectionParts parts) {
@@ -236,9 +282,17 @@ CarsGarageLoader& BuildGarageSection(GarageSectionParts parts) {
   upgrades._openUpgradePageButton = &upgrade;
   buildUpgradePage(child(section, "UpgradePage"), upgrades);
 
-  auto& customization = child(section, "Customization");
-  garage._customization = &customization.addComponent<GarageCustomization>();
-  customization.setActive(false);
+  garage._customization = &buildCustomizationPanel(section);
+  auto& customize = button(page, "CustomizeButton");
+  engine::Ptr<GarageCustomization> custom(garage._customization.get());
+  engine::Ptr<RotatePreview> rigPtr(&rig);
+  customize.onClick().subscribe(garage, [custom, rigPtr] {
+    auto* c = custom.get();
+    if (!c) return;
+    c->SendButtonPressed();
+    c->OpenPanel();
+    if (auto* r = rigPtr.get()) r->ToCustomizationPreview();
+  });
 
   garage._fastRacePopup = parts.fastRacePopup;
   garage._fastDriftPopup = parts.fastDriftPopup;

@@ -134,7 +134,8 @@ TEST_F(GarageSectionTest, TheHeadlessPlayersTourIsRefusedACarThenBuysUpgradesAnd
   for (const auto& line : story) told += line + "\n";
   ASSERT_FALSE(app->player().GaveUp()) << told;
   const char* steps[] = {"entered the garage", "was refused ", "funded the wallet", "bought ",
-                         "upgraded its ", "applied ", "left the garage"};
+                         "upgraded its ", "applied ", "opened the customization", "bought the decal ",
+                         "applied its look: ", "its decal tab lists ", "closed the customization", "left the garage"};
   auto at = story.begin();
   for (const char* step : steps) {
     at = std::find_if(at, story.end(), [&](const std::string& l) { return l.rfind(step, 0) == 0; });

@@ -24,6 +24,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDriver.h"
 #include "garage/CarsGarageLoader.h"
+#include "garage/CustomizationIcon.h"
+#include "garage/GarageCustomization.h"
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "race/ghosts/ShadowsSpawner.h"
@@ -324,7 +326,7 @@ bool HeadlessPlayer::answerNickname() {
 
 namespace {
 
-enum Tour { kEnter, kRefused, kFund, kBuy, kOpenUpgrades, kImprove, kBackFromUpgrades, kApply, kLeave };
+enum Tour { kEnter, kRefused, kFund, kBuy, kOpenUpgrades, kImprove, kBackFromUpgrades, kApply, kCustomize, kDecal, kLook, kCloseCustomization, kLeave };
 
 const char* currencyName(Currency c) { return c == Currency::Gold ? "Gold" : c == Currency::Bucks ? "Bucks" : "Nuts"; }
 
@@ -367,7 +369,8 @@ bool HeadlessPlayer::tourGarage() {
   }
   if (++tourFrames_ > kTourPatience) {
     static const char* steps[] = {"entering", "buying a car too dear", "funding the wallet", "buying", "opening the upgrades",
-                                  "upgrading", "leaving the upgrades", "applying", "leaving"};
+                                  "upgrading", "leaving the upgrades", "applying", "opening the customization",
+                                  "buying a decal", "dressing the car", "closing the customization", "leaving"};
     giveUpTour(std::string("stuck at ") + steps[tour_]);
     return true;
   }
@@ -437,6 +440,66 @@ bool HeadlessPlayer::tourGarage() {
     case kApply:
       if (engine::ui::click(Scenes::kGarageApply) && garage->AppliedCar == car) {
         note("applied " + car->Name);
+        tourStep(kCustomize);
+      }
+      return false;
+    case kCustomize:
+      if (engine::ui::click(std::string(Scenes::kGaragePage) + "/CustomizeButton") && GarageCustomization::Instance &&
+          GarageCustomization::Instance->gameObject().activeInHierarchy()) {
+        note("opened the customization");
+        tourStep(kDecal);
+      }
+      return false;
+    case kDecal: {
+      // The first of the car's decals that is for sale at a price the wallet holds.
+      GarageCustomization& custom = *GarageCustomization::Instance;
+      CustomizationIcon* decal = nullptr;
+      for (CustomizationIcon* icon : custom.CarDecalIcons(*car))
+        if (!decal && !custom.IsFreeOrBought(*icon) && wallet->IsEnoughMoney(icon->Currency, icon->Price)) decal = icon;
+      if (!decal) {
+        note("found no decal for sale on " + car->Name);
+        tourStep(kLook);
+        return false;
+      }
+      custom.SwitchToggle(static_cast<int>(CustomizationType::Color));
+      if (!decal->Highlighted()) decal->Button->click();
+      const int before = wallet->GetBucks() + wallet->GetGold() + wallet->GetNuts();
+      custom.BuyCustomization();
+      if (PlayerInventory::IsTuneBought(custom.TuneIdOf(*decal))) {
+        note("bought the decal " + decal->NameText() + " for " +
+             std::to_string(before - wallet->GetBucks() - wallet->GetGold() - wallet->GetNuts()) + " " +
+             currencyName(decal->Currency));
+        tourStep(kLook);
+      }
+      return false;
+    }
+    case kLook: {
+      // A body colour and a neon (bought at no cost), wheels and a sign (applied): the second item of each.
+      GarageCustomization& custom = *GarageCustomization::Instance;
+      for (CustomizationType kind : {CustomizationType::Paint, CustomizationType::Neon, CustomizationType::Wheels,
+                                     CustomizationType::Sign}) {
+        std::vector<CustomizationIcon*> icons = custom.IconsOf(kind);
+        if (icons.size() < 2) continue;
+        custom.SwitchToggle(static_cast<int>(kind));
+        if (!icons[1]->Highlighted()) icons[1]->Button->click();
+        if (kind == CustomizationType::Paint || kind == CustomizationType::Neon) custom.BuyCustomization();
+        else custom.ApplyCustomization();
+      }
+      const CarBus& bus = TrackDataBus::Instance().Data.CarBus;
+      auto colour = [](engine::Color c) {
+        return engine::text::format("({0}, {1}, {2}, {3})", engine::text::formatNumber(c.r, "F2"), engine::text::formatNumber(c.g, "F2"),
+                                    engine::text::formatNumber(c.b, "F2"), engine::text::formatNumber(c.a, "F2"));
+      };
+      note("applied its look: colour " + colour(bus.CarColor) + ", decal " + bus.CarMaterial.path + ", neon " +
+           colour(bus.Shadow) + ", wheels " + bus.LeftWheel.path + " and " + bus.RightWheel.path + ", sign " +
+           (bus.Sign.path.empty() ? std::string("none") : bus.Sign.path));
+      note(engine::text::format("its decal tab lists {0} icons", custom.CarDecalIcons(*car).size()));
+      tourStep(kCloseCustomization);
+      return false;
+    }
+    case kCloseCustomization:
+      if (engine::ui::click("MenuCanvas/Sections/Garage/Customization/CloseButton")) {
+        note("closed the customization");
         tourStep(kLeave);
       }
       return false;

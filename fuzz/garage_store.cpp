@@ -2,7 +2,9 @@
 // the last car, the owned cars, the upgrade steps, the saved looks and the cars remembered for a letter
 // or class must load into the inventory and the garage without a crash, show every car, and leave a car
 // applied and written into the run's car record; the car for every letter and class must be found or
-// refused cleanly.
+// refused cleanly. The owned parts ("bought_tunes") and tune ids as rewards name them go through the
+// customization screen: every tab of every car lists, and the look reaches the run's car record.
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +28,8 @@
 #include "garage/CarFinder.h"
 #include "garage/CarRuntimeUploader.h"
 #include "garage/CarsGarageLoader.h"
+#include "garage/CustomizationIcon.h"
+#include "garage/GarageCustomization.h"
 #include "garage/GarageTemplates.h"
 #include "race/run/TrackDataBus.h"
 
@@ -41,6 +45,8 @@ struct World {
     engine::TextResources::setRoot(std::string(GAME_SOURCE_DIR) + "/assets");
     RegisterConfigAssetTypes();
     GarageTemplates::RegisterCarIcon();
+    GarageTemplates::RegisterCustomizationIcons();
+    GarageTemplates::RegisterDecalMaterials(std::string(GAME_SOURCE_DIR) + "/assets/config/ColorsContainer.json");
     {
       engine::ConstructionScope scope;
       // Requests are dropped: what the stored values do is what is looked at.
@@ -79,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!text.empty()) store.setString(ToString(static_cast<CarRatingLetter>(letter)), std::string(nextLine(text)));
   for (int ctg = 0; ctg <= static_cast<int>(CarClass::Rally); ++ctg)
     if (!text.empty()) store.setString(ToString(static_cast<CarClass>(ctg)), std::string(nextLine(text)));
+  // Then the owned parts, and tune ids a reward may name, joined by ",".
+  if (!text.empty()) store.setString("bought_tunes", std::string(nextLine(text)));
+  const std::string tuneIds(nextLine(text));
   PlayerInventory::InitPrefs();
 
   engine::GameObject *canvas = nullptr, *systems = nullptr;
@@ -93,8 +102,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   garage->Init();
   if (!garage->AppliedCar || garage->Icons().size() != world.cars->Cars.size()) __builtin_trap();
   if (TrackDataBus::Instance().Data.CarBus.CarRating != garage->AppliedCar->UpgradedRating) __builtin_trap();
-  for (std::size_t i = 0; i < world.cars->Cars.size(); ++i) garage->SelectAndShowCar(static_cast<int>(i));
+  GarageCustomization* custom = GarageCustomization::Instance.get();
+  if (!custom || custom->Icons().empty()) __builtin_trap();
+  for (std::size_t i = 0; i < world.cars->Cars.size(); ++i) {
+    garage->SelectAndShowCar(static_cast<int>(i));
+    for (int tab = 0; tab < 5; ++tab) custom->SwitchToggle(tab);
+  }
+  for (std::size_t at = 0; at <= tuneIds.size();) {
+    const std::size_t cut = std::min(tuneIds.find(',', at), tuneIds.size());
+    if (CustomizationIcon* icon = custom->GetCustomizationIcon(tuneIds.substr(at, cut - at))) custom->UnlockIconIfFreeOrBought(*icon);
+    at = cut + 1;
+  }
+  custom->ResetLocks();
   garage->SelectLastCar();
+  if (!garage->AppliedCar->Paints.empty() && TrackDataBus::Instance().Data.CarBus.CarMaterial.path.empty()) __builtin_trap();
 
   for (int letter = 0; letter <= static_cast<int>(CarRatingLetter::ALL); ++letter) {
     CarFinder::FindCar(static_cast<CarRatingLetter>(letter));

@@ -27,46 +27,65 @@ int choiceIn(const Car& car, TuneType type, int amount, int fallback, const char
   return index;
 }
 
-template <class T, class List>
-const T* optionOf(const Car& car, TuneType type, const char* kind) {
-  auto* list = ConfigContainer::GetConfigFile<List>();
-  if (!list) return nullptr;
-  return list->template GetPartsInfoByIndex<T>(choiceIn(car, type, list->GetPartsAmount(), 0, kind));
-}
-
 }  // namespace
+
+int CarRuntimeUploader::SavedChoice(const Car& car, TuneType type) {
+  switch (type) {
+    case TuneType::Color: {
+      auto* paints = ConfigContainer::GetConfigFile<PaintsContainer>();
+      if (!paints) return 0;
+      const int byDefault = car.DefaultColor ? paints->GetPartsIndexByName(car.DefaultColor.name) : 0;
+      return choiceIn(car, type, paints->GetPartsAmount(), byDefault, "body colour");
+    }
+    case TuneType::Decal: {
+      auto* decals = ConfigContainer::GetConfigFile<ColorsContainer>();
+      if (!decals) return 0;
+      const int choice = choiceIn(car, type, static_cast<int>(decals->CommonPaints.size()), -1, "decal");
+      if (choice < 0) return 0;
+      const std::string& name = decals->CommonPaints[static_cast<std::size_t>(choice)].name;
+      for (std::size_t i = 0; i < car.Paints.size(); ++i)
+        if (car.Paints[i].name == name) return static_cast<int>(i);
+      return 0;
+    }
+    case TuneType::Neon: {
+      auto* list = ConfigContainer::GetConfigFile<LightsContainer>();
+      return list ? choiceIn(car, type, list->GetPartsAmount(), 0, "neon") : 0;
+    }
+    case TuneType::Wheels: {
+      auto* list = ConfigContainer::GetConfigFile<WheelsContainer>();
+      return list ? choiceIn(car, type, list->GetPartsAmount(), 0, "wheels") : 0;
+    }
+    case TuneType::Sign: {
+      auto* list = ConfigContainer::GetConfigFile<SignsContainer>();
+      return list ? choiceIn(car, type, list->GetPartsAmount(), 0, "sign") : 0;
+    }
+  }
+  return 0;
+}
 
 const CarColorPaint* CarRuntimeUploader::GetPaint(const Car& car) {
   auto* paints = ConfigContainer::GetConfigFile<PaintsContainer>();
-  if (!paints) return nullptr;
-  const int byDefault = car.DefaultColor ? paints->GetPartsIndexByName(car.DefaultColor.name) : 0;
-  return paints->GetPartsInfoByIndex<CarColorPaint>(
-      choiceIn(car, TuneType::Color, paints->GetPartsAmount(), byDefault, "body colour"));
+  return paints ? paints->GetPartsInfoByIndex<CarColorPaint>(SavedChoice(car, TuneType::Color)) : nullptr;
 }
 
 const CarLight* CarRuntimeUploader::GetNeon(const Car& car) {
-  return optionOf<CarLight, LightsContainer>(car, TuneType::Neon, "neon");
+  auto* list = ConfigContainer::GetConfigFile<LightsContainer>();
+  return list ? list->GetPartsInfoByIndex<CarLight>(SavedChoice(car, TuneType::Neon)) : nullptr;
 }
 
 const CarPaint* CarRuntimeUploader::GetDecal(const Car& car) {
   auto* decals = ConfigContainer::GetConfigFile<ColorsContainer>();
-  if (!decals) return nullptr;
-  const int choice = choiceIn(car, TuneType::Decal, static_cast<int>(decals->CommonPaints.size()), -1, "decal");
-  if (choice >= 0) {
-    // A decal the car does not carry gives its first one.
-    const std::string& name = decals->CommonPaints[static_cast<std::size_t>(choice)].name;
-    for (std::size_t i = 0; i < car.Paints.size(); ++i)
-      if (car.Paints[i].name == name) return CarPaintOf(car, static_cast<int>(i), *decals);
-  }
-  return CarPaintOf(car, 0, *decals);
+  return decals ? CarPaintOf(car, SavedChoice(car, TuneType::Decal), *decals) : nullptr;
 }
 
 const CarWheel* CarRuntimeUploader::GetWheels(const Car& car) {
-  return optionOf<CarWheel, WheelsContainer>(car, TuneType::Wheels, "wheels");
+  auto* list = ConfigContainer::GetConfigFile<WheelsContainer>();
+  return list ? list->GetPartsInfoByIndex<CarWheel>(SavedChoice(car, TuneType::Wheels)) : nullptr;
 }
 
 const CarSign* CarRuntimeUploader::GetSign(const Car& car) {
-  return optionOf<CarSign, SignsContainer>(car, TuneType::Sign, "sign");
+  auto* list = ConfigContainer::GetConfigFile<SignsContainer>();
+  return list ? list->GetPartsInfoByIndex<CarSign>(SavedChoice(car, TuneType::Sign)) : nullptr;
 }
 
 void CarRuntimeUploader::WriteLook(const Car& car, CarBus& bus) {

@@ -9,6 +9,7 @@ struct CarPaint;
 struct CarWheel;
 struct CarSign;
 enum class CarRatingLetter;
+enum class TuneType;
 
 class CarRuntimeUploader {
  public:
@@ -32,4 +33,9 @@ class CarRuntimeUploader {
   static const CarPaint* GetDecal(const Car& car);
   static const CarWheel* GetWheels(const Car& car);
   static const CarSign* GetSign(const Car& car);
+
+  // Where the car's saved choice of a kind sits: in the kind's option list, and for the decal in the
+  // car's own Paints. A choice never made, or one outside its list (logged), gives the kind's default;
+  // a saved decal the car does not carry gives its first paint.
+  static int SavedChoice(const Car& car, TuneType type);
 };

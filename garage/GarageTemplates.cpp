@@ -13,7 +13,16 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/assets/Assets.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 #include "garage/CarIcon.h"
+#include "core/config/CarParts.h"
+#include "core/config/CarsContainer.h"
+#include "core/config/ConfigContainer.h"
+#include "garage/CustomizationIcon.h"
+#include "garage/DecalBannerSetup.h"
+#include "garage/PartFinder.h"
 
 namespace GarageTemplates {
 
@@ -152,8 +161,105 @@ void buildCarIcon(engine::GameObject& root) {
   applied.setActive(false);
 }
 
+
+void buildCustomizationIcon(engine::GameObject& root, CustomizationType kind) {
+  root.addComponent<engine::RectTransform>();
+  root.addComponent<engine::Image>();
+  auto& icon = root.addComponent<CustomizationIcon>();
+  icon.CustomizationType = kind;
+  icon.Button = &root.addComponent<engine::Button>();
+  icon.Icon = &image(root, "Icon");
+  const bool item = kind == CustomizationType::Color || kind == CustomizationType::Wheels || kind == CustomizationType::Sign;
+  if (item) {
+    icon.IconName = &text(root, "IconName");
+    icon.RarityMainHeaders = {&image(root, "RarityMain")};
+    icon.RarityAdditiveHeaders = {&image(root, "RarityAdditive")};
+    auto& lock = uiChild(root, "ContentLock");
+    lock.addComponent<engine::Image>();
+    icon.ContentLock = &lock;
+    icon.GoldIcon = &image(lock, "GoldIcon");
+    icon.GoldText = &text(lock, "GoldText");
+    icon.BucksIcon = &image(lock, "BucksIcon");
+    icon.BucksText = &text(lock, "BucksText");
+    for (engine::Graphic* badge : {static_cast<engine::Graphic*>(icon.GoldIcon.get()), static_cast<engine::Graphic*>(icon.GoldText.get()),
+                                   static_cast<engine::Graphic*>(icon.BucksIcon.get()), static_cast<engine::Graphic*>(icon.BucksText.get())})
+      badge->setEnabled(false);
+  }
+  auto& highlight = uiChild(root, "Hightlight");
+  highlight.addComponent<engine::Image>();
+  icon.Hightlight = &highlight;
+  highlight.setActive(false);
+  auto& applied = uiChild(root, "AppliedElement");
+  applied.addComponent<engine::Image>();
+  icon.AppliedElement = &applied;
+  applied.setActive(false);
+}
+
 }  // namespace
 
 void RegisterCarIcon() { engine::Templates::registerTemplate(kCarIconPrefab, &buildCarIcon); }
+
+void RegisterCustomizationIcons() {
+  const std::pair<const char*, CustomizationType> icons[] = {
+      {kPaintIconPrefab, CustomizationType::Paint}, {kDecalIconPrefab, CustomizationType::Color},
+      {kNeonIconPrefab, CustomizationType::Neon},   {kWheelIconPrefab, CustomizationType::Wheels},
+      {kSignIconPrefab, CustomizationType::Sign}};
+  for (const auto& icon : icons) {
+    const CustomizationType kind = icon.second;
+    engine::Templates::registerTemplate(icon.first, [kind](engine::GameObject& root) { buildCustomizationIcon(root, kind); });
+  }
+}
+
+void RegisterDecalBanner() {
+  engine::Templates::registerTemplate(kDecalBannerPrefab, [](engine::GameObject& root) {
+    auto& banner = root.addComponent<DecalBannerSetup>();
+    auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+    auto* decals = ConfigContainer::GetConfigFile<ColorsContainer>();
+    auto* paints = ConfigContainer::GetConfigFile<PaintsContainer>();
+    auto* wheels = ConfigContainer::GetConfigFile<WheelsContainer>();
+    if (!cars || cars->Cars.empty() || !decals) return;
+    const Car& car = cars->Cars.front();
+    if (engine::GameObject* model = engine::Templates::instantiate(car.GaragePrefab.path, &root.transform()))
+      banner._car = model->getComponent<PartFinder>();
+    if (paints && !paints->ColorPaints.empty()) banner._paint = paints->ColorPaints.front();
+    if (wheels && !wheels->Wheels.empty()) banner._wheels = wheels->Wheels[wheels->Wheels.size() > 1 ? 1 : 0];
+    for (const CarPaint& paint : decals->CommonPaints)
+      if (paint.Animated) banner._showcaseDecals.push_back(paint);
+    for (std::size_t p = 0; p < car.Paints.size(); ++p)
+      if (const CarPaint* paint = CarPaintOf(car, static_cast<int>(p), *decals)) banner._showcaseDecals.push_back(*paint);
+  });
+}
+
+int RegisterDecalMaterials(const std::string& colorsContainerFile) {
+  std::ifstream in(colorsContainerFile, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto json = engine::parseJson(text.str(), colorsContainerFile);
+  if (!json || !json->is_object() || !json->contains("CommonPaints") || !(*json)["CommonPaints"].is_array()) {
+    engine::Log::error("GarageTemplates: " + colorsContainerFile + " holds no decal list; no decal materials");
+    return 0;
+  }
+  auto shader = engine::Shader::find(kBodyShader);
+  for (const char* c : {"_Color", "_SpecularColor", "_RimColor"}) shader->declareColor(c, engine::Color::white());
+  for (const char* t : {"_Layer1Tex", "_Layer2Tex"}) shader->declareTexture(t);
+  int registered = 0;
+  for (const auto& paint : (*json)["CommonPaints"]) {
+    if (!paint.is_object() || !paint.contains("Material") || !paint["Material"].is_object()) continue;
+    const auto& ref = paint["Material"];
+    const std::string path = ref.contains("path") && ref["path"].is_string() ? ref["path"].get<std::string>() : "";
+    const std::string guid = ref.contains("guid") && ref["guid"].is_string() ? ref["guid"].get<std::string>() : "";
+    const std::string name = paint.contains("name") && paint["name"].is_string() ? paint["name"].get<std::string>() : path;
+    if (path.empty()) continue;
+    auto material = engine::Material::create(shader, name);
+    if (paint.contains("Animated") && paint["Animated"].is_boolean() && paint["Animated"].get<bool>()) {
+      // The two layers the mover scrolls.
+      material->setTexture("_Layer1Tex", engine::Texture2D::create(4, 4, name + "_Layer1"));
+      material->setTexture("_Layer2Tex", engine::Texture2D::create(4, 4, name + "_Layer2"));
+    }
+    engine::AssetTable::add(path, guid, material);
+    ++registered;
+  }
+  return registered;
+}
 
 }  // namespace GarageTemplates

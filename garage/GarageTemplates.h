@@ -19,4 +19,25 @@ std::string GarageModelOf(const std::string& playableJson, const std::string& ga
 // The car icon template at kCarIconPrefab.
 void RegisterCarIcon();
 
+// Where the five part lists' IconPrefab point, in tab order.
+inline constexpr const char* kPaintIconPrefab = "prefabs/ui/ColorIcon.prefab";
+inline constexpr const char* kDecalIconPrefab = "prefabs/ui/DecalIcon.prefab";
+inline constexpr const char* kNeonIconPrefab = "prefabs/ui/LightIcon.prefab";
+inline constexpr const char* kWheelIconPrefab = "prefabs/ui/WheelIcon.prefab";
+inline constexpr const char* kSignIconPrefab = "prefabs/ui/SignIcon.prefab";
+// The five customization icon templates: colour and neon a tinted swatch; decal, wheels and sign a
+// label, picture, rarity headers and a lock holding both price badges (hiding the lock hides them).
+void RegisterCustomizationIcons();
+
+// A banner with a showcase car (DecalBannerSetup): the first car's garage model in white on the second
+// wheels, showing the animated decals and the first car's own, three seconds each.
+inline constexpr const char* kDecalBannerPrefab = "prefabs/ui/DecalBanner.prefab";
+void RegisterDecalBanner();
+
+// The body shader ("CarBody": "_Color", "_SpecularColor", "_RimColor", "_Layer1Tex", "_Layer2Tex").
+inline constexpr const char* kBodyShader = "CarBody";
+// Every decal of the decal list's file (assets/config/ColorsContainer.json) as a body material at its
+// path; the animated ones get their two layer textures. Gives how many were registered.
+int RegisterDecalMaterials(const std::string& colorsContainerFile);
+
 }  // namespace GarageTemplates

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "garage/CarPaintMover.h"
+#include "core/config/ConfigContainer.h"
 #include "garage/PartFinder.h"
 #include "vehicle/TestCar.h"
 #include "vehicle/VehicleTestFixture.h"
@@ -125,6 +126,52 @@ TEST_F(InstallersTest, MissingTemplatesKeepTheStockParts) {
   EXPECT_EQ(wheels->child(0)->gameObject().name(), "W0");
   EXPECT_EQ(Car()->Wheels[0], wheels->child(0));
   EXPECT_EQ(PartOf(PartKey::signs)->childCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PaintMoverTest : public VehicleTest {
+ protected:
+  void SetUp() override {
+    VehicleTest::SetUp();
+    // Dots only: layer 1 step 0 and speed 1, layer 2 step 0.125 and speed 4; no white base.
+    auto* movers = ConfigContainer::GetConfigFile<PaintMoverSettingsContainer>();
+    ASSERT_NE(movers, nullptr);
+    MoverSettingsTypePair dots;
+    dots.MoverType = PaintMoverType::Dots;
+    dots.MoverSettings = {false, true, 0, 1, true, 0.125f, 4};
+    movers->MoverSettings = {dots};
+  }
+};
+
+TEST_F(PaintMoverTest, TheMaterialFormMovesOnlyItsMaterialInJumps) {
+  auto mine = engine::Material::create("CarBody", "Ghost");
+  auto other = engine::Material::create("CarBody", "Other");
+  CarPaint paint;
+  paint.Animated = true;
+  paint.PaintMoverType = PaintMoverType::Dots;
+  auto& go = engine::GameObject::create("ghost");
+  go.addComponent<CarPaintMover>().Init(paint, mine);
+  // Layer 1: a jump of dt / 4 each time the accumulator passes 0.25 (frames 14, 28, 42).
+  // Layer 2: a jump of dt x 0.125 x 4 each time it passes 0.125 (frames 3, 5, 7 and on).
+  struct Case {
+    int frames;
+    float layer1, layer2;
+  } cases[] = {{13, 0, 6 * 0.01f}, {1, 0.005f, 6 * 0.01f}, {36, 3 * 0.005f, 24 * 0.01f}};
+  for (const auto& c : cases) {
+    engine_.runFrames(c.frames);
+    EXPECT_NEAR(mine->getTextureOffset("_Layer1Tex").y, c.layer1, 1e-5) << c.frames;
+    EXPECT_NEAR(mine->getTextureOffset("_Layer2Tex").y, c.layer2, 1e-5) << c.frames;
+  }
+  EXPECT_EQ(other->getTextureOffset("_Layer1Tex"), (engine::Vector2{0, 0}));
+  // A paint type without settings stays still.
+  auto still = engine::Material::create("CarBody", "Still");
+  paint.PaintMoverType = PaintMoverType::Galaxy;
+  go.addComponent<CarPaintMover>().Init(paint, still);
+  engine_.runFrames(30);
+  EXPECT_EQ(still->getTextureOffset("_Layer1Tex"), (engine::Vector2{0, 0}));
 }
 
 }  // namespace

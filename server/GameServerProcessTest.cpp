@@ -78,16 +78,16 @@ TEST(GameServerProcess, SignedProfileOf600KBReachesTheHandler) {
   OptionalFields profile = {{"id", std::to_string(login["id"].get<int>())},
                             {"token", login["token"].get<std::string>()},
                             {"requestCode", "700"},
-                            {"bought_tune", std::string(16u << 10, '1')}};
-  for (int car = 1; car <= 36; ++car) profile.emplace_back("c" + std::to_string(car), std::string(16u << 10, '0' + car % 10));
+                            {"rewards", std::string(16u << 10, '1')}};
+  for (int car = 1; car <= 36; ++car) profile.emplace_back("r" + std::to_string(car), std::string(16u << 10, '0' + car % 10));
   ASSERT_GT(encodeForm(signForm(profile, digest).fields).size(), 600000u);
   auto reply = send(profile);
   ASSERT_TRUE(reply->succeeded()) << reply->status() << " " << reply->error();
   EXPECT_EQ(reply->text(), "ok");
   auto again = nlohmann::json::parse(send({{"uid", "dev"}, {"requestCode", "1"}})->text());
-  EXPECT_EQ(again["r"]["bought_tune"].get<std::string>().size(), 16u << 10);
+  EXPECT_EQ(again["r"]["rewards"].get<std::string>().size(), 16u << 10);
   EXPECT_EQ(again["up"].size(), 36u);
-  EXPECT_EQ(again["up"]["c36"], std::string(16u << 10, '6'));
+  EXPECT_EQ(again["up"]["r36"], std::string(16u << 10, '6'));
 }
 
 TEST(GameServerProcess, MinimumVersionAndRateUsTimeout) {

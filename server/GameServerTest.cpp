@@ -138,7 +138,7 @@ TEST_F(GameServerTest, ProfileCapsByWhereAValueIsKept) {
       {"name", GameServer::kMaxName, true},           {"name", GameServer::kMaxName + 1, false},
       {"reason", GameServer::kMaxChangeValue, true},  {"reason", GameServer::kMaxChangeValue + 1, false},
       {"cBucks", GameServer::kMaxChangeValue + 1, false},
-      {"money3", GameServer::kMaxProfileValue, true}, {"c12", GameServer::kMaxProfileValue, true},
+      {"money3", GameServer::kMaxProfileValue, true}, {"r12", GameServer::kMaxProfileValue, true},
   };
   for (const auto& c : cases) {
     std::string value(c.size, 'v');
@@ -170,6 +170,13 @@ TEST_F(GameServerTest, TheGaragesValuesMustReadOrNothingIsStored) {
       {"bought_cars", allCars + "0", false}, {"bought_cars", "01a1", false}, {"bought_cars", "0 1", false},
       {"i7", "0", true},          {"i7", "16777215", true},   {"i7", "16777216", false}, {"i7", "-5", false},
       {"i7", "1;2", false},       {"i7", "", false},
+      {"c7", "-1;-1;-1;-1;-1", true}, {"c7", "0;4096;2;0;1", true}, {"c7", "0;4097;2;0;1", false},
+      {"c7", "-2;0;0;0;0", false},    {"c7", "1;0;2;0", false},     {"c7", "1;0;2;0;0;0", false},
+      {"c7", "1;0;;0;0", false},      {"c7", "1;0;x;0;0", false},   {"c7", "", false},
+      {"b7", "-1;2", true},           {"b7", "3", false},           {"b7", "1;2;3", false},
+      {"bought_tune", ";;", true},    {"bought_tune", "101;0;11", true},
+      {"bought_tune", allCars + ";;", true}, {"bought_tune", allCars + "1;;", false},
+      {"bought_tune", "10;01", false}, {"bought_tune", "1;0;1;0", false}, {"bought_tune", "12;0;1", false},
   };
   for (const auto& c : cases) {
     auto profileBefore = store->profile(1);
@@ -222,7 +229,7 @@ TEST(Form, ParsesWithinLimits) {
 TEST_F(GameServerTest, BrokenUtf8InStoredValuesDoesNotLockThePlayerOut) {
   json a = login("dev");
   // A nickname cut inside a character, and a per-car record with a stray byte.
-  EXPECT_EQ(send(700, as(a, {{"name", "Ra\xD0"}, {"c1", "1;\xFF"}})), "ok");
+  EXPECT_EQ(send(700, as(a, {{"name", "Ra\xD0"}, {"r1", "1;\xFF"}})), "ok");
   Reply r = game->handle(engine::encodeForm(engine::signForm({{"uid", "dev"}, {"requestCode", "1"}}, digest).fields));
   EXPECT_EQ(r.status, 200);
   json b = json::parse(r.body);

@@ -35,13 +35,47 @@ bool decimalUpTo(std::string_view v, long long max) {
   return n <= max;
 }
 
+// `count` integers -1..max joined by ";".
+bool integersFrom(std::string_view v, std::size_t count, long long max) {
+  std::size_t parts = 0;
+  while (true) {
+    const std::size_t cut = v.find(';');
+    std::string_view one = v.substr(0, cut);
+    if (++parts > count) return false;
+    if (one != "-1" && !decimalUpTo(one, max)) return false;
+    if (cut == std::string_view::npos) break;
+    v.remove_prefix(cut + 1);
+  }
+  return parts == count;
+}
+
+// Three groups of '0' and '1' flags (decals, wheels, signs), each one flag per item at most.
+bool tuneFlagsRead(std::string_view v) {
+  std::size_t groups = 0;
+  while (true) {
+    const std::size_t cut = v.find(';');
+    std::string_view one = v.substr(0, cut);
+    if (++groups > 3) return false;
+    if (one.size() > GameServer::kMaxItemIndex + 1 || one.find_first_not_of("01") != std::string_view::npos) return false;
+    if (cut == std::string_view::npos) break;
+    v.remove_prefix(cut + 1);
+  }
+  return groups == 3;
+}
+
 // The values the garage writes that other players' data and the next login read back: the applied car,
-// the owned-car flags (one '0' or '1' per car) and a car's packed upgrade steps (one byte per stat).
+// the owned-car flags (one '0' or '1' per car), a car's packed upgrade steps (one byte per stat), its
+// look, and the owned parts.
 bool garageValueReads(std::string_view k, std::string_view v) {
   if (k == "car") return decimalUpTo(v, GameServer::kMaxCarIndex);
   if (k == "bought_cars")
     return v.size() <= GameServer::kMaxCarIndex + 1 && v.find_first_not_of("01") == std::string_view::npos;
   if (k.size() >= 2 && k[0] == 'i' && isCarKey(k)) return decimalUpTo(v, 0xFFFFFF);
+  // A car's look (five item indices, -1 for never chosen) and its body colour and neon pair; the owned
+  // decals, wheels and signs.
+  if (k.size() >= 2 && k[0] == 'c' && isCarKey(k)) return integersFrom(v, 5, GameServer::kMaxItemIndex);
+  if (k.size() >= 2 && k[0] == 'b' && isCarKey(k)) return integersFrom(v, 2, GameServer::kMaxItemIndex);
+  if (k == "bought_tune") return tuneFlagsRead(v);
   return true;
 }
 

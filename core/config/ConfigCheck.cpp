@@ -74,6 +74,14 @@ void checkNames(Report& r, const char* asset, const char* field, const List& lis
   }
 }
 
+// The customization icons show Gold and Bucks prices only.
+template <class List>
+void checkPrices(Report& r, const char* asset, const char* field, const List& list) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].Price != 0 && list[i].Currency == Currency::Nuts)
+      r.add(std::string(asset) + "." + at(field, i) + ".Currency: priced in Nuts; the customization icons show Gold and Bucks prices only");
+}
+
 void checkParts(Report& r, const ConfigSet& s) {
   if (s.paints) {
     const auto& list = s.paints->ColorPaints;
@@ -84,6 +92,7 @@ void checkParts(Report& r, const ConfigSet& s) {
   if (s.decals) {
     if (s.decals->CommonPaints.empty()) r.add("ColorsContainer.CommonPaints: empty");
     checkNames(r, "ColorsContainer", "CommonPaints", s.decals->CommonPaints);
+    checkPrices(r, "ColorsContainer", "CommonPaints", s.decals->CommonPaints);
   }
   if (s.lights) {
     const auto& list = s.lights->Lights;
@@ -97,10 +106,12 @@ void checkParts(Report& r, const ConfigSet& s) {
     if (list.empty()) r.add("SignsContainer.CarSigns: empty (entry 0 is no sign)");
     else if (list[0].SignPrefab) r.add("SignsContainer.CarSigns[0].SignPrefab: entry 0 is no sign but names a sign");
     checkNames(r, "SignsContainer", "CarSigns", list);
+    checkPrices(r, "SignsContainer", "CarSigns", list);
   }
   if (s.wheels) {
     if (s.wheels->Wheels.empty()) r.add("WheelsContainer.Wheels: empty");
     checkNames(r, "WheelsContainer", "Wheels", s.wheels->Wheels);
+    checkPrices(r, "WheelsContainer", "Wheels", s.wheels->Wheels);
   }
 }
 

@@ -452,6 +452,19 @@ bool PlayerInventory::PurchaseCar(int carID, Currency currency, int price) {
   return true;
 }
 
+bool PlayerInventory::PurchaseTune(const std::string& tuneID, Currency currency, int price) {
+  int kind = 0, index = 0;
+  if (!parseTuneId(tuneID, kind, index) || tuneGroup(kind) > 2 || index < 0 || index > kMaxItems) {
+    engine::Log::error("Purchase refused: the tune " + tuneID + " names no item that can be owned");
+    return false;
+  }
+  PlayerWallet* wallet = walletFor("tune", {{currency, price}});
+  if (!wallet) return false;
+  wallet->TakeCurrency(currency, price);
+  BuyTune(tuneID, false);
+  return true;
+}
+
 bool PlayerInventory::PurchaseCarRating(int carID, int packedSteps, std::array<int, 2> prices) {
   if (carID < 0 || carID > kMaxItems) {
     engine::Log::error(engine::text::format("Purchase refused: no car {0} to upgrade", carID));

@@ -50,6 +50,9 @@ class PlayerInventory {
   // loaded and holds the price (never negative) and the purchase can be recorded; then the price is
   // taken and the purchase recorded in the same call, each change reported to the server.
   static bool PurchaseCar(int carID, Currency currency, int price);
+  // A decal, wheels or sign bought at its price: refused, with nothing taken, when the tune id names no
+  // item that can be owned.
+  static bool PurchaseTune(const std::string& tuneID, Currency currency, int price);
   // An upgrade paid in Bucks (prices[0]) and Nuts (prices[1]), recorded as the car's packed steps.
   static bool PurchaseCarRating(int carID, int packedSteps, std::array<int, 2> prices);
 

@@ -1,7 +1,9 @@
 #include "editor/levels/TrackTool.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "editor/kit/LE_Object.h"
@@ -16,6 +18,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
+#include "race/records/MedalCalculator.h"
+#include "race/records/SaveLoadSystem.h"
 #include "race/records/TrackSaveRun.h"
 #include "race/run/TrackDataBus.h"
 #include "race/run/TrackPieces.h"
@@ -247,9 +251,44 @@ std::optional<Layout> Lay(const TrackDescription& d) {
   return layout;
 }
 
-std::optional<Result> Build(const TrackDescription& d) {
+std::string RunsFolder() { return engine::TextResources::root() + "/tracks/runs"; }
+
+std::optional<std::string> MedalsText(const TrackDescription& d, const std::string& runsFolder) {
+  const std::string file = runsFolder + "/" + d.name + ".json";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    // The medal runs hold records only until runs are recorded for them.
+    std::array<TrackSaveRun, 3> medals = SaveLoadSystem::InitMedalsRequirments();
+    for (std::size_t i = 0; i < 3; ++i) medals[i].Record = d.medals[i];
+    engine::Json list = engine::Json::array();
+    for (const TrackSaveRun& medal : medals) list.push_back(engine::toJson(medal));
+    return engine::jsonDump(list);
+  }
+  auto text = engine::readTextFile(file);
+  auto runs = text ? SaveLoadSystem::ReadMedalsText(*text, file) : std::nullopt;
+  if (!runs) {
+    Log::error("Track " + d.name + ": the recorded runs in " + file + " do not read");
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    const TrackSaveRun& run = (*runs)[i];
+    if (run.EntryRole != static_cast<EntryRole>(2 - static_cast<int>(i)) || run.Record == 0 ||
+        (i > 0 && !MedalCalculator::IsNewRecord((*runs)[i - 1], run.Record, d.type))) {
+      Log::error("Track " + d.name + ": the recorded runs in " + file +
+                 " are not a bronze, a silver and a gold run, each better than the one before");
+      return std::nullopt;
+    }
+  }
+  engine::Json list = engine::Json::array();
+  for (const TrackSaveRun& run : *runs) list.push_back(engine::toJson(run));
+  return engine::jsonDump(list);
+}
+
+std::optional<Result> Build(const TrackDescription& d, const std::string& runsFolder) {
   auto layout = Lay(d);
   if (!layout) return std::nullopt;
+  auto medalsText = MedalsText(d, runsFolder);
+  if (!medalsText) return std::nullopt;
   TrackData& run = TrackDataBus::Instance().Data;
   const TrackData saved = run;
   run.CustomData.BiomeType = d.biome;
@@ -284,16 +323,7 @@ std::optional<Result> Build(const TrackDescription& d) {
     return std::nullopt;
   }
 
-  // The medal runs hold records only until runs are recorded for them.
-  engine::Json medals = engine::Json::array();
-  const EntryRole roles[3] = {EntryRole::Bronze, EntryRole::Silver, EntryRole::Gold};
-  for (int i = 0; i < 3; ++i) {
-    TrackSaveRun medal;
-    medal.Record = d.medals[static_cast<std::size_t>(i)];
-    medal.EntryRole = roles[i];
-    medals.push_back(engine::toJson(medal));
-  }
-  result.medalsText = engine::jsonDump(medals);
+  result.medalsText = std::move(*medalsText);
   result.layout = std::move(*layout);
   return result;
 }

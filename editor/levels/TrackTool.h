@@ -41,8 +41,16 @@ struct Result {
   std::string medalsText;  // JSON array of the bronze, silver and gold runs
 };
 
+// Where the recorded medal runs are (<name>.json, as app/MedalRuns records them): assets/tracks/runs.
+std::string RunsFolder();
+
+// The medal-run file's text: the track's recorded runs when `runsFolder` holds them, else runs that hold
+// only the description's records. Nothing (with an error line) when the recorded runs do not read as
+// three runs in medal order (bronze, silver, gold), each with a record that beats the one below it.
+std::optional<std::string> MedalsText(const TrackDescription& description, const std::string& runsFolder);
+
 // Lays the track out, places it in the current scene, writes it and removes it again.
-std::optional<Result> Build(const TrackDescription& description);
+std::optional<Result> Build(const TrackDescription& description, const std::string& runsFolder = RunsFolder());
 
 // Writes folder/<name>.txt (through the level store) and folder/<name>.json; false on a write failure.
 bool Write(const TrackDescription& description, const Result& result, const std::string& folder);

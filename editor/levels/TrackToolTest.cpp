@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
 #include "engine/templates/ComponentTypes.h"
+#include "engine/codecs/GhostWire.h"
+#include "race/ghosts/ShadowFrames.h"
+#include "race/records/SaveLoadSystem.h"
 #include "race/records/TrackSaveRun.h"
 #include "race/run/CheckpointTimer.h"
 #include "race/run/Finish.h"
@@ -142,6 +147,100 @@ TEST_F(TrackToolTest, TheCareerAndTutorialTracksShipWithTheirLevelAndMedalFiles)
     }
   }
   EXPECT_EQ(checked, 7);
+}
+
+// The ghost's pose at `t` s of its run as the ghost car shows it: frames interpolated at their rate.
+Vector3 GhostPosition(const ShadowFrames::GhostText& ghost, float t) {
+  const float at = t * static_cast<float>(ghost.rate);
+  const int e = std::clamp(static_cast<int>(std::floor(at)), 1, static_cast<int>(ghost.frames.size()) - 1);
+  const float f = std::clamp(at - static_cast<float>(e), 0.0f, 1.0f);
+  const Vector3 from = ghost.frames[static_cast<std::size_t>(e - 1)].pos, to = ghost.frames[static_cast<std::size_t>(e)].pos;
+  return from + (to - from) * f;
+}
+float Across(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Every race track ships three recorded medal runs: ghosts that read, bronze slowest, each passing the
+// track's checkpoints in order at its splits and the finish line at its time (within 6 m: 0.2 s at speed).
+TEST_F(TrackToolTest, TheShippedMedalRunsOfRaceTracksAreRunsOfThatTrack) {
+  for (const fs::path& file : Descriptions()) {
+    TrackDescription d = Description(file);
+    if (d.type != TrackType::Race) continue;
+    ASSERT_TRUE(fs::exists(TrackTool::RunsFolder() + "/" + d.name + ".json"))
+        << d.name << " has no recorded medal runs: run medalruns " << d.name << ", then tracktool";
+    auto result = TrackTool::Build(d);
+    ASSERT_TRUE(result) << d.name;
+    auto runs = SaveLoadSystem::ReadMedalsText(result->medalsText, d.name);
+    ASSERT_TRUE(runs) << d.name;
+    std::vector<Vector3> gates;
+    for (const TrackTool::Placement& p : result->layout.objects)
+      if (p.path == TrackPieces::kCheckpoint) gates.push_back(p.position);
+    auto finish = std::find_if(result->layout.objects.begin(), result->layout.objects.end(),
+                               [](const TrackTool::Placement& p) { return p.path == TrackPieces::kFinish; });
+    ASSERT_NE(finish, result->layout.objects.end()) << d.name;
+    for (std::size_t m = 0; m < 3; ++m) {
+      const TrackSaveRun& run = (*runs)[m];
+      if (m > 0) { EXPECT_LT(run.Record, (*runs)[m - 1].Record) << d.name << ": medal " << m; }
+      auto ghost = ShadowFrames::ReadGhostText(run.ShadowData);
+      ASSERT_TRUE(ghost) << d.name << ": medal " << m;
+      ASSERT_GT(ghost->rate, 0) << d.name;
+      engine::GhostWire::Summary summary{ghost->version, ghost->rate, static_cast<int>(ghost->frames.size()), {}};
+      EXPECT_TRUE(engine::GhostWire::framesFitTime(summary, run.Record)) << d.name << ": medal " << m;
+      ASSERT_EQ(run.Checkpoints.size(), gates.size()) << d.name << ": medal " << m;
+      for (std::size_t c = 0; c < gates.size(); ++c) {
+        EXPECT_LT(Across(GhostPosition(*ghost, run.Checkpoints[c].LastRecord), gates[c]), 6.0f)
+            << d.name << ": medal " << m << ", checkpoint " << c;
+        if (c > 0) { EXPECT_GT(run.Checkpoints[c].LastRecord, run.Checkpoints[c - 1].LastRecord) << d.name; }
+      }
+      EXPECT_LT(Across(GhostPosition(*ghost, run.Record), finish->position), 6.0f) << d.name << ": medal " << m;
+    }
+  }
+}
+
+TEST_F(TrackToolTest, RecordedMedalRunsThatAreNotThreeRunsInMedalOrderAreRefused) {
+  auto d = Road(R"("start", "Straight*2", "finish", "Straight")", R"("type": "Race", "medals": [100, 90, 80], )");
+  ASSERT_TRUE(d);
+  const fs::path folder = fs::temp_directory_path() / ("tracktool-runs-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  auto run = [](float record, EntryRole role) {
+    TrackSaveRun r;
+    r.Record = record;
+    r.EntryRole = role;
+    r.ShadowData = "AwUAAAA=";
+    return engine::jsonDump(engine::toJson(r));
+  };
+  const std::string bronze = run(90, EntryRole::Bronze), silver = run(80, EntryRole::Silver), gold = run(70, EntryRole::Gold);
+  struct Case {
+    std::string text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"[" + bronze + "," + silver + "," + gold + "]", true},
+      {"not json", false},
+      {"[" + bronze + "," + silver + "]", false},
+      {"[" + gold + "," + silver + "," + bronze + "]", false},                           // roles the wrong way
+      {"[" + bronze + "," + run(95, EntryRole::Silver) + "," + gold + "]", false},       // silver slower
+      {"[" + bronze + "," + run(80, EntryRole::Gold) + "," + gold + "]", false},         // two golds
+      {"[" + run(0, EntryRole::Bronze) + "," + silver + "," + gold + "]", false},        // no record
+  };
+  for (const Case& c : cases) {
+    std::ofstream(folder / (d->name + ".json")) << c.text;
+    errors.clear();
+    auto text = TrackTool::MedalsText(*d, folder.string());
+    EXPECT_EQ(text.has_value(), c.ok) << c.text;
+    EXPECT_EQ(errors.empty(), c.ok) << c.text;
+    if (c.ok && text) { EXPECT_EQ(*text, c.text) << "the recorded runs are written as they are"; }
+  }
+  // Without recorded runs the medal runs hold the description's records.
+  fs::remove(folder / (d->name + ".json"));
+  auto records = TrackTool::MedalsText(*d, folder.string());
+  ASSERT_TRUE(records);
+  auto runs = SaveLoadSystem::ReadMedalsText(*records, "records");
+  ASSERT_TRUE(runs);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ((*runs)[i].Record, d->medals[i]);
+    EXPECT_TRUE((*runs)[i].ShadowData.empty());
+  }
+  fs::remove_all(folder);
 }
 
 // 200 to 600 objects; race tracks with curves of both radii, slopes, a jump and four checkpoints; drift

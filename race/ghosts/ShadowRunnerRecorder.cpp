@@ -101,6 +101,12 @@ std::string ShadowRunnerRecorder::GetShadow() {
   return engine::base64Encode(dataArray);
 }
 
+std::string ShadowRunnerRecorder::GhostText() {
+  std::string text = GetShadow();
+  if (std::string nitro = CollectNitroUseStr(); !nitro.empty()) text += "_" + nitro;
+  return text;
+}
+
 void ShadowRunnerRecorder::WriteShadowSpeed() {
   if (!car || _speedDataPos + 6 > static_cast<int>(_speedArray.size())) return;
   auto* svc = Tarvik::OndrimaVehicleController::Instance.get();

@@ -53,6 +53,8 @@ class ShadowRunnerRecorder : public engine::Component {
   // The buffer cut to the header and the written frames, as Base64. No frame is written after it until
   // the next Init.
   std::string GetShadow();
+  // The ghost text a run record holds: GetShadow(), then "_" and the nitro list when nitro was used.
+  std::string GhostText();
   const std::vector<std::uint8_t>& GetShadowBytes() const { return dataArray; }
   void WriteShadowSpeed();
   std::string GetShadowSpeed();

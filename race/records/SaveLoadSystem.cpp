@@ -153,6 +153,19 @@ engine::Routine SaveLoadSystem::GetTrackMedalsRequirments() {
   MedalsRequirments = runs ? *runs : InitMedalsRequirments();
 }
 
+engine::Routine SaveLoadSystem::GetMedalsRequirmentsFromName(std::string name,
+                                                             std::function<void(std::array<TrackSaveRun, 3>)> run) {
+  const std::string address = PlayerPath::SAPath() + "/" + name + ".json";
+  co_await engine::nextFrame();  // a file request completes on a later frame
+  engine::FileResult file = engine::FileRequest::get(address);
+  if (!file.ok) {
+    engine::Log::error("Medal-run file could not be read: " + address + ": " + file.error);
+    co_return;
+  }
+  auto runs = ReadMedalsText(file.text(), address);
+  if (runs && run) run(std::move(*runs));
+}
+
 namespace {
 // Texts a record did not have are written as null by older files; they read as absent members.
 void dropNullMembers(engine::Json& json) {
@@ -221,10 +234,7 @@ void SaveLoadSystem::SaveAsMedal(RecordMedal medal) {
     engine::Log::error("SaveAsMedal: no medal run for medal " + std::to_string(i));
     return;
   }
-  if (!MedalsRequirments) {
-    MedalsRequirments.emplace();
-    for (int m = 0; m < 3; ++m) (*MedalsRequirments)[static_cast<std::size_t>(m)].EntryRole = static_cast<EntryRole>(2 - m);
-  }
+  if (!MedalsRequirments) MedalsRequirments = InitMedalsRequirments();
   TrackSaveRun& run = (*MedalsRequirments)[static_cast<std::size_t>(i)];
   run = CurrentRun;
   run.EntryRole = static_cast<EntryRole>(2 - i);

@@ -43,6 +43,10 @@ class SaveLoadSystem {
   // Loads MedalsRequirments for the current track: three empty runs for editor-side runs, else the
   // track's medal-run file; a file that cannot be read or does not hold three runs gives three empty ones.
   static engine::Routine GetTrackMedalsRequirments();
+  // The medal runs of a built-in track by its medal-file name (the career's tiles and popups): handed to
+  // `run` when the read-only folder's file reads as three runs; otherwise logged and `run` is not called.
+  static engine::Routine GetMedalsRequirmentsFromName(std::string name,
+                                                      std::function<void(std::array<TrackSaveRun, 3>)> run);
   // Three new runs with the roles Bronze, Silver, Gold.
   static std::array<TrackSaveRun, 3> InitMedalsRequirments();
   // A medal-run file's text: exactly three runs, else nothing (with a log line).

@@ -162,6 +162,40 @@ TEST_F(RunRecordsTest, RecordFilesThatDoNotReadGiveEmptyRuns) {
   }
 }
 
+// The career's tiles read a level's medal runs by file name: handed over when they read, else not at all.
+TEST_F(RunRecordsTest, MedalRunsByNameAreHandedOverOnlyWhenTheyRead) {
+  struct Case {
+    const char* what;
+    const char* text;  // nullptr: no file
+    bool handed;
+  } cases[] = {{"three runs", R"([{"Record":90.0,"EntryRole":2},{"Record":80.0,"EntryRole":1},{"Record":70.0,"EntryRole":0}])", true},
+               {"no file", nullptr, false},
+               {"not JSON", "[{", false},
+               {"two runs", R"([{"Record":1.0},{"Record":2.0}])", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder / "streaming" / "CUP1_1.json");
+    if (c.text) medalFile(c.text);
+    errors.clear();
+    int calls = 0;
+    std::array<TrackSaveRun, 3> got;
+    bool ended = false;
+    host->startRoutine([](auto* calls, auto* got, bool* ended) -> engine::Routine {
+      co_await SaveLoadSystem::GetMedalsRequirmentsFromName("CUP1_1", [calls, got](std::array<TrackSaveRun, 3> runs) {
+        ++*calls;
+        *got = std::move(runs);
+      });
+      *ended = true;
+    }(&calls, &got, &ended));
+    engine.runUntil([&] { return ended; }, 10);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(calls, c.handed ? 1 : 0);
+    EXPECT_EQ(errors.empty(), c.handed) << "a line tells why nothing came";
+    if (c.handed) { EXPECT_FLOAT_EQ(got[2].Record, 70); }
+  }
+  EXPECT_FALSE(SaveLoadSystem::MedalsRequirments) << "the run's own medal runs are left alone";
+}
+
 TEST_F(RunRecordsTest, EachKindOfRunKeepsItsBestInItsOwnFile) {
   TrackData& run = TrackDataBus::Instance().Data;
   run.TrackMenuCaller = MenuCaller::Editor;

@@ -33,8 +33,7 @@ TrackSaveRun ShadowSaver::Save(std::optional<TrackSaveRun>& SavedRun, ShadowSave
     data.SavedRun->EntryRole = EntryRole::Record;
   }
   if (recorder) {
-    data.CurrentRun.ShadowData = recorder->GetShadow();
-    if (data.NitroUses && !data.NitroUses->empty()) data.CurrentRun.ShadowData += "_" + *data.NitroUses;
+    data.CurrentRun.ShadowData = recorder->GhostText();
   } else {
     data.CurrentRun.ShadowData.clear();
   }

@@ -1,0 +1,87 @@
+// The medal runs: the tool records what the shipped runs hold, and in a career run the medal ghosts drive
+// beside the player.
+#include "app/MedalRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/AppTestSupport.h"
+#include "engine/codecs/Fields.h"
+#include "engine/codecs/Json.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/storage/Files.h"
+#include "race/ghosts/ShadowsSpawner.h"
+#include "race/records/SaveLoadSystem.h"
+#include "race/run/CarStartTimer.h"
+#include "vehicle/physics/OndrimaVehicleController.h"
+#include "vehicle/run/PlayerSetup.h"
+
+namespace {
+
+class MedalRunsTest : public AppTest {};
+
+std::array<TrackSaveRun, 3> ShippedRuns(const std::string& name) {
+  const std::string file = std::string(GAME_SOURCE_DIR) + "/assets/tracks/runs/" + name + ".json";
+  auto text = engine::readTextFile(file);
+  auto runs = text ? SaveLoadSystem::ReadMedalsText(*text, file) : std::nullopt;
+  EXPECT_TRUE(runs) << file;
+  return runs ? *runs : std::array<TrackSaveRun, 3>{};
+}
+
+// One run of the shortest track, recorded again, is the shipped one to the byte: the tool is deterministic
+// and the shipped runs are what it writes today. After a change that moves the runs (the car, the driver,
+// a track), record them again: medalruns CUP1_1 CUP1_2 CUP1_4 CUP1_6 TUTORIAL_1, then tracktool.
+TEST_F(MedalRunsTest, ARunRecordedAgainIsTheShippedOne) {
+  auto gold = MedalRuns::RecordRun("TUTORIAL_1", RecordMedal::Gold);
+  ASSERT_TRUE(gold);
+  const TrackSaveRun shipped = ShippedRuns("TUTORIAL_1")[2];
+  EXPECT_EQ(engine::jsonDump(engine::toJson(*gold)), engine::jsonDump(engine::toJson(shipped)))
+      << "assets/tracks/runs/TUTORIAL_1.json is not what medalruns records";
+}
+
+TEST_F(MedalRunsTest, WhatIsNoShippedRaceLevelIsRefused) {
+  for (const char* name : {"CUP1_3", "NO_SUCH_TRACK"}) {
+    errors.clear();
+    EXPECT_FALSE(MedalRuns::RecordRun(name, RecordMedal::Bronze)) << name;
+    EXPECT_FALSE(errors.empty()) << name;
+  }
+}
+
+// A returning player's career run on CUP1_1: at "GO" the three medal ghosts start, and ten seconds later
+// each has driven its recorded run away from the start, near the player.
+TEST_F(MedalRunsTest, InACareerRunTheMedalGhostsDriveBesideThePlayer) {
+  bootOnFake(R"("workWithoutInternet": true,)");
+  engine::KeyValueStore::global().setInt("tutorial_finished", 1);
+  engine::KeyValueStore::global().setString("nickname", "Ace");
+  app->player().PlayMainRoad({1});
+  app->Start();
+  auto going = [] {
+    PlayerSetup* setup = PlayerSetup::Instance.get();
+    return setup && setup->GetSVC() && CarStartTimer::Instance && CarStartTimer::Instance->TimeWorking();
+  };
+  int frames = 0;
+  for (; frames < 20000 && !going(); ++frames) app->RunFrame();
+  ASSERT_TRUE(going());
+  const engine::Vector3 start = PlayerSetup::Instance->GetSVC()->transform().position();
+  const float go = engine::Time::time();
+  while (engine::Time::time() - go < 10 && going()) app->RunFrame();
+  ASSERT_TRUE(going()) << "the run ended within 10 s";
+
+  ASSERT_TRUE(ShadowsSpawner::Instance);
+  const auto& ghosts = ShadowsSpawner::Instance->_spawnedShadows;
+  ASSERT_EQ(ghosts.size(), 3u) << "a ghost for each medal run, none yet for a personal best";
+  const engine::Vector3 car = PlayerSetup::Instance->GetSVC()->transform().position();
+  EXPECT_GT(engine::Vector3::distance(car, start), 100.0f);
+  for (std::size_t i = 0; i < ghosts.size(); ++i) {
+    ShadowRunnerScript* ghost = ghosts[i].get();
+    ASSERT_TRUE(ghost);
+    const engine::Vector3 at = ghost->transform().position();
+    EXPECT_NEAR(ghost->lastTime, engine::Time::time() - go, 0.1f) << "ghost " << i;
+    EXPECT_GT(engine::Vector3::distance(at, start), 100.0f) << "ghost " << i << " left the start";
+    EXPECT_LT(engine::Vector3::distance(at, car), 60.0f) << "ghost " << i << " drives beside the player";
+  }
+}
+
+}  // namespace
