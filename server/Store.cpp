@@ -347,16 +347,15 @@ std::optional<SharedTrack> Store::pickTrack(std::int64_t player, int tt, int cls
                             : "tracks t";
   std::string where = " WHERE t.tt = ?1 AND (t.cls = ?2 OR t.cls = 5) AND t.owner != ?3 AND NOT EXISTS"
                       " (SELECT 1 FROM votes v WHERE v.player = ?3 AND v.owner = t.owner AND v.slot = t.slot)";
-  Statement count(db_, ("SELECT COUNT(*) FROM " + from + where).c_str());
-  count.bind(1, static_cast<std::int64_t>(tt)).bind(2, static_cast<std::int64_t>(cls)).bind(3, player);
-  std::int64_t n = count.step() ? count.integer(0) : 0;
-  if (n <= 0) return std::nullopt;
-  std::int64_t index = std::clamp<std::int64_t>(pick(n), 0, n - 1);
-  Statement s(db_, (std::string("SELECT ") + kTrackColumns + " FROM " + from + where +
-                    " ORDER BY t.owner, t.slot LIMIT 1 OFFSET ?4").c_str());
-  s.bind(1, static_cast<std::int64_t>(tt)).bind(2, static_cast<std::int64_t>(cls)).bind(3, player).bind(4, index);
-  if (!s.step()) return std::nullopt;
-  return readTrack(s);
+  // One pass over the candidates' keys; only the one handed out is read whole.
+  Statement s(db_, ("SELECT t.owner, t.slot FROM " + from + where + " ORDER BY t.owner, t.slot").c_str());
+  s.bind(1, static_cast<std::int64_t>(tt)).bind(2, static_cast<std::int64_t>(cls)).bind(3, player);
+  std::vector<std::pair<std::int64_t, std::int64_t>> keys;
+  while (s.step()) keys.emplace_back(s.integer(0), s.integer(1));
+  if (keys.empty()) return std::nullopt;
+  const auto n = static_cast<std::int64_t>(keys.size());
+  const auto& [owner, slot] = keys[static_cast<std::size_t>(std::clamp<std::int64_t>(pick(n), 0, n - 1))];
+  return track(owner, slot);
 }
 
 }  // namespace server
