@@ -10,6 +10,7 @@
 #include "core/ui/MessageYesNoPanel.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_LevelDatabase_Default.h"
+#include "editor/levels/LevelBlocks.h"
 #include "editor/sharing/DeepLinkBuilder.h"
 #include "editor/sharing/EditSettingsPopup.h"
 #include "editor/sharing/EditorTrackSharingPopup.h"
@@ -19,6 +20,8 @@
 #include "editor/sharing/SharingLayout.h"
 #include "editor/sharing/SlotsFile.h"
 #include "editor/sharing/TagsManager.h"
+#include "engine/codecs/Base64.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Clipboard.h"
@@ -336,4 +339,25 @@ TEST_F(SharingPopupsTest, TagRulesAndTheContinueGate) {
   for (TrackTagHolder* h : o.tagHolders) EXPECT_FALSE(h->IsSelected()) << h->TAG;
   EXPECT_EQ(o.tags->CollectTags(), "");
   EXPECT_EQ(text(tagNamed("tag_hard")._label), "#" + engine::ui::toUpper(Localize::T("tag_hard")));
+}
+
+TEST_F(SharingPopupsTest, TheSettingsOnlySaveKeepsTheTrackIcon) {
+  LevelBlocks::DataBlock data;
+  data.customData = R"({"BiomeType":1,"TrackType":0})";
+  LevelBlocks::MetaBlock meta;
+  meta.icon = engine::Texture2D::create(4, 4)->encodeToPNG();
+  meta.safeCustomData = R"({"CarRating":1})";
+  meta.hasSafeCustomData = true;
+  std::ofstream(dataPath("Hill.txt")) << engine::base64Encode(engine::ByteView(LevelBlocks::writeData(data))) + "#" +
+                                             engine::base64Encode(engine::ByteView(LevelBlocks::writeMeta(meta)));
+  open("Hill");
+  o.settings->ChangeBiomeType(1);
+  bool written = false;
+  o.settings->ApplySettings([&](bool ok) { written = ok; });
+  flush();
+  engine.runFrames(3);
+  ASSERT_TRUE(written);
+  LevelBytes stored = ExampleGame_LoadSave::LoadCorName("Hill");
+  ASSERT_TRUE(stored);
+  EXPECT_FALSE(LevelBlocks::readMeta(stored->second).block.icon.empty()) << "the icon stays with the track";
 }

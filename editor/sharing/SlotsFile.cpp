@@ -44,7 +44,10 @@ std::optional<std::string> Append(std::string_view text, int slot, std::string_v
   const std::string entry = entryOf(slot, name);
   for (const auto& [s, n] : Parse(text))
     if (s + "=" + n == entry) return std::nullopt;
-  return std::string(text) + entry + ",";
+  // A text whose last entry lost its "," (written elsewhere, cut short) must not swallow the new one.
+  std::string out(text);
+  if (!out.empty() && out.back() != ',') out += ",";
+  return out + entry + ",";
 }
 
 std::optional<std::string> Remove(std::string_view text, int slot, std::string_view name) {

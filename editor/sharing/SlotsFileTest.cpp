@@ -24,6 +24,7 @@ TEST(SlotsFileTest, EntriesAreFoundAddedAndRemovedWhole) {
   EXPECT_EQ(SlotsFile::Append("0=Hill,", 2, "Loop"), "0=Hill,2=Loop,");
   EXPECT_EQ(SlotsFile::Append("0=Hill,2=Loop,", 0, "Hill"), std::nullopt) << "no second entry";
   EXPECT_EQ(SlotsFile::Append("10=Hill,", 0, "Hill"), "10=Hill,0=Hill,") << "not a substring test";
+  EXPECT_EQ(SlotsFile::Append("0=Hill,2=Loop", 3, "Lake"), "0=Hill,2=Loop,3=Lake,") << "a last entry without its \",\"";
   EXPECT_EQ(SlotsFile::Remove("0=Hill,2=Loop,", 0, "Hill"), "2=Loop,") << "one of two removed";
   EXPECT_EQ(SlotsFile::Remove("0=Hill,2=Loop", 2, "Loop"), "0=Hill,");
   EXPECT_EQ(SlotsFile::Remove("0=Hill,", 1, "Hill"), std::nullopt);
