@@ -22,6 +22,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Clipboard.h"
 #include "engine/ui/UiDriver.h"
 #include "garage/CarsGarageLoader.h"
 #include "garage/CustomizationIcon.h"
@@ -191,6 +192,18 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     if (FinishScreen::ShowingScreen && !savedNoted_ && runNoted_) {
       savedNoted_ = true;
       noteSave(runs_.back());
+      // The first new best of a career race is shared as a duel, as a player would challenge a friend.
+      RunResult& last = runs_.back();
+      const TrackData& run = TrackDataBus::Instance().Data;
+      if (!sharedDuel_ && last.newBest && !last.drift && run.TrackMenuCaller == MenuCaller::Carrier &&
+          run.TrackLoaderCaller == TrackLoaderCaller::Menu && engine::ui::click(Scenes::kFinishDuelButton)) {
+        sharedDuel_ = true;
+        const auto& shared = engine::ShareSheet::shared();
+        const std::string body = shared.empty() ? std::string() : shared.back().body;
+        const std::size_t cut = body.rfind('\n');  // the link ends the message
+        last.duelLink = cut == std::string::npos ? body : body.substr(cut + 1);
+        note("shared a duel on " + last.track + ": " + last.duelLink);
+      }
     }
     // Career runs show their results: back to the menu for the next level.
     if (FinishScreen::ShowingScreen && !leftResults_ && engine::ui::click(Scenes::kFinishMenuButton)) leftResults_ = true;

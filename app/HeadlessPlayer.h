@@ -38,6 +38,7 @@ class HeadlessPlayer {
     std::string duelPlayer;     // the player id a duel link raced against; empty otherwise
     std::vector<std::string> ghosts;  // the downloaded players whose ghosts drove beside, by name
     bool newBest = false;       // the save took it as the track's best (and, from the career side, sent it)
+    std::string duelLink;       // the duel shared from its results
   };
 
   explicit HeadlessPlayer(std::string nickname, bool garageTour = false);
@@ -104,6 +105,7 @@ class HeadlessPlayer {
   bool runNoted_ = false;
   bool savedNoted_ = false;   // the save's outcome is noted
   bool linkPending_ = false;  // opened by a link whose run has not begun yet
+  bool sharedDuel_ = false;   // a duel was shared (once per road)
   std::vector<std::string> ghosts_;  // the downloaded players' ghosts of the current run
   bool leftResults_ = false;  // pressed the results' menu button
   bool wentLive_ = false;     // the run has seen its "GO"

@@ -9,7 +9,6 @@
 #include "core/server/ServerScript.h"
 #include "editor/sharing/DeepLinkBuilder.h"
 #include "engine/physics/Collider.h"
-#include "engine/runtime/Settings.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "progression/Tutorial.h"
@@ -76,6 +75,7 @@ class MainRoadEndToEndTest : public AppTest {
 };
 
 TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
+  const std::string kLinkBase = R"("shareLinkBase": "https://cargame.example",)";
   struct Track {
     int id;
     const char* name;
@@ -88,7 +88,7 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
   options.headless = true;
   options.mainRoad = true;
   for (const Track& t : tracks) options.careerTracks.push_back(t.id);
-  boot(writeConfig(server.baseUrl(), server.phrasePath, "main-road-device"), "data", true, options);
+  boot(writeConfig(server.baseUrl(), server.phrasePath, "main-road-device", kLinkBase), "data", true, options);
   app->Start();
 
   // The start-up ends at the tutorial's start; its run goes to its finish and back to the menu.
@@ -131,21 +131,21 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
   }
   EXPECT_EQ(activeScene(), "MenuScene") << "the road ends back in the menu";
 
-  // The second device: a new player who opens the first one's duel link on CUP1_1 (owner 0, track 1).
+  // The second device: a new player who opens the duel link the first one shared from the results of
+  // CUP1_1 (owner 0, track 1).
   const int first = ServerScript::PlayerID;
   ASSERT_GT(first, 0);
   const HeadlessPlayer::RunResult firstRun = runs[1];
   const int ids[] = {first, 0, 1};
-  const std::string kLinkBase = R"("shareLinkBase": "https://cargame.example",)";
-  engine::Settings::global().set("shareLinkBase", "https://cargame.example");
-  const std::string link = DeepLinkBuilder::BuildDeepLink(DeepLinkCase::ShareDuel, ids);
+  EXPECT_EQ(firstRun.duelLink, DeepLinkBuilder::BuildDeepLink(DeepLinkCase::ShareDuel, ids));
+  for (std::size_t i = 2; i < runs.size(); ++i) EXPECT_EQ(runs[i].duelLink, "") << "one duel shared";
   app.reset();
   ProcessState::Reset();
   engine::Device::reset();
   GameOptions second;
   second.headless = true;
   second.mainRoad = true;
-  second.link = link;
+  second.link = firstRun.duelLink;
   boot(writeConfig(server.baseUrl(), server.phrasePath, "duel-device", kLinkBase, "game2.json"), "data2", true, second);
   app->Start();
   GhostWatch watch;

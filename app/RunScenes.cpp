@@ -2,6 +2,7 @@
 // light; "ManagerScene", added on top, holds the run systems, the HUD and the run screens. The car set-up
 // and the start timer wait disabled until the track loader has built the level.
 #include "app/Scenes.h"
+#include "core/services/Sharing.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -113,12 +114,18 @@ void BuildManagerScene(engine::Scene&) {
   auto& finishBlur = finishGo.addComponent<engine::BackgroundBlur>();
   finishBlur.setEnabled(false);
   finish._blur = &finishBlur;
-  // The results' own parts, shown with the results: so far the menu button.
+  // The results' own parts, shown with the results: so far the menu button and the duel share.
   auto& results = child(finishGo, "Results");
   engine::Ptr<FinishScreen> toFinish = &finish;
   button(results, "MenuButton").onClick().subscribe(finish, [toFinish] {
     if (auto* f = toFinish.get()) f->Menu();
   });
+  auto& duel = button(results, "DuelButton");
+  duel.onClick().subscribe(finish, [toFinish] {
+    if (auto* f = toFinish.get()) f->Duel();
+  });
+  finish._shareDuelBtn = &duel.gameObject();
+  finish._shareDuel = &finishGo.addComponent<ShareDuel>();
   finish._finishScreenParts = {&results};
   results.setActive(false);
 

@@ -1,5 +1,6 @@
 #include "race/screens/FinishScreen.h"
 
+#include "core/services/Sharing.h"
 #include "core/startup/LoadingScreen.h"
 #include "engine/base/Log.h"
 #include "engine/camera/CameraBrain.h"
@@ -56,6 +57,8 @@ engine::Routine FinishScreen::Entry(engine::Ptr<FinishScreen> self, std::functio
   }
   ShowingScreen = true;
   self->ShowParts(true);
+  if (engine::GameObject* duel = self->_shareDuelBtn.get())
+    duel->setActive(TrackDataBus::Instance().Data.TrackMenuCaller != MenuCaller::Editor);
   QuestProgressTracker::RecordAction(QuestAction::race_tracks);
   SaveLoadSystem::CurrentRun.Record = curResults;
   RunResultsWriter::WriteCar(SaveLoadSystem::CurrentRun, TrackDataBus::Instance().Data.CarBus.CarPrefab);
@@ -79,6 +82,13 @@ void FinishScreen::Restart() {
 
 void FinishScreen::Menu() {
   if (LoadingScreen* screen = LoadingScreen::Instance.get()) screen->LoadMenuHere();
+}
+
+void FinishScreen::Duel() {
+  if (ShareDuel* share = _shareDuel.get())
+    share->CreateDuel();
+  else
+    engine::Log::error("FinishScreen: no duel share on the finish screen");
 }
 
 void FinishScreen::MenuNoInter() {

@@ -3,12 +3,15 @@
 // run's result; two seconds later it ends the tutorial and goes back to the menu, or shows the results.
 // While the run is flagged finished, split labels and the arena clock stand still and a second finish is
 // ignored. So far: the wait, the tutorial's end, the result and the car's look written into the current
-// run, and its save; the result rows, medals, cards and next-track buttons come with the run screens.
+// run, its save, and the duel share; the result rows, medals, cards and next-track buttons come with the
+// run screens.
 #include <functional>
 #include <vector>
 
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
+
+class ShareDuel;
 
 namespace engine {
 class BackgroundBlur;
@@ -25,6 +28,8 @@ class FinishScreen : public engine::Component {
 
   engine::Ptr<engine::BackgroundBlur> _blur;  // the blurred background behind the results
   std::vector<engine::Ptr<engine::GameObject>> _finishScreenParts;  // shown with the results
+  engine::Ptr<engine::GameObject> _shareDuelBtn;  // the duel share; hidden after editor-side runs
+  engine::Ptr<ShareDuel> _shareDuel;
 
   // The entry routine; the caller starts it on its own component, so a full reset can stop it.
   engine::Routine ShowScreen(std::function<void()> restartFunc, float curResults);
@@ -33,6 +38,8 @@ class FinishScreen : public engine::Component {
   // Button actions.
   void Restart();
   void Menu();
+  // Shares a duel link on this run's track.
+  void Duel();
   // Back to the menu without an interstitial (the tutorial's end).
   void MenuNoInter();
 
