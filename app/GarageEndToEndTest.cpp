@@ -14,7 +14,11 @@
 #include "core/ui/MessagePanel.h"
 #include "engine/ui/UiDriver.h"
 #include "garage/CarsGarageLoader.h"
+#include "engine/render/Effects.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "garage/BuyButton.h"
+#include "garage/PartFinder.h"
 #include "garage/CustomizationIcon.h"
 #include "garage/GarageCustomization.h"
 #include "core/config/CarParts.h"
@@ -75,6 +79,24 @@ class GarageEndToEndTest : public AppTest {
     for (const auto& [k, v] : everything())
       if (k == key) return v;
     return std::nullopt;
+  }
+
+  // What a track scene holds of the car (a spawn point and the set-up with its controls); the car set-up
+  // spawns the run record's car. Track scenes come with the run's screens.
+  void spawnRunCar() {
+    {
+      engine::ConstructionScope scope;
+      auto& spawn = engine::GameObject::create("Spawn");
+      spawn.transform().setPosition({0, 0.7f, 0});
+      spawn.addComponent<SpawnpointInjecter>();
+      auto& hud = engine::GameObject::create("HUD");
+      auto& setup = engine::GameObject::create("PlayerSetup").addComponent<PlayerSetup>();
+      setup._steeringSlider = &engine::GameObject::createChild(hud, "SteeringSlider").addComponent<engine::Slider>();
+      setup._steeringButtons = {&engine::GameObject::createChild(hud, "Left"), &engine::GameObject::createChild(hud, "Right")};
+      setup._brakesButton = &engine::GameObject::createChild(hud, "Brake").addComponent<engine::RectTransform>();
+      setup._speedText = &engine::GameObject::createChild(hud, "Speed").addComponent<engine::Text>();
+    }
+    for (int i = 0; i < 3; ++i) app->RunFrame();
   }
 
   server::testing::GameServerProcess server{GAMESERVER_PATH};
@@ -140,19 +162,7 @@ TEST_F(GarageEndToEndTest, APurchaseUpgradeAndApplyComeBackOnTheNextDeviceAndDri
 
   // The car set-up of a run (what a track scene holds: a spawn point and the set-up with its controls)
   // spawns Courier Van with its curves at the upgraded total. Track scenes come with the run's screens.
-  {
-    engine::ConstructionScope scope;
-    auto& spawn = engine::GameObject::create("Spawn");
-    spawn.transform().setPosition({0, 0.7f, 0});
-    spawn.addComponent<SpawnpointInjecter>();
-    auto& hud = engine::GameObject::create("HUD");
-    auto& setup = engine::GameObject::create("PlayerSetup").addComponent<PlayerSetup>();
-    setup._steeringSlider = &engine::GameObject::createChild(hud, "SteeringSlider").addComponent<engine::Slider>();
-    setup._steeringButtons = {&engine::GameObject::createChild(hud, "Left"), &engine::GameObject::createChild(hud, "Right")};
-    setup._brakesButton = &engine::GameObject::createChild(hud, "Brake").addComponent<engine::RectTransform>();
-    setup._speedText = &engine::GameObject::createChild(hud, "Speed").addComponent<engine::Text>();
-  }
-  for (int i = 0; i < 3; ++i) app->RunFrame();
+  spawnRunCar();
   auto* controller = Tarvik::OndrimaVehicleController::Instance.get();
   ASSERT_TRUE(controller && controller->CarConfig);
   const CarBus& bus = TrackDataBus::Instance().Data.CarBus;
@@ -220,12 +230,25 @@ TEST_F(GarageEndToEndTest, ALookAndItsPartsComeBackOnTheNextDevice) {
   custom->ApplyCustomization();
   pick(kindIcon(CustomizationType::Paint, 4));
   custom->BuyCustomization();
-  EXPECT_EQ(TrackDataBus::Instance().Data.CarBus.LeftWheel.path, applied.LeftWheel.path);
-  EXPECT_EQ(TrackDataBus::Instance().Data.CarBus.CarColor, applied.CarColor);
+  pick(kindIcon(CustomizationType::Neon, 1));
+  custom->BuyCustomization();
+  pick(kindIcon(CustomizationType::Sign, 2));
+  custom->ApplyCustomization();
+  CustomizationIcon* camo = custom->CarDecalIcons(cars[other]).at(1);  // 30 Gold
+  PlayerWallet::Instance->GiveCurrency(Currency::Gold, camo->Price);
+  pick(camo);
+  custom->BuyCustomization();
+  const CarBus& now = TrackDataBus::Instance().Data.CarBus;
+  EXPECT_EQ(now.LeftWheel.path, applied.LeftWheel.path);
+  EXPECT_EQ(now.CarColor, applied.CarColor);
+  EXPECT_EQ(now.Shadow, applied.Shadow);
+  EXPECT_EQ(now.Sign.path, applied.Sign.path);
+  EXPECT_EQ(now.CarMaterial.path, applied.CarMaterial.path);
   settle();
   EXPECT_EQ(stored("c" + std::to_string(cars[starter].ID)), "3;2;0;1;1");
   EXPECT_EQ(stored("b" + std::to_string(cars[starter].ID)), "3;2");
-  EXPECT_EQ(stored("c" + std::to_string(cars[static_cast<std::size_t>(other)].ID)), "4;-1;-1;2;-1");
+  const int camoIndex = ConfigContainer::GetConfigFile<ColorsContainer>()->GetPartsIndexByName("decal_camo");
+  EXPECT_EQ(stored("c" + std::to_string(cars[other].ID)), "4;1;" + std::to_string(camoIndex) + ";2;2");
   EXPECT_EQ(stored("bought_tune").value_or("").substr(0, 1), "1");
 
   // Without the money: the panel, and nothing reaches the server.
@@ -264,6 +287,25 @@ TEST_F(GarageEndToEndTest, ALookAndItsPartsComeBackOnTheNextDevice) {
   EXPECT_TRUE(custom->IconsOf(CustomizationType::Wheels).at(1)->Applied());
   EXPECT_TRUE(custom->CarDecalIcons(carsAgain[starter]).at(1)->Applied());
   EXPECT_FALSE(custom->CarDecalIcons(carsAgain[starter]).at(1)->Locked());
+
+  // The next run's car wears it: the controller turns the new wheels.
+  spawnRunCar();
+  auto* controller = Tarvik::OndrimaVehicleController::Instance.get();
+  ASSERT_TRUE(controller);
+  auto* finder = controller->gameObject().getComponent<PartFinder>();
+  ASSERT_TRUE(finder);
+  engine::Transform* wheels = finder->GetPartInfo(PartKey::wheels).Part;
+  ASSERT_TRUE(wheels && wheels->childCount() == 4);
+  const std::string leftName = applied.LeftWheel.path.substr(applied.LeftWheel.path.rfind('/') + 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(controller->Wheels[static_cast<std::size_t>(i)], wheels->child(i)) << i;
+  EXPECT_EQ(wheels->child(0)->gameObject().name() + ".prefab", leftName);
+  EXPECT_EQ(finder->GetPartInfo(PartKey::signs).Part->childCount(), 1);
+  auto* body = finder->GetPartInfo(PartKey::colors).Part->gameObject().getComponent<engine::MeshRenderer>();
+  EXPECT_EQ(body->sharedMaterial()->name(), "decal_stripes");
+  EXPECT_EQ(body->sharedMaterial()->getColor("_Color"), applied.CarColor);
+  auto* neon = finder->GetPartInfo(PartKey::lights).Part->gameObject().getComponent<engine::DecalProjector>();
+  EXPECT_TRUE(neon->enabled());
+  EXPECT_EQ(neon->material->getColor("_Color"), applied.Shadow);
 }
 
 }  // namespace

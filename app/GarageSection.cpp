@@ -37,6 +37,17 @@ engine::Button& button(GameObject& parent, const char* name) {
   go.addComponent<engine::Image>();
   return go.addComponent<engine::Button>();
 }
+// A Buy button with its price: one badge per currency (Gold, Bucks, Nuts), each an icon and a text.
+engine::Button& buyButton(GameObject& parent, const char* name) {
+  auto& buy = button(parent, name);
+  auto& price = buy.gameObject().addComponent<BuyButton>();
+  for (const char* currency : {"Gold", "Bucks", "Nuts"}) {
+    auto& badge = child(buy.gameObject(), currency);
+    price._icons.push_back(&badge.addComponent<engine::Image>());
+    price._text.push_back(&label(badge, "Price"));
+  }
+  return buy;
+}
 // A button with a selected look (child 0) and an unselected one (child 1), each with a caption.
 GameObject& toggleButton(GameObject& parent, const char* name, const std::string& caption) {
   auto& go = button(parent, name).gameObject();
@@ -181,13 +192,7 @@ GarageCustomization& buildCustomizationPanel(GameObject& section) {
   backdrop.addComponent<engine::Image>();
   custom.SelectionButtonsBackground = &backdrop;
   custom._applyButton = &button(panel, "ApplyButton");
-  auto& buy = button(panel, "BuyButton");
-  auto& price = buy.gameObject().addComponent<BuyButton>();
-  for (const char* currency : {"Gold", "Bucks", "Nuts"}) {
-    auto& badge = child(buy.gameObject(), currency);
-    price._icons.push_back(&badge.addComponent<engine::Image>());
-    price._text.push_back(&label(badge, "Price"));
-  }
+  auto& buy = buyButton(panel, "BuyButton");
   custom._buyButton = &buy;
   auto& note = child(panel, "PublicTuneBuyNote");
   note.addComponent<engine::Text>().text = "Applies to this car";
@@ -265,13 +270,7 @@ CarsGarageLoader& BuildGarageSection(GarageSectionParts parts) {
     if (auto* g = target.get()) g->ApplyCar();
   });
   garage._applyButton = &apply;
-  auto& buy = button(page, "BuyButton");
-  auto& price = buy.gameObject().addComponent<BuyButton>();
-  for (const char* currency : {"Gold", "Bucks", "Nuts"}) {
-    auto& badge = child(buy.gameObject(), currency);
-    price._icons.push_back(&badge.addComponent<engine::Image>());
-    price._text.push_back(&label(badge, "Price"));
-  }
+  auto& buy = buyButton(page, "BuyButton");
   garage._buyButton = &buy;
   auto& upgrade = button(page, "UpgradeButton");
   garage._upgradeButton = &upgrade;

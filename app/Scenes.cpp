@@ -22,6 +22,7 @@
 #include "core/ui/MessagePanel.h"
 #include "core/ui/MessageYesNoPanel.h"
 #include "editor/sharing/SharedTrackPopups.h"
+#include "editor/sharing/SharingLayout.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -208,6 +209,9 @@ void BuildMenuScene(engine::Scene&) {
   };
   sharedPopup(GameObject::createChild(ui, "TestTrackPopup").addComponent<TestTrackPopup>());
   sharedPopup(GameObject::createChild(ui, "BestTrackPopup").addComponent<BestTrackPopup>());
+
+  // Section 5: the own-track list, its popups and the shared-track browsing.
+  SharingLayout::Build(*sections[4], ui, systems);
 
   auto& garage = BuildGarageSection(
       {ui, *sections[3], systems, &switcherGo, &playContainers, &fastRace, &fastDrift});

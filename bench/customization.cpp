@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenes.h"
+#include "bench/GarageBench.h"
 #include "core/config/CarParts.h"
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigContainer.h"
@@ -41,9 +41,6 @@ struct Customization500 {
   std::vector<std::pair<std::string, int>> templates;  // each list's icon template and item count
 
   Customization500() {
-    engine::Log::setEcho(false);
-    engine::KeyValueStore::setGlobal(std::make_unique<engine::MemoryKeyValueStore>());
-    engine::WebModule::current().setTransport(std::make_shared<engine::FakeTransport>());
     GarageTemplates::RegisterCarIcon();
     GarageTemplates::RegisterCustomizationIcons();
     auto decals = std::make_shared<ColorsContainer>();
@@ -82,22 +79,8 @@ struct Customization500 {
     signs->CarSigns.resize(7);
     auto upgrades = std::make_shared<UpgradesContainer>();
     upgrades->RatingsInClasses = {{100, 249}, {250, 499}, {500, 749}, {750, 998}};
-    {
-      engine::ConstructionScope scope;
-      engine::GameObject::create("ServerScript").addComponent<ServerScript>().workWithoutInternet = true;
-      engine::GameObject::create("ConfigContainer").addComponent<ConfigContainer>()._configFiles = {
-          cars, upgrades, paints, decals, lights, wheels, signs};
-    }
-    engine.runFrame();
-    PlayerInventory::InitPrefs();
-    {
-      engine::ConstructionScope scope;
-      auto& canvas = engine::GameObject::create("MenuCanvas");
-      auto& section = engine::GameObject::createChild(canvas, "Garage");
-      auto& systems = engine::GameObject::create("MenuSystems");
-      garage = &Scenes::BuildGarageSection({canvas, section, systems});
-    }
-    engine.runFrame();
+    OfflineProfile(engine, {cars, upgrades, paints, decals, lights, wheels, signs});
+    garage = &MenuGarage(engine);
     garage->Init();
     custom = GarageCustomization::Instance.get();
     templates = {{GarageTemplates::kPaintIconPrefab, 10}, {GarageTemplates::kDecalIconPrefab, kCars * kPaints},

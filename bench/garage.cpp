@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenes.h"
+#include "bench/GarageBench.h"
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigContainer.h"
 #include "core/config/UpgradesContainer.h"
@@ -38,9 +38,6 @@ struct Garage2000 {
   CarIconsListSwitcher* letters = nullptr;
 
   Garage2000() {
-    engine::Log::setEcho(false);
-    engine::KeyValueStore::setGlobal(std::make_unique<engine::MemoryKeyValueStore>());
-    engine::WebModule::current().setTransport(std::make_shared<engine::FakeTransport>());
     GarageTemplates::RegisterCarIcon();
     auto cars = std::make_shared<CarsContainer>();
     cars->IconPrefab.path = GarageTemplates::kCarIconPrefab;
@@ -60,22 +57,9 @@ struct Garage2000 {
     cars->CallAwakeLogic();
     auto upgrades = std::make_shared<UpgradesContainer>();
     upgrades->RatingsInClasses = {{100, 249}, {250, 499}, {500, 749}, {750, 998}};
-    {
-      engine::ConstructionScope scope;
-      engine::GameObject::create("ServerScript").addComponent<ServerScript>().workWithoutInternet = true;
-      engine::GameObject::create("ConfigContainer").addComponent<ConfigContainer>()._configFiles = {cars, upgrades};
-    }
-    engine.runFrame();
-    PlayerInventory::InitPrefs();
+    OfflineProfile(engine, {cars, upgrades});
     for (int i = 1; i < kCars; i += 3) PlayerInventory::BuyCar(i);
-    {
-      engine::ConstructionScope scope;
-      auto& canvas = engine::GameObject::create("MenuCanvas");
-      auto& section = engine::GameObject::createChild(canvas, "Garage");
-      auto& systems = engine::GameObject::create("MenuSystems");
-      garage = &Scenes::BuildGarageSection({canvas, section, systems});
-    }
-    engine.runFrame();
+    garage = &MenuGarage(engine);
     garage->Init();
     letters = CarIconsListSwitcher::Instance.get();
   }

@@ -2,6 +2,7 @@
 // and a shared track's text must load or be refused as a whole.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "core/services/DeepLinkOpener.h"
@@ -20,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DeepLinkOpener::Dispatch("https://cargame.example/duel/?" + input);
   DeepLinkScenarios::ExecuteShareDuelScenario(input);
   DeepLinkBuilder::DecodeMap(input);
+  // A typed share code: read back, it must name the same track.
+  if (auto parts = DeepLinkBuilder::ParseShareCode(input)) {
+    long long owner = parts->owner.empty() ? 0 : std::stoll(parts->owner);
+    auto code = DeepLinkBuilder::ShareCode(owner, parts->slot[0] - '0');
+    if (!parts->owner.empty() && (!code || DeepLinkBuilder::ParseShareCode(*code)->owner != parts->owner)) std::abort();
+  }
   ServerTrackLoader::ServerTrackData record;
   record.Owner = "12";
   record.Slot = "3";

@@ -104,10 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (TrackDataBus::Instance().Data.CarBus.CarRating != garage->AppliedCar->UpgradedRating) __builtin_trap();
   GarageCustomization* custom = GarageCustomization::Instance.get();
   if (!custom || custom->Icons().empty()) __builtin_trap();
+  // Every car's look loads with it; the decal tab is the one that differs from car to car.
   for (std::size_t i = 0; i < world.cars->Cars.size(); ++i) {
     garage->SelectAndShowCar(static_cast<int>(i));
-    for (int tab = 0; tab < 5; ++tab) custom->SwitchToggle(tab);
+    custom->SwitchToggle(1);
   }
+  for (int tab = 0; tab < 5; ++tab) custom->SwitchToggle(tab);
   for (std::size_t at = 0; at <= tuneIds.size();) {
     const std::size_t cut = std::min(tuneIds.find(',', at), tuneIds.size());
     if (CustomizationIcon* icon = custom->GetCustomizationIcon(tuneIds.substr(at, cut - at))) custom->UnlockIconIfFreeOrBought(*icon);

@@ -62,8 +62,14 @@ void GarageCustomization::onDestroy() {
 void GarageCustomization::Init() {
   Instance = this;
   _buyButtonLogic = _buyButton ? _buyButton->getComponent<BuyButton>() : nullptr;
-  if (auto* buy = _buyButton.get()) buy->onClick().subscribe(*this, [this] { BuyCustomization(); });
-  if (auto* apply = _applyButton.get()) apply->onClick().subscribe(*this, [this] { ApplyCustomization(); });
+  if (auto* buy = _buyButton.get()) {
+    buy->onClick().unsubscribeOwner(*this);
+    buy->onClick().subscribe(*this, [this] { BuyCustomization(); });
+  }
+  if (auto* apply = _applyButton.get()) {
+    apply->onClick().unsubscribeOwner(*this);
+    apply->onClick().subscribe(*this, [this] { ApplyCustomization(); });
+  }
   engine::GameObject* parent = _iconsGOParent.get();
   _iconsContainer = parent ? parent->getComponent<engine::RectTransform>() : nullptr;
   engine::Transform* scroller = parent ? parent->transform().parent() : nullptr;

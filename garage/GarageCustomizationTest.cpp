@@ -130,14 +130,7 @@ class CustomizationTest : public GarageTest {
     iconsRect = &parent.addComponent<engine::RectTransform>();
     custom->_iconsGOParent = &parent;
     custom->_applyButton = &button(panel, "Apply");
-    auto& buy = button(panel, "Buy");
-    auto& price = buy.gameObject().addComponent<BuyButton>();
-    for (const char* c : {"Gold", "Bucks", "Nuts"}) {
-      auto& badge = child(buy.gameObject(), c);
-      price._icons.push_back(&badge.addComponent<engine::Image>());
-      price._text.push_back(&child(badge, "Price").addComponent<engine::Text>());
-    }
-    custom->_buyButton = &buy;
+    custom->_buyButton = &buyButton(panel, "Buy");
     custom->_publicTuneBuyNote = &child(panel, "Note");
     custom->SelectionButtonsBackground = &child(panel, "Backdrop");
     for (int t = 0; t < 5; ++t) {

@@ -124,6 +124,26 @@ engine::GameObject& uiChild(engine::GameObject& parent, const char* name) {
 engine::Image& image(engine::GameObject& parent, const char* name) { return uiChild(parent, name).addComponent<engine::Image>(); }
 engine::Text& text(engine::GameObject& parent, const char* name) { return uiChild(parent, name).addComponent<engine::Text>(); }
 
+// A shown-when-on overlay (the lock, the marks), hidden in the template.
+engine::GameObject& overlay(engine::GameObject& root, const char* name) {
+  auto& go = uiChild(root, name);
+  go.addComponent<engine::Image>();
+  go.setActive(false);
+  return go;
+}
+
+// The price under a lock: a Gold and a Bucks badge, both off; only the price's own is switched on.
+template <class Icon>
+void priceBadges(engine::GameObject& lock, Icon& icon) {
+  icon.GoldIcon = &image(lock, "GoldIcon");
+  icon.GoldText = &text(lock, "GoldText");
+  icon.BucksIcon = &image(lock, "BucksIcon");
+  icon.BucksText = &text(lock, "BucksText");
+  for (engine::Graphic* badge : {static_cast<engine::Graphic*>(icon.GoldIcon.get()), static_cast<engine::Graphic*>(icon.GoldText.get()),
+                                 static_cast<engine::Graphic*>(icon.BucksIcon.get()), static_cast<engine::Graphic*>(icon.BucksText.get())})
+    badge->setEnabled(false);
+}
+
 void buildCarIcon(engine::GameObject& root) {
   root.addComponent<engine::RectTransform>();
   root.addComponent<engine::Image>();
@@ -139,26 +159,12 @@ void buildCarIcon(engine::GameObject& root) {
   icon.RatingObject = &rating;
   icon.Rating = &text(rating, "Rating");
   rating.setActive(false);
-  // The lock, with the price under it; only the price's own badge is switched on.
-  auto& closed = uiChild(root, "ClosedImage");
-  closed.addComponent<engine::Image>();
+  // The lock, with the price under it.
+  auto& closed = overlay(root, "ClosedImage");
   icon.ClosedImage = &closed;
-  icon.GoldIcon = &image(closed, "GoldIcon");
-  icon.GoldText = &text(closed, "GoldText");
-  icon.BucksIcon = &image(closed, "BucksIcon");
-  icon.BucksText = &text(closed, "BucksText");
-  for (engine::Graphic* badge : {static_cast<engine::Graphic*>(icon.GoldIcon.get()), static_cast<engine::Graphic*>(icon.GoldText.get()),
-                                 static_cast<engine::Graphic*>(icon.BucksIcon.get()), static_cast<engine::Graphic*>(icon.BucksText.get())})
-    badge->setEnabled(false);
-  closed.setActive(false);
-  auto& highlight = uiChild(root, "Hightlight");
-  highlight.addComponent<engine::Image>();
-  icon.Hightlight = &highlight;
-  highlight.setActive(false);
-  auto& applied = uiChild(root, "AppliedElement");
-  applied.addComponent<engine::Image>();
-  icon.AppliedElement = &applied;
-  applied.setActive(false);
+  priceBadges(closed, icon);
+  icon.Hightlight = &overlay(root, "Hightlight");
+  icon.AppliedElement = &overlay(root, "AppliedElement");
 }
 
 
@@ -174,25 +180,14 @@ void buildCustomizationIcon(engine::GameObject& root, CustomizationType kind) {
     icon.IconName = &text(root, "IconName");
     icon.RarityMainHeaders = {&image(root, "RarityMain")};
     icon.RarityAdditiveHeaders = {&image(root, "RarityAdditive")};
+    // The lock holds the price badges, so hiding it hides both.
     auto& lock = uiChild(root, "ContentLock");
     lock.addComponent<engine::Image>();
     icon.ContentLock = &lock;
-    icon.GoldIcon = &image(lock, "GoldIcon");
-    icon.GoldText = &text(lock, "GoldText");
-    icon.BucksIcon = &image(lock, "BucksIcon");
-    icon.BucksText = &text(lock, "BucksText");
-    for (engine::Graphic* badge : {static_cast<engine::Graphic*>(icon.GoldIcon.get()), static_cast<engine::Graphic*>(icon.GoldText.get()),
-                                   static_cast<engine::Graphic*>(icon.BucksIcon.get()), static_cast<engine::Graphic*>(icon.BucksText.get())})
-      badge->setEnabled(false);
+    priceBadges(lock, icon);
   }
-  auto& highlight = uiChild(root, "Hightlight");
-  highlight.addComponent<engine::Image>();
-  icon.Hightlight = &highlight;
-  highlight.setActive(false);
-  auto& applied = uiChild(root, "AppliedElement");
-  applied.addComponent<engine::Image>();
-  icon.AppliedElement = &applied;
-  applied.setActive(false);
+  icon.Hightlight = &overlay(root, "Hightlight");
+  icon.AppliedElement = &overlay(root, "AppliedElement");
 }
 
 }  // namespace

@@ -191,6 +191,18 @@ class GarageTest : public GameTest {
     return go.addComponent<engine::Button>();
   }
 
+  // A Buy button with one price badge per currency.
+  engine::Button& buyButton(engine::GameObject& parent, const char* name) {
+    auto& buy = button(parent, name);
+    auto& price = buy.gameObject().addComponent<BuyButton>();
+    for (const char* c : {"Gold", "Bucks", "Nuts"}) {
+      auto& badge = child(buy.gameObject(), c);
+      price._icons.push_back(&badge.addComponent<engine::Image>());
+      price._text.push_back(&child(badge, "Price").addComponent<engine::Text>());
+    }
+    return buy;
+  }
+
   // The garage in code, its Init not run yet.
   CarsGarageLoader& makeGarage(bool withFilters = true) {
     engine::ConstructionScope scope;
@@ -206,14 +218,7 @@ class GarageTest : public GameTest {
     garage->_carPreviewParent = stand;
     garage->_applyButton = &button(root, "Apply");
     garage->_applyButton->onClick().subscribe([this] { garage->ApplyCar(); });
-    auto& buy = button(root, "Buy");
-    auto& price = buy.gameObject().addComponent<BuyButton>();
-    for (const char* c : {"Gold", "Bucks", "Nuts"}) {
-      auto& badge = child(buy.gameObject(), c);
-      price._icons.push_back(&badge.addComponent<engine::Image>());
-      price._text.push_back(&child(badge, "Price").addComponent<engine::Text>());
-    }
-    garage->_buyButton = &buy;
+    garage->_buyButton = &buyButton(root, "Buy");
     garage->_upgradeButton = &button(root, "Upgrade");
     auto& widgetGo = child(root, "Widget");
     widget = &widgetGo.addComponent<CarStatsWidget>();

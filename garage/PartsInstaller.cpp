@@ -323,6 +323,11 @@ void PartsInstaller::ApplyCustomization(bool isInit) {
 
 void PartsInstaller::Refresh() { _curIcon = nullptr; }
 
+void PartsInstaller::ResetPartToApplied() {
+  if (GarageCustomization* screen = GarageCustomization::Instance.get())
+    if (auto* list = screen->GetPartsContainer(Kind())) LoadSavedPart(*list, true);
+}
+
 // --- body colour ---------------------------------------------------------------------------------
 
 void ColorPaintInstaller::ConfigureIcon(CustomizationIcon& icon, const PartsContainer& container, int index) {
@@ -365,19 +370,7 @@ void ColorPaintInstaller::SaveToLoader(bool isInit) {
   if (!isInit) StoreChoice(_args->Index);
 }
 
-void ColorPaintInstaller::LoadSavedPart(const PartsContainer& container, bool apply) {
-  const int index = LoadSavedIndexFromPrefs();
-  const auto* item = container.GetPartsInfoByIndex<CarColorPaint>(index);
-  if (!item) return;
-  CustomizationIcon* icon = KindIcon(index);
-  InstallPart(*item, container);
-  ChangeIcon(icon, false);
-}
-
-void ColorPaintInstaller::ResetPartToApplied() {
-  if (GarageCustomization* screen = GarageCustomization::Instance.get())
-    if (auto* list = screen->GetPartsContainer(Kind())) LoadSavedPart(*list, true);
-}
+void ColorPaintInstaller::LoadSavedPart(const PartsContainer& container, bool apply) { LoadSavedItem<CarColorPaint>(container); }
 
 void ColorPaintInstaller::Refresh() {
   PartsInstaller::Refresh();
@@ -478,11 +471,6 @@ void ColorsInstaller::LoadSavedPart(const PartsContainer& container, bool apply)
   ChangeIcon(p < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(p)] : nullptr, false);
 }
 
-void ColorsInstaller::ResetPartToApplied() {
-  if (GarageCustomization* screen = GarageCustomization::Instance.get())
-    if (auto* list = screen->GetPartsContainer(Kind())) LoadSavedPart(*list, true);
-}
-
 void ColorsInstaller::Refresh() {
   PartsInstaller::Refresh();
   _args.reset();
@@ -563,19 +551,7 @@ void LightsInstaller::SaveToLoader(bool isInit) {
   if (!isInit) StoreChoice(_args->Index);
 }
 
-void LightsInstaller::LoadSavedPart(const PartsContainer& container, bool apply) {
-  const int index = LoadSavedIndexFromPrefs();
-  const auto* item = container.GetPartsInfoByIndex<CarLight>(index);
-  if (!item) return;
-  CustomizationIcon* icon = KindIcon(index);
-  InstallPart(*item, container);
-  ChangeIcon(icon, false);
-}
-
-void LightsInstaller::ResetPartToApplied() {
-  if (GarageCustomization* screen = GarageCustomization::Instance.get())
-    if (auto* list = screen->GetPartsContainer(Kind())) LoadSavedPart(*list, true);
-}
+void LightsInstaller::LoadSavedPart(const PartsContainer& container, bool apply) { LoadSavedItem<CarLight>(container); }
 
 void LightsInstaller::Refresh() {
   PartsInstaller::Refresh();
@@ -647,19 +623,7 @@ void WheelsInstaller::SaveToLoader(bool isInit) {
   if (!isInit) StoreChoice(_args->Index);
 }
 
-void WheelsInstaller::LoadSavedPart(const PartsContainer& container, bool apply) {
-  const int index = LoadSavedIndexFromPrefs();
-  const auto* item = container.GetPartsInfoByIndex<CarWheel>(index);
-  if (!item) return;
-  CustomizationIcon* icon = KindIcon(index);
-  InstallPart(*item, container);
-  ChangeIcon(icon, false);
-}
-
-void WheelsInstaller::ResetPartToApplied() {
-  if (GarageCustomization* screen = GarageCustomization::Instance.get())
-    if (auto* list = screen->GetPartsContainer(Kind())) LoadSavedPart(*list, true);
-}
+void WheelsInstaller::LoadSavedPart(const PartsContainer& container, bool apply) { LoadSavedItem<CarWheel>(container); }
 
 void WheelsInstaller::Refresh() {
   PartsInstaller::Refresh();
@@ -738,19 +702,7 @@ void SignsInstaller::SaveToLoader(bool isInit) {
   if (!isInit) StoreChoice(_args->Index);
 }
 
-void SignsInstaller::LoadSavedPart(const PartsContainer& container, bool apply) {
-  const int index = LoadSavedIndexFromPrefs();
-  const auto* item = container.GetPartsInfoByIndex<CarSign>(index);
-  if (!item) return;
-  CustomizationIcon* icon = KindIcon(index);
-  InstallPart(*item, container);
-  ChangeIcon(icon, false);
-}
-
-void SignsInstaller::ResetPartToApplied() {
-  if (GarageCustomization* screen = GarageCustomization::Instance.get())
-    if (auto* list = screen->GetPartsContainer(Kind())) LoadSavedPart(*list, true);
-}
+void SignsInstaller::LoadSavedPart(const PartsContainer& container, bool apply) { LoadSavedItem<CarSign>(container); }
 
 void SignsInstaller::Refresh() {
   PartsInstaller::Refresh();

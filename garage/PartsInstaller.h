@@ -43,7 +43,8 @@ class PartsInstaller {
   // Dresses the run's car from CarBus; every override first sets its save key.
   virtual void InstallOnPlayableCar(engine::GameObject& car) { InitSaveKey(); }
   virtual void InitSaveKey() {}
-  virtual void ResetPartToApplied() {}
+  // The saved choice previewed again (LoadSavedPart with the screen's list of the kind).
+  virtual void ResetPartToApplied();
   // Fills an icon from item `index` of the list and binds its click.
   virtual void ConfigureIcon(CustomizationIcon& icon, const PartsContainer& container, int index);
   // Re-evaluates an icon's lock and price badge; it never locks an icon again.
@@ -83,6 +84,16 @@ class PartsInstaller {
   void StoreChoice(int index) const;
   // The index-th icon of this kind in the screen's order; nothing when there is none.
   CustomizationIcon* KindIcon(int index) const;
+  // LoadSavedPart of the kinds whose saved value indexes their list: that item previewed, its icon current.
+  template <class T>
+  void LoadSavedItem(const PartsContainer& container) {
+    const int index = LoadSavedIndexFromPrefs();
+    const T* item = container.GetPartsInfoByIndex<T>(index);
+    if (!item) return;
+    CustomizationIcon* icon = KindIcon(index);
+    InstallPart(*item, container);
+    ChangeIcon(icon, false);
+  }
 
   // The body mesh's renderer: the model's `colors` part.
   static engine::MeshRenderer* BodyRenderer(engine::GameObject& car);
@@ -103,7 +114,6 @@ class ColorPaintInstaller : public PartsInstaller {
   void SaveToLoader(bool isInit) override;
   void LoadSavedPart(const PartsContainer& container, bool apply) override;
   void InstallOnPlayableCar(engine::GameObject& car) override;
-  void ResetPartToApplied() override;
   void ConfigureIcon(CustomizationIcon& icon, const PartsContainer& container, int index) override;
   void Refresh() override;
 
@@ -128,7 +138,6 @@ class ColorsInstaller : public PartsInstaller {
   void SaveToLoader(bool isInit) override;
   void LoadSavedPart(const PartsContainer& container, bool apply) override;
   void InstallOnPlayableCar(engine::GameObject& car) override;
-  void ResetPartToApplied() override;
   void ConfigureIcon(CustomizationIcon& icon, const PartsContainer& container, int index) override;
   void ResetLock(CustomizationIcon& icon, const PartsContainer& container, int index) override;
   void Refresh() override;
@@ -160,7 +169,6 @@ class LightsInstaller : public PartsInstaller {
   void SaveToLoader(bool isInit) override;
   void LoadSavedPart(const PartsContainer& container, bool apply) override;
   void InstallOnPlayableCar(engine::GameObject& car) override;
-  void ResetPartToApplied() override;
   void ConfigureIcon(CustomizationIcon& icon, const PartsContainer& container, int index) override;
   void Refresh() override;
 
@@ -187,7 +195,6 @@ class WheelsInstaller : public PartsInstaller {
   void SaveToLoader(bool isInit) override;
   void LoadSavedPart(const PartsContainer& container, bool apply) override;
   void InstallOnPlayableCar(engine::GameObject& car) override;
-  void ResetPartToApplied() override;
   void ConfigureIcon(CustomizationIcon& icon, const PartsContainer& container, int index) override;
   void ResetLock(CustomizationIcon& icon, const PartsContainer& container, int index) override;
   void Refresh() override;
@@ -219,7 +226,6 @@ class SignsInstaller : public PartsInstaller {
   void SaveToLoader(bool isInit) override;
   void LoadSavedPart(const PartsContainer& container, bool apply) override;
   void InstallOnPlayableCar(engine::GameObject& car) override;
-  void ResetPartToApplied() override;
   void ConfigureIcon(CustomizationIcon& icon, const PartsContainer& container, int index) override;
   void ResetLock(CustomizationIcon& icon, const PartsContainer& container, int index) override;
   void Refresh() override;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/config/CarsContainer.h"
+
 #include "engine/render/Effects.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -112,6 +116,41 @@ TEST_F(InstallersTest, OpaqueBlackNeonSwitchesTheGlowOffAndTransparentBlackDoesN
   bus.Shadow = {0, 0, 0, 0};
   LightsInstaller().InstallOnPlayableCar(Car()->gameObject());
   EXPECT_TRUE(PartOf(PartKey::lights)->gameObject().getComponent<engine::DecalProjector>()->enabled());
+}
+
+TEST_F(InstallersTest, AnAnimatedDecalMovesOnTheRunCarsCopyAndNeverOnTheSharedMaterial) {
+  // The car list names the test car, whose second paint is an animated decal with a white base.
+  auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+  auto* decals = ConfigContainer::GetConfigFile<ColorsContainer>();
+  ASSERT_TRUE(cars && decals);
+  CarPaint anim;
+  anim.name = "decal_test_anim";
+  anim.Material = TrackDataBus::Instance().Data.CarBus.CarMaterial;
+  anim.Animated = true;
+  anim.PaintMoverType = PaintMoverType::Galaxy;
+  decals->CommonPaints.push_back(anim);
+  ::Car entry;
+  entry.Name = "TestCar";
+  entry.PlayablePrefab.path = kTestCarPath;
+  entry.Paints = {{decals->CommonPaints[0].name}, {anim.name}};
+  cars->Cars.push_back(entry);
+  std::vector<std::string> infos;
+  int id = engine::Log::addReceiver([&](const std::string& m, const std::string&, engine::LogLevel l) {
+    if (l == engine::LogLevel::Log) infos.push_back(m);
+  });
+  Run();
+  engine_.runFrames(60);
+  engine::Log::removeReceiver(id);
+  EXPECT_NE(std::find(infos.begin(), infos.end(), "This cars paint is animated"), infos.end());
+  auto* mover = Car()->gameObject().getComponent<CarPaintMover>();
+  ASSERT_NE(mover, nullptr);
+  auto* body = PartOf(PartKey::colors)->gameObject().getComponent<engine::MeshRenderer>();
+  EXPECT_EQ(mover->Material(), body->sharedMaterial()) << "it follows the body colour's copy";
+  EXPECT_NE(body->sharedMaterial(), decal);
+  EXPECT_EQ(body->sharedMaterial()->getColor("_Color"), engine::Color::white()) << "the white base";
+  EXPECT_GT(body->sharedMaterial()->getTextureOffset("_Layer1Tex").y, 0);
+  EXPECT_FALSE(decal->hasColor("_Color"));
+  EXPECT_EQ(decal->getTextureOffset("_Layer1Tex"), (engine::Vector2{0, 0})) << "the shared decal never moves";
 }
 
 TEST_F(InstallersTest, MissingTemplatesKeepTheStockParts) {

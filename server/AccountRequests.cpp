@@ -32,6 +32,13 @@ std::string ownRecords(Store& store, std::int64_t player) {
   return records.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The player's published tracks as the login's JSON array text of {"slot", "name"}, by slot.
+std::string ownTracks(Store& store, std::int64_t player) {
+  json maps = json::array();
+  for (const auto& [slot, name] : store.trackNames(player)) maps.push_back(json{{"slot", slot}, {"name", name}});
+  return engine::jsonDump(maps);
+}
+
 Reply login(GameServer& server, const Request& r) {
   Store& store = server.store();
   if (!versionAccepted(server.settings(), r)) {
@@ -67,8 +74,8 @@ Reply login(GameServer& server, const Request& r) {
   reply["r"] = rObj;
   reply["top100_en"] = true;
   if (server.settings().rateUsTimeout) reply["rate_us_timeout"] = *server.settings().rateUsTimeout;
-  reply["avail_maps"] = GameServer::kAvailableMaps;
-  reply["maps"] = "[]";
+  reply["avail_maps"] = store.trackSlots(player.id);
+  reply["maps"] = ownTracks(store, player.id);
   // The server holds no profile until the game has sent one.
   reply["need_prefs"] = profile.empty();
   reply["up"] = up;

@@ -36,6 +36,7 @@ GameServer::GameServer(Store& store, std::string phraseDigest, Clock clock, Game
   addProfileRequests(*this);
   addRewardedRequests(*this);
   addRunRequests(*this);
+  addSharedTrackRequests(*this);
 }
 
 void GameServer::onPlayer(int code, PlayerHandler handler) { playerHandlers_[code] = std::move(handler); }

@@ -73,7 +73,6 @@ class GameServer {
   static constexpr std::int64_t kMaxCars = 2000;
   static constexpr std::size_t kMaxCarIndex = 4096;  // "car" is 0..4096, "bought_cars" one flag per car
   static constexpr std::size_t kMaxItemIndex = 4096;  // a part's index in a car's look and in "bought_tune"
-  static constexpr int kAvailableMaps = 3;
 
  private:
   Store& store_;

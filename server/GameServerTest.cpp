@@ -7,54 +7,11 @@
 #include "server/Form.h"
 #include "server/GameServer.h"
 #include "server/Store.h"
+#include "server/testing/GameServerFixture.h"
 #include "server/testing/WireGhost.h"
 
 using namespace server;
 using nlohmann::json;
-
-namespace {
-
-class GameServerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    path = std::filesystem::temp_directory_path() /
-           ("gs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path);
-    open();
-  }
-  void TearDown() override {
-    game.reset();
-    store.reset();
-    std::filesystem::remove(path);
-    std::filesystem::remove(path.string() + "-wal");
-    std::filesystem::remove(path.string() + "-shm");
-  }
-  void open() {
-    game.reset();
-    store = std::make_unique<Store>(path.string());
-    game = std::make_unique<GameServer>(*store, digest, [this] { return now; });
-  }
-  std::string send(int code, engine::OptionalFields fields, const std::string& phraseDigest = {}) {
-    fields.emplace_back("requestCode", std::to_string(code));
-    auto form = engine::signForm(fields, phraseDigest.empty() ? digest : phraseDigest);
-    return game->handle(engine::encodeForm(form.fields)).body;
-  }
-  json login(const std::string& uid) { return json::parse(send(1, {{"uid", uid}, {"v", "1.0.0"}, {"pt", "11"}})); }
-  engine::OptionalFields as(const json& l, engine::OptionalFields more = {}) {
-    more.emplace_back("id", std::to_string(l["id"].get<long long>()));
-    more.emplace_back("token", l["token"].get<std::string>());
-    return more;
-  }
-
-  std::filesystem::path path;
-  std::string digest = engine::phraseDigest("test phrase of the server");
-  std::int64_t now = 1700000000;
-  std::unique_ptr<Store> store;
-  std::unique_ptr<GameServer> game;
-};
-
-}  // namespace
 
 TEST_F(GameServerTest, NewDeviceGetsAnIdATokenAndNeedPrefs) {
   json a = login("device-a");

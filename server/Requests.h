@@ -13,5 +13,6 @@ void addAccountRequests(GameServer& server);   // 1 login, 600 session check, 10
 void addProfileRequests(GameServer& server);   // 700 profile values, per-car records, log of changes
 void addRewardedRequests(GameServer& server);  // 704, 705 rewarded-ad uses
 void addRunRequests(GameServer& server);       // 3, 303 uploads of runs; 301, 302, 304 runs handed out
+void addSharedTrackRequests(GameServer& server);  // 200-206 shared tracks, their votes and likes
 
 }  // namespace server

@@ -1,5 +1,7 @@
 #include "server/Store.h"
 
+#include <algorithm>
+
 #include "engine/base/Error.h"
 
 namespace server {
@@ -78,7 +80,23 @@ Store::Store(const std::string& path) {
       " record REAL NOT NULL, record_text TEXT NOT NULL, data TEXT NOT NULL, cp_len TEXT NOT NULL,"
       " car TEXT NOT NULL, rating INTEGER NOT NULL, mode INTEGER NOT NULL, time INTEGER NOT NULL,"
       " PRIMARY KEY (player, owner, slot, version, kind));"
-      "CREATE INDEX IF NOT EXISTS runs_track ON runs (owner, slot, version, kind, record);");
+      "CREATE INDEX IF NOT EXISTS runs_track ON runs (owner, slot, version, kind, record);"
+      "CREATE TABLE IF NOT EXISTS track_slots (player INTEGER PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE,"
+      " count INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS tracks (owner INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,"
+      " slot INTEGER NOT NULL, name TEXT NOT NULL, data TEXT NOT NULL, cls INTEGER NOT NULL,"
+      " stadium INTEGER NOT NULL, tt INTEGER NOT NULL, tags TEXT NOT NULL, version INTEGER NOT NULL,"
+      " likes INTEGER NOT NULL DEFAULT 0, time INTEGER NOT NULL, PRIMARY KEY (owner, slot));"
+      "CREATE INDEX IF NOT EXISTS tracks_pick ON tracks (tt, cls, likes DESC, time);"
+      "CREATE TABLE IF NOT EXISTS votes (player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,"
+      " owner INTEGER NOT NULL, slot INTEGER NOT NULL, vote INTEGER NOT NULL, PRIMARY KEY (player, owner, slot),"
+      " FOREIGN KEY (owner, slot) REFERENCES tracks(owner, slot) ON DELETE CASCADE);"
+      "CREATE INDEX IF NOT EXISTS votes_track ON votes (owner, slot);"
+      // The like count follows the votes, also when a voter's account goes.
+      "CREATE TRIGGER IF NOT EXISTS votes_like AFTER INSERT ON votes WHEN new.vote = 1 BEGIN"
+      " UPDATE tracks SET likes = likes + 1 WHERE owner = new.owner AND slot = new.slot; END;"
+      "CREATE TRIGGER IF NOT EXISTS votes_unlike AFTER DELETE ON votes WHEN old.vote = 1 BEGIN"
+      " UPDATE tracks SET likes = likes - 1 WHERE owner = old.owner AND slot = old.slot; END;");
 }
 
 Store::~Store() { sqlite3_close(db_); }
@@ -248,6 +266,96 @@ std::string Store::profileValue(std::int64_t id, const std::string& key) {
   Statement s(db_, "SELECT value FROM profile WHERE player = ?1 AND key = ?2");
   s.bind(1, id).bind(2, key);
   return s.step() ? s.text(0) : std::string();
+}
+
+std::int64_t Store::trackSlots(std::int64_t player) {
+  Statement s(db_, "SELECT count FROM track_slots WHERE player = ?1");
+  s.bind(1, player);
+  std::int64_t n = s.step() ? s.integer(0) : kDefaultTrackSlots;
+  return std::clamp<std::int64_t>(n, 0, kMaxTrackSlots);
+}
+
+void Store::setTrackSlots(std::int64_t player, std::int64_t count) {
+  Statement(db_, "INSERT INTO track_slots (player, count) VALUES (?1, ?2)"
+                 " ON CONFLICT (player) DO UPDATE SET count = excluded.count")
+      .bind(1, player).bind(2, std::clamp<std::int64_t>(count, 0, kMaxTrackSlots)).run();
+}
+
+namespace {
+constexpr const char* kTrackColumns =
+    "t.owner, t.slot, t.name, t.data, t.cls, t.stadium, t.tt, t.tags, t.version, t.likes, t.time,"
+    " COALESCE((SELECT value FROM profile WHERE player = t.owner AND key = 'name'), '')";
+
+template <class S>
+SharedTrack readTrack(S& s) {
+  return SharedTrack{s.integer(0), s.integer(1), s.text(2), s.text(3), static_cast<int>(s.integer(4)),
+                     static_cast<int>(s.integer(5)), static_cast<int>(s.integer(6)), s.text(7), s.integer(8),
+                     s.integer(9), s.integer(10), s.text(11)};
+}
+}  // namespace
+
+std::optional<SharedTrack> Store::track(std::int64_t owner, std::int64_t slot) {
+  Statement s(db_, (std::string("SELECT ") + kTrackColumns + " FROM tracks t WHERE owner = ?1 AND slot = ?2").c_str());
+  s.bind(1, owner).bind(2, slot);
+  if (!s.step()) return std::nullopt;
+  return readTrack(s);
+}
+
+std::vector<std::pair<std::int64_t, std::string>> Store::trackNames(std::int64_t owner) {
+  Statement s(db_, "SELECT slot, name FROM tracks WHERE owner = ?1 ORDER BY slot");
+  s.bind(1, owner);
+  std::vector<std::pair<std::int64_t, std::string>> out;
+  while (s.step()) out.emplace_back(s.integer(0), s.text(1));
+  return out;
+}
+
+std::int64_t Store::putTrack(const SharedTrack& t, const std::string* tags) {
+  auto old = track(t.owner, t.slot);
+  std::int64_t version = old ? old->version + 1 : 1;
+  Statement(db_, "INSERT INTO tracks (owner, slot, name, data, cls, stadium, tt, tags, version, time)"
+                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT (owner, slot) DO UPDATE SET"
+                 " name = excluded.name, data = excluded.data, cls = excluded.cls, stadium = excluded.stadium,"
+                 " tt = excluded.tt, tags = excluded.tags, version = excluded.version")
+      .bind(1, t.owner).bind(2, t.slot).bind(3, t.name).bind(4, t.data).bind(5, static_cast<std::int64_t>(t.cls))
+      .bind(6, static_cast<std::int64_t>(t.stadium)).bind(7, static_cast<std::int64_t>(t.tt))
+      .bind(8, tags ? *tags : (old ? old->tags : std::string())).bind(9, version).bind(10, t.time).run();
+  return version;
+}
+
+void Store::deleteTrack(std::int64_t owner, std::int64_t slot) {
+  Statement(db_, "DELETE FROM tracks WHERE owner = ?1 AND slot = ?2").bind(1, owner).bind(2, slot).run();
+}
+
+std::optional<int> Store::vote(std::int64_t player, std::int64_t owner, std::int64_t slot) {
+  Statement s(db_, "SELECT vote FROM votes WHERE player = ?1 AND owner = ?2 AND slot = ?3");
+  s.bind(1, player).bind(2, owner).bind(3, slot);
+  if (!s.step()) return std::nullopt;
+  return static_cast<int>(s.integer(0));
+}
+
+bool Store::addVote(std::int64_t player, std::int64_t owner, std::int64_t slot, int vote) {
+  Statement(db_, "INSERT OR IGNORE INTO votes (player, owner, slot, vote) VALUES (?1, ?2, ?3, ?4)")
+      .bind(1, player).bind(2, owner).bind(3, slot).bind(4, static_cast<std::int64_t>(vote)).run();
+  return sqlite3_changes(db_) == 1;
+}
+
+std::optional<SharedTrack> Store::pickTrack(std::int64_t player, int tt, int cls, bool top100,
+                                            const std::function<std::int64_t(std::int64_t)>& pick) {
+  // The candidates in a fixed order, so an index names one of them.
+  std::string from = top100 ? "(SELECT * FROM tracks WHERE tt = ?1 AND (cls = ?2 OR cls = 5)"
+                              " ORDER BY likes DESC, time, owner, slot LIMIT 100) t"
+                            : "tracks t";
+  std::string where = " WHERE t.tt = ?1 AND (t.cls = ?2 OR t.cls = 5) AND t.owner != ?3 AND NOT EXISTS"
+                      " (SELECT 1 FROM votes v WHERE v.player = ?3 AND v.owner = t.owner AND v.slot = t.slot)";
+  // One pass over the candidates' keys; only the one handed out is read whole.
+  Statement s(db_, ("SELECT t.owner, t.slot FROM " + from + where + " ORDER BY t.owner, t.slot").c_str());
+  s.bind(1, static_cast<std::int64_t>(tt)).bind(2, static_cast<std::int64_t>(cls)).bind(3, player);
+  std::vector<std::pair<std::int64_t, std::int64_t>> keys;
+  while (s.step()) keys.emplace_back(s.integer(0), s.integer(1));
+  if (keys.empty()) return std::nullopt;
+  const auto n = static_cast<std::int64_t>(keys.size());
+  const auto& [owner, slot] = keys[static_cast<std::size_t>(std::clamp<std::int64_t>(pick(n), 0, n - 1))];
+  return track(owner, slot);
 }
 
 }  // namespace server

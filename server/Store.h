@@ -1,9 +1,10 @@
 #pragma once
 // The server's data in SQLite: players, their profile values and per-car records, the log of
-// changes, the rewarded-ad uses. Every statement is prepared with bound values.
+// changes, the rewarded-ad uses, runs, shared tracks and their votes. Every statement is prepared with bound values.
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +38,22 @@ struct StoredRun {
   int mode = 0;
   std::int64_t time = 0;
   std::string name;         // the player's nickname, filled by the queries that hand runs out
+};
+
+// A published track in its owner's slot: "data" as the game sent it (its compressed level text).
+struct SharedTrack {
+  std::int64_t owner = 0;
+  std::int64_t slot = 0;
+  std::string name;
+  std::string data;
+  int cls = 0;      // class letter number; 5 is ALL
+  int stadium = 0;  // biome number
+  int tt = 0;       // track type number
+  std::string tags;
+  std::int64_t version = 0;  // raised by every publication into the slot
+  std::int64_t likes = 0;
+  std::int64_t time = 0;     // first publication into the slot
+  std::string ownerName;     // the owner's nickname, filled by the queries that hand tracks out
 };
 
 class Store {
@@ -76,6 +93,27 @@ class Store {
   // A player's career bests (owner 0, version 0), one per slot: the race run where a slot holds both.
   std::vector<StoredRun> careerBests(std::int64_t player);
   std::string profileValue(std::int64_t id, const std::string& key);
+
+  // Shared tracks: one per owner and slot; votes one per player and track, dropped with the track.
+  static constexpr std::int64_t kDefaultTrackSlots = 3;
+  static constexpr std::int64_t kMaxTrackSlots = 10;
+  // The slots a player may fill: 3 unless granted otherwise, never above 10.
+  std::int64_t trackSlots(std::int64_t player);
+  void setTrackSlots(std::int64_t player, std::int64_t count);
+  std::optional<SharedTrack> track(std::int64_t owner, std::int64_t slot);
+  std::vector<std::pair<std::int64_t, std::string>> trackNames(std::int64_t owner);  // (slot, name) by slot
+  // Into the slot, a version above the one it held; tags left as they were when `tags` is null. Gives
+  // the new version.
+  std::int64_t putTrack(const SharedTrack& track, const std::string* tags);
+  void deleteTrack(std::int64_t owner, std::int64_t slot);
+  std::optional<int> vote(std::int64_t player, std::int64_t owner, std::int64_t slot);
+  // False when the player has voted on the track before.
+  bool addVote(std::int64_t player, std::int64_t owner, std::int64_t slot, int vote);
+  // The tracks a player may be handed: of type tt, class cls or ALL, neither the player's own nor voted
+  // on by them; with top100, only those among the 100 best liked of that type and class. `pick` gets
+  // how many there are and gives the index of the one handed out.
+  std::optional<SharedTrack> pickTrack(std::int64_t player, int tt, int cls, bool top100,
+                                       const std::function<std::int64_t(std::int64_t)>& pick);
 
   // Runs f inside one transaction; rolled back if it throws.
   template <class F>

@@ -260,7 +260,7 @@ void LoadingScreen::InitSlots(const engine::Json& reply) {
     return;
   }
   ServerTracksManager& stm = *params->STM;
-  if (reply.contains("avail_maps")) stm._avTracks = requiredNumber<int>(reply, "avail_maps");
+  if (reply.contains("avail_maps")) stm.SetAvTracks(requiredNumber<int>(reply, "avail_maps"));
   if (reply.contains("maps")) {
     auto maps = arrayOf(reply["maps"], "maps");
     if (!maps) {

@@ -25,8 +25,11 @@ void vornUI_TreeBrowser::start() {
 
 engine::GameObject* vornUI_TreeBrowser::makeEntry(const NodePtr& node, int indent, int parent, bool place) {
   const bool inner = !node->Children.empty();
+  engine::GameObject& parentObject = m_content ? *m_content.get() : gameObject();
   engine::GameObject* go = nullptr;
-  {
+  if (m_makeEntry) {
+    go = &m_makeEntry(parentObject);
+  } else {
     engine::ConstructionScope scope;
     go = engine::Templates::instantiate(inner ? m_innerNodePrefab : m_leafNodePrefab);
   }
@@ -60,14 +63,17 @@ engine::GameObject* vornUI_TreeBrowser::makeEntry(const NodePtr& node, int inden
   } else {
     if (engine::Button* button = go->getComponent<engine::Button>())
       button->onClick().subscribe(*this, [this, index] {
-        if (index < m_entries.size()) OnLeafNodeClick(NodePtr(m_entries[index].node));
+        if (index >= m_entries.size()) return;
+        NodePtr n = m_entries[index].node;
+        OnLeafNodeClick(n);
+        OnLeafClick(*n);
       });
     go->addComponent<PointerDownForwarder>().onDown = [self = engine::Ptr<vornUI_TreeBrowser>(this), index] {
       if (vornUI_TreeBrowser* b = self.get(); b && index < b->m_entries.size())
         b->OnLeafNodePointerDown(NodePtr(b->m_entries[index].node));
     };
   }
-  go->transform().setParent(&transform(), !place);
+  if (go->transform().parent() != &parentObject.transform()) go->transform().setParent(&parentObject.transform(), !place);
   OnNodeInstantiate(node, *go);
   return go;
 }
@@ -82,7 +88,7 @@ void vornUI_TreeBrowser::buildLevel(const std::vector<NodePtr>& nodes, int inden
 }
 
 void vornUI_TreeBrowser::BuildTree(const std::vector<NodePtr>& nodes) {
-  if (m_innerNodePrefab.empty() || m_leafNodePrefab.empty()) {
+  if (!m_makeEntry && (m_innerNodePrefab.empty() || m_leafNodePrefab.empty())) {
     engine::Log::error("vornUI_TreeBrowser: BuildTree: you must provide the InnerNodePrefab and LeafNodePrefab in the "
                        "inspector or via script!");
     return;
@@ -92,7 +98,7 @@ void vornUI_TreeBrowser::BuildTree(const std::vector<NodePtr>& nodes) {
 }
 
 void vornUI_TreeBrowser::BuildTreeLevels(const std::vector<NodePtr>& nodes) {
-  if (m_innerNodePrefab.empty() || m_leafNodePrefab.empty()) {
+  if (!m_makeEntry && (m_innerNodePrefab.empty() || m_leafNodePrefab.empty())) {
     engine::Log::error("vornUI_TreeBrowser: BuildTree: you must provide the InnerNodePrefab and LeafNodePrefab in the "
                        "inspector or via script!");
     return;

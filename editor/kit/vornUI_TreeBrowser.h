@@ -4,6 +4,7 @@
 // tree out itself (inner entries fold their children out and in); BuildTreeLevels appends entries for
 // a layout of the scene to place.
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ class vornUI_TreeBrowser : public engine::Component {
   engine::Event<const NodePtr&> OnLeafNodeClick;
   engine::Event<const NodePtr&> OnLeafNodePointerDown;
   engine::Event<const NodePtr&, engine::GameObject&> OnNodeInstantiate;
+
+  // Entries may also be made by code instead of the two templates (the track list's): `m_makeEntry` makes
+  // one under the given parent (`m_content`, else the browser); a leaf's click also raises OnLeafClick.
+  engine::Ptr<engine::GameObject> m_content;
+  std::function<engine::GameObject&(engine::GameObject& parent)> m_makeEntry;
+  engine::Event<const Node&> OnLeafClick;
 
   void BuildTree(const std::vector<NodePtr>& nodes);
   void BuildTreeLevels(const std::vector<NodePtr>& nodes);

@@ -126,15 +126,21 @@ void FileSelectionExtensionLoader::LoadLevel(engine::Component* sender) {
 }
 
 void FileSelectionExtensionLoader::SelectAndSaveFile(engine::Component* sender, const engine::Bytes& data,
-                                                     const engine::Bytes& meta, std::int32_t removedDuplicates) {
+                                                     const engine::Bytes& meta, std::int32_t removedDuplicates,
+                                                     std::function<void(bool)> done) {
   engine::Component* host = Zelm::OH ? static_cast<engine::Component*>(Zelm::OH) : sender;
   if (!host) {
     engine::Log::error("FileSelectionExtensionLoader: SelectAndSaveFile: no component to run the save on");
+    if (done) done(false);
     return;
   }
   const std::string name = TrackDataBus::Instance().Data.TrackName;
-  LevelDB.GetLevelListAsync(*host, [this, name, data, meta, removedDuplicates](std::vector<LevelFile> files) {
-    LevelDB.SaveFile(name, data, meta, removedDuplicates, files, [this](std::string path) { ReloadLevelName = path; },
-                     {});
+  LevelDB.GetLevelListAsync(*host, [this, name, data, meta, removedDuplicates, done](std::vector<LevelFile> files) {
+    bool saved = false;
+    LevelDB.SaveFile(name, data, meta, removedDuplicates, files, [this, &saved](std::string path) {
+      ReloadLevelName = path;
+      saved = true;
+    }, {});
+    if (done) done(saved);
   });
 }

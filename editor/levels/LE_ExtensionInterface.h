@@ -69,8 +69,9 @@ class FileSelectionExtensionLoader {
   void LoadLevel(engine::Component* sender);
   // Saves the blocks as the run record's track. The store's listing runs on the persistent holder when
   // there is one, so a scene switch right after cannot lose the save.
+  // `done`, when given, hears whether the level file was written.
   void SelectAndSaveFile(engine::Component* sender, const engine::Bytes& data, const engine::Bytes& meta,
-                         std::int32_t removedDuplicates);
+                         std::int32_t removedDuplicates, std::function<void(bool)> done = {});
 
   LE_LevelDatabase_Default LevelDB;
   bool ObjectsLoaded = false;

@@ -8,8 +8,8 @@
 
 namespace TrackFileName {
 
-// False for an empty name, path separators, "..", control characters, and the game's own file
-// names ("slots", "_savedLevelFileNames", in any letter case).
+// engine::TrackNames::isSafe: false for an empty name, path separators, "..", control characters, ","
+// and "=", and the game's own file names ("slots", "_savedLevelFileNames", in any letter case).
 bool IsSafe(std::string_view trackName);
 
 // prefix + name + suffix (".txt", ".jpg", ".json"...), or nothing (with a warning) for an unsafe name.

@@ -37,4 +37,17 @@ class DeepLinkBuilder {
   // not Base64 of exactly the payload's size. A duel code of 14 or 15 characters gets its "=" back.
   static std::optional<MapCode> DecodeMap(std::string_view code);
   static std::optional<DuelCode> DecodeDuel(std::string_view code);
+
+  // The track id of a shared track: the owner's decimal digits followed by the slot's, computed in 64
+  // bits; nothing (logged) for a negative value, a slot outside 0-9 or a result above 2147483647.
+  static std::optional<std::int32_t> TrackIdOf(std::int64_t owner, int slot);
+  // The share code: the track id in upper-case hexadecimal (owner 1234, slot 3: "3037").
+  static std::optional<std::string> ShareCode(std::int64_t owner, int slot);
+  struct ShareCodeParts {
+    std::string owner;  // decimal text; empty for a code of one digit
+    std::string slot;   // the last decimal digit
+  };
+  // A typed code (outside input): hexadecimal in either case, white space around it allowed. Nothing
+  // for empty text, any other character, or a value above 2147483647.
+  static std::optional<ShareCodeParts> ParseShareCode(std::string_view code);
 };

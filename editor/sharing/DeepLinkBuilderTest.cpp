@@ -1,10 +1,12 @@
-#include "editor/sharing/DeepLinkBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "editor/sharing/DeepLinkBuilder.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Settings.h"
 
@@ -49,6 +51,9 @@ TEST_F(DeepLinkBuilderTest, CodesReadBackWhatWasWritten) {
   EXPECT_EQ(duel->player, 42);
   EXPECT_EQ(duel->owner, 1234);
   EXPECT_EQ(duel->track, 3);
+  auto oneKept = DeepLinkBuilder::DecodeDuel("KgAAANIEAAADAA=");
+  ASSERT_TRUE(oneKept) << "15 characters get one \"=\" back";
+  EXPECT_EQ(oneKept->track, 3);
   auto padded = DeepLinkBuilder::DecodeDuel("KgAAANIEAAADAA==");
   ASSERT_TRUE(padded) << "16 characters decode unchanged";
   EXPECT_EQ(padded->owner, 1234);
@@ -61,19 +66,57 @@ TEST_F(DeepLinkBuilderTest, BadCodesAreRefused) {
   };
   const Case cases[] = {
       {"", false},
-      {"0gQAAAM", false},           // 7 characters
-      {"0gQAAAMAAA==", false},      // 7 bytes
-      {"0gQA*AMA", false},          // not Base64
-      {"KgAAANIEAAADAA", false},    // a duel code in a map link
-      {"0gQAAAMA", true},           // a map code in a duel link
-      {"KgAAANIEAAADA", true},      // 13 characters
-      {"KgAAANIEAAADAAB", true},    // 15 characters: 11 bytes
-      {"KgAAANIEAAADAAAA", true},   // 12 bytes
+      {"0gQAAAM", false},          // 7 characters
+      {"0gQAAAMAAA==", false},     // 7 bytes
+      {"0gQA*AMA", false},         // not Base64
+      {"KgAAANIEAAADAA", false},   // a duel code in a map link
+      {"0gQAAAMA", true},          // a map code in a duel link
+      {"KgAAANIEAAADA", true},     // 13 characters
+      {"KgAAANIEAAADAAB", true},   // 15 characters: 11 bytes
+      {"KgAAANIEAAADAAAA", true},  // 12 bytes
       {"KgAAANIE%AADAA", true},
   };
   for (const Case& c : cases) {
-    if (c.duel) EXPECT_FALSE(DeepLinkBuilder::DecodeDuel(c.code)) << c.code;
-    else EXPECT_FALSE(DeepLinkBuilder::DecodeMap(c.code)) << c.code;
+    if (c.duel)
+      EXPECT_FALSE(DeepLinkBuilder::DecodeDuel(c.code)) << c.code;
+    else
+      EXPECT_FALSE(DeepLinkBuilder::DecodeMap(c.code)) << c.code;
+  }
+}
+
+TEST_F(DeepLinkBuilderTest, ShareCodesBothWays) {
+  EXPECT_EQ(DeepLinkBuilder::ShareCode(1234, 3), "3037");
+  EXPECT_EQ(DeepLinkBuilder::ShareCode(7, 0), "46");
+  EXPECT_EQ(DeepLinkBuilder::ShareCode(214748364, 7), "7FFFFFFF");
+  EXPECT_EQ(DeepLinkBuilder::ShareCode(214748364, 8), std::nullopt) << "above 31 bits";
+  EXPECT_EQ(DeepLinkBuilder::ShareCode(3000000000LL, 1), std::nullopt) << "computed in 64 bits, no wrap";
+  EXPECT_EQ(DeepLinkBuilder::ShareCode(5, 10), std::nullopt) << "one digit of slot";
+  EXPECT_EQ(DeepLinkBuilder::TrackIdOf(1234, 3), 12343);
+
+  struct Case {
+    const char* code;
+    std::optional<std::pair<std::string, std::string>> parts;
+  };
+  using P = std::pair<std::string, std::string>;
+  const Case cases[] = {
+      {"3037", P{"1234", "3"}},    {"3037", P{"1234", "3"}},
+      {" 3037\t", P{"1234", "3"}}, {"46", P{"7", "0"}},
+      {"2e", P{"4", "6"}},         {"2E", P{"4", "6"}},
+      {"5", P{"", "5"}},           {"7FFFFFFF", P{"214748364", "7"}},
+      {"80000000", std::nullopt},  {"FFFFFFFFFF", std::nullopt},
+      {"G", std::nullopt},         {"", std::nullopt},
+      {"  ", std::nullopt},        {"30 37", std::nullopt},
+      {"-1", std::nullopt},        {"0x46", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto parts = DeepLinkBuilder::ParseShareCode(c.code);
+    if (!c.parts) {
+      EXPECT_FALSE(parts) << c.code;
+      continue;
+    }
+    ASSERT_TRUE(parts) << c.code;
+    EXPECT_EQ(parts->owner, c.parts->first) << c.code;
+    EXPECT_EQ(parts->slot, c.parts->second) << c.code;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "editor/sharing/DeepLinkBuilder.h"
 #include "editor/sharing/LocalTrackLoader.h"
 #include "editor/sharing/ServerTrackLoader.h"
+#include "editor/sharing/SharedTracksContainer.h"
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Json.h"
@@ -53,7 +54,8 @@ void DeepLinkScenarios::RequestTrack(const std::string& owner, const std::string
                                      std::optional<std::string> duelPlayer, bool enableRating) {
   ServerScript* client = ServerScript::Instance.get();
   if (!client) {
-    engine::Log::error("DeepLinkScenarios: no server client, the shared track " + owner + "/" + slot + " is not fetched");
+    engine::Log::error("DeepLinkScenarios: no server client, the shared track " + owner + "/" + slot +
+                       " is not fetched");
     return;
   }
   client->Request(kRequestSharedTrack, ServerFields{{"owner", owner}, {"slot", slot}},
@@ -77,8 +79,9 @@ void DeepLinkScenarios::OnTrackReply(const std::string& reply, const std::string
   record.Slot = slot;
   record.Vote = textOf(*json, "vote");
   try {
-    ServerTrackLoader::LoadTrackFromServer(std::move(record), duelPlayer, textOf(*json, "data"),
-                                           ServerTrackLoader::LoadCause::Deeplink, enableRating);
+    SharedTracksContainer::StartTrack(std::move(record), duelPlayer, textOf(*json, "data"),
+                                      SharedTracksContainer::ClassOf(*json), ServerTrackLoader::LoadCause::Deeplink,
+                                      enableRating);
   } catch (const engine::GameError& e) {
     engine::Log::error(std::string("DeepLinkScenarios: the shared track ") + owner + "/" + slot +
                        " does not load: " + e.what());

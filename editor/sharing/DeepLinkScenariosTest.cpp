@@ -1,18 +1,17 @@
 // Share links received: the shared-track fetch (request 202) on the fake transport, the run record the
 // reply fills, the duel on a built-in track, and what a bad code or reply leaves alone.
-#include "editor/sharing/DeepLinkScenarios.h"
-
 #include "core/config/ConfigContainer.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/services/ServicesTestFixture.h"
 #include "core/startup/LoadingScreen.h"
-#include "engine/scene/Scene.h"
 #include "editor/levels/LevelBlocks.h"
+#include "editor/sharing/DeepLinkScenarios.h"
 #include "editor/sharing/ServerTrackLoader.h"
 #include "editor/sharing/SharedTrackTestData.h"
 #include "engine/codecs/Base64.h"
 #include "engine/codecs/Fields.h"
 #include "engine/codecs/Json.h"
+#include "engine/scene/Scene.h"
 #include "race/run/TrackDataBus.h"
 
 namespace {
@@ -23,6 +22,8 @@ class DeepLinkScenariosTest : public ServicesTest {
     ServicesTest::SetUp();
     ServerTrackLoader::ResetForTests();
     TrackDataBus::Instance().Clear();
+    makeConfig({SharedTrackTestCars()});
+    engine.runFrame();
   }
 
   static std::string serverTrack(BiomeType biome, TrackType type, CarRatingLetter letter) {
@@ -87,8 +88,6 @@ TEST_F(DeepLinkScenariosTest, DuelLinkOnASharedTrackRacesTheSharingPlayer) {
 
 TEST_F(DeepLinkScenariosTest, DuelLinkOnABuiltInTrackSendsNothing) {
   {
-    engine::ConstructionScope scope;
-    auto& holder = engine::GameObject::create("config").addComponent<ConfigContainer>();
     auto levels = std::make_shared<LocalLevelsContainer>();
     LevelsList cup;
     cup.Name = "Cup A";
@@ -104,7 +103,7 @@ TEST_F(DeepLinkScenariosTest, DuelLinkOnABuiltInTrackSendsNothing) {
     files.File.path = "Tracks/Canyon.txt";
     files.Medals.path = "Medals/M_Canyon.json";
     levels->_localTracks = {files};
-    holder._configFiles = {levels};
+    holder->_configFiles.push_back(levels);
   }
   engine.runFrame();
   run().IsTrackFromServer = false;
@@ -143,11 +142,11 @@ TEST_F(DeepLinkScenariosTest, RepliesWithoutAReadableTrackStartNothing) {
   flush();
   const TrackData before = run();
   const std::string cases[] = {
-      "error",                                     // not JSON
-      R"({"name":"Hill"})",                        // no "data"
-      reply("not a track"),                        // not Base64
-      reply(DataUtils::Deflate("no hash here")),   // no blocks
-      reply(DataUtils::Deflate("AAAA#AAAA")),      // a DATA block without custom data
+      "error",                                    // not JSON
+      R"({"name":"Hill"})",                       // no "data"
+      reply("not a track"),                       // not Base64
+      reply(DataUtils::Deflate("no hash here")),  // no blocks
+      reply(DataUtils::Deflate("AAAA#AAAA")),     // a DATA block without custom data
   };
   for (const std::string& body : cases) {
     errors.clear();

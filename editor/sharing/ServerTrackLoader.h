@@ -17,12 +17,12 @@ class ServerTrackLoader {
 
   struct ServerTrackData {
     std::string TrackName;
-    std::string PlayerName;    // the author's name
-    std::string TrackVersion;  // decimal text
-    std::string Owner;         // the owner's player id, decimal text
-    std::string Slot;          // the owner's slot number, text
+    std::string PlayerName;                 // the author's name
+    std::string TrackVersion;               // decimal text
+    std::string Owner;                      // the owner's player id, decimal text
+    std::string Slot;                       // the owner's slot number, text
     std::vector<engine::Bytes> ServerData;  // 0: DATA block, 1: META block
-    std::string Vote;          // the player's earlier vote; empty when none
+    std::string Vote;                       // the player's earlier vote; empty when none
   };
 
   static ServerTrackData GetLastSTD() { return _std; }
@@ -36,6 +36,9 @@ class ServerTrackLoader {
   static void LoadTrackFromServer(ServerTrackData serverData, std::optional<std::string> playerID,
                                   std::optional<std::string> trackStr, LoadCause cause, bool enableRating);
 
+  // Reads the whole track as LoadTrackFromServer does and keeps nothing; throws engine::GameError.
+  static void CheckTrack(const ServerTrackData& serverData, const std::string& trackStr);
+
   // The loading screen opens the run record's biome scene.
   static void LoadBiomeScene();
 
@@ -43,6 +46,8 @@ class ServerTrackLoader {
   static void ResetForTests();
 
  private:
+  struct Decoded;
+  static Decoded decode(const ServerTrackData& serverData, const std::string& trackStr);
   static inline ServerTrackData _std;
   static inline LoadCause _loadCause = LoadCause::Deeplink;
 };

@@ -1,11 +1,16 @@
 #include "editor/sharing/ServerTracksManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "core/platform/LoadingScreenGameParams.h"
+#include "core/platform/PlatformGlobals.h"
 #include "core/server/ServerScript.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
+#include "editor/levels/LE_LevelDatabase_Default.h"
 #include "editor/levels/TrackFileName.h"
+#include "editor/sharing/SlotsFile.h"
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Json.h"
@@ -26,12 +31,13 @@ std::set<std::string> localTrackNames() {
   return names;
 }
 
-// Appends `piece` to the text file unless the file already holds it.
-bool appendUnlessHeld(const std::string& file, const std::string& held, const std::string& piece) {
-  std::string path = inDataFolder(file);
+// Appends a line break and the name to the names list unless one of its entries is that name.
+bool addToNamesList(const std::string& name) {
+  std::string path = inDataFolder(LevelNamesFile::kFileName);
   std::string text = engine::readTextFile(path).value_or(std::string());
-  if (text.find(held) != std::string::npos) return true;
-  return engine::writeFileAtomic(path, text + piece);
+  for (const std::string& listed : LevelNamesFile::Parse(text))
+    if (listed == name) return true;
+  return engine::writeFileAtomic(path, text + "\n" + name);
 }
 
 }  // namespace
@@ -53,7 +59,8 @@ void ServerTracksManager::CheckForMissingTracks() {
     engine::Log::info("Found missing shared track: " + name);
     if (!client) continue;
     int slot = _filledSlots[i];
-    client->Request(202, ServerFields{{"slot", std::to_string(slot)}, {"owner", std::to_string(ServerScript::PlayerID)}},
+    client->Request(202,
+                    ServerFields{{"slot", std::to_string(slot)}, {"owner", std::to_string(ServerScript::PlayerID)}},
                     [slot](const std::string& reply) { WriteBackTrack(slot, reply); });
   }
 }
@@ -68,7 +75,42 @@ bool ServerTracksManager::WriteBackTrack(int slot, const std::string& reply) {
   std::string level = TrackReaderWriter::WriteTrack(engine::jsonAsText((*j)["data"]));
   if (level.empty()) return false;
   if (!engine::writeFileAtomic(inDataFolder(*file), level)) return false;
-  bool ok = appendUnlessHeld(kNamesFile, name, "\n" + name);
-  std::string entry = std::to_string(slot) + "=" + name + ",";
-  return appendUnlessHeld(kSlotsFile, entry, entry) && ok;
+  bool ok = addToNamesList(name);
+  SlotsFile::AppendToFile(slot, name);
+  return SlotsFile::FindInFile(name) >= 0 && ok;
+}
+
+void ServerTracksManager::SetAvTracks(int count) {
+  if (count > kMaxSlots) {
+    engine::Log::warning("ServerTracksManager: " + std::to_string(count) + " slots granted; a share code holds " +
+                         std::to_string(kMaxSlots));
+    count = kMaxSlots;
+  }
+  _avTracks = count < 0 ? 0 : count;
+}
+
+bool ServerTracksManager::IsFilled(int slot) const {
+  return std::find(_filledSlots.begin(), _filledSlots.end(), slot) != _filledSlots.end();
+}
+
+int ServerTracksManager::GetAvaliableSlot() const {
+  if (static_cast<int>(_filledSlots.size()) >= _avTracks) return -1;
+  for (int slot = 0; slot < _avTracks; ++slot)
+    if (!IsFilled(slot)) return slot;
+  return -1;
+}
+
+void ServerTracksManager::FillSlot(int slot) {
+  if (!IsFilled(slot)) _filledSlots.push_back(slot);
+}
+
+void ServerTracksManager::FreeUpSlot(int slot) { std::erase(_filledSlots, slot); }
+
+ServerTracksManager* ServerTracksManager::Get() {
+  auto* params = dynamic_cast<LoadingScreenGameParams*>(&PlatformGlobals::GPS());
+  if (!params || !params->STM) {
+    engine::Log::error("ServerTracksManager: no slot manager in the game parameters");
+    return nullptr;
+  }
+  return params->STM.get();
 }

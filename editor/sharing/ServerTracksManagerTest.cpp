@@ -1,10 +1,9 @@
-#include "editor/sharing/ServerTracksManager.h"
-
 #include <filesystem>
 #include <fstream>
 
 #include "core/data/DataUtils.h"
 #include "core/startup/GameTestFixture.h"
+#include "editor/sharing/ServerTracksManager.h"
 #include "engine/storage/Files.h"
 
 namespace {
@@ -56,13 +55,55 @@ TEST_F(ServerTracksManagerTest, MissingTracksAreFetchedAndWrittenBack) {
   EXPECT_EQ(read(ServerTracksManager::kNamesFile), "Lake\nHill");
   EXPECT_EQ(read(ServerTracksManager::kSlotsFile), "0=Lake,1=Hill,");
 
-  // A names list that already holds the name, even inside a longer one, is left as it is.
+  // Whole entries: a listed "Big Hill" does not hold Hill, a listed Hill does.
+  for (const char* list : {"Big Hill", "Lake\nHill"}) {
+    std::filesystem::remove(dataPath("Hill.txt"));
+    std::ofstream(dataPath(ServerTracksManager::kNamesFile)) << list;
+    std::ofstream(dataPath(ServerTracksManager::kSlotsFile)) << "1=Big Hill,";
+    stm.CheckForMissingTracks();
+    flush();
+    EXPECT_EQ(read(ServerTracksManager::kNamesFile), std::string(list) == "Big Hill" ? "Big Hill\nHill" : list);
+    EXPECT_EQ(read(ServerTracksManager::kSlotsFile), "1=Big Hill,1=Hill,") << list;
+  }
   std::filesystem::remove(dataPath("Hill.txt"));
-  std::ofstream(dataPath(ServerTracksManager::kNamesFile)) << "Hillside";
   stm.CheckForMissingTracks();
   flush();
-  EXPECT_EQ(read(ServerTracksManager::kNamesFile), "Hillside");
-  EXPECT_EQ(read(ServerTracksManager::kSlotsFile), "0=Lake,1=Hill,") << "the entry is not written twice";
+  EXPECT_EQ(read(ServerTracksManager::kSlotsFile), "1=Big Hill,1=Hill,") << "the entry is not written twice";
+
+  // A reply whose data does not decode writes nothing: the track stays missing.
+  std::filesystem::remove(dataPath("Hill.txt"));
+  replies["1"] = R"({"name":"Hill","data":"not a track"})";
+  stm.CheckForMissingTracks();
+  flush();
+  EXPECT_FALSE(exists("Hill.txt"));
+}
+
+TEST_F(ServerTracksManagerTest, LowestFreeSlotUnderTheCappedCount) {
+  struct Case {
+    int count;
+    std::vector<int> filled;
+    int free;
+  };
+  for (const Case& c : std::vector<Case>{{3, {0, 2}, 1},
+                                         {3, {0, 1, 2}, -1},
+                                         {0, {}, -1},
+                                         {3, {}, 0},
+                                         {3, {1, 2, 5}, -1},
+                                         {12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1}}) {
+    ServerTracksManager m;
+    m.SetAvTracks(c.count);
+    m._filledSlots = c.filled;
+    EXPECT_EQ(m.GetAvaliableSlot(), c.free) << c.count << " slots, " << c.filled.size() << " filled";
+  }
+  ServerTracksManager m;
+  m.SetAvTracks(25);
+  EXPECT_EQ(m._avTracks, 10) << "a share code holds one digit of slot";
+  m.FillSlot(0);
+  m.FillSlot(0);
+  EXPECT_EQ(m._filledSlots, std::vector<int>{0});
+  EXPECT_EQ(m.GetAvaliableSlot(), 1);
+  m.FreeUpSlot(0);
+  EXPECT_EQ(m.GetAvaliableSlot(), 0);
 }
 
 TEST_F(ServerTracksManagerTest, NamesThatCannotNameAFileWriteNothing) {

@@ -1,7 +1,10 @@
 #pragma once
 // The twin popups of other players' tracks: a random track of a mode (TestTrackPopup) and one of the
-// top 100 (BestTrackPopup). So far opening, closing and picking the car in the garage; the modes and
-// the launch come with shared-track browsing.
+// top 100 (BestTrackPopup), raced with the car on the card; and the popup that finds a track by its
+// share code (FindSharedTrackPopup).
+#include <string>
+
+#include "core/config/ConfigEnums.h"
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "progression/menu/IMenuInitializie.h"
@@ -12,15 +15,31 @@ enum class SelectingCarFor;
 namespace engine {
 class Button;
 class GameObject;
+class InputField;
+class RawImage;
+class Text;
 }  // namespace engine
+
+class SharedTracksContainer;
 
 class SharedTrackPopup : public engine::Component, public IMenuInitializie {
  public:
   engine::Ptr<engine::GameObject> _window;  // shown while the popup is open
   engine::Ptr<engine::Button> _closeButton;
   engine::Ptr<engine::Button> _pickCar;
+  engine::Ptr<engine::Button> _launchTrack, _modeLeftBtn, _modeRightBtn;
+  engine::Ptr<engine::RawImage> _modeIcon;
+  engine::Ptr<engine::Text> _modeText;
+  engine::Ptr<SharedTracksContainer> _stc;
+
+  int _currDir = -1;
+  TrackType _currTT = TrackType::Race;
 
   void Init(engine::Component& sender) override;
+  // -1 and 1 step between race (0) and drift (1), wrapping.
+  void ChangeMode(int dir);
+  // The track of the mode for the class letter of the car on the card.
+  void LaunchTrack();
 
   // Shows the popup with the garage's applied car on its card.
   void Open();
@@ -33,6 +52,7 @@ class SharedTrackPopup : public engine::Component, public IMenuInitializie {
  protected:
   virtual SelectingCarFor Kind() const = 0;
   virtual void Publish() = 0;
+  virtual void Launch(SharedTracksContainer& stc, TrackType tt, CarRatingLetter cls) = 0;
 
  private:
   const Car* _car = nullptr;
@@ -46,6 +66,7 @@ class TestTrackPopup : public SharedTrackPopup {
  protected:
   SelectingCarFor Kind() const override;
   void Publish() override { Instance = this; }
+  void Launch(SharedTracksContainer& stc, TrackType tt, CarRatingLetter cls) override;
 };
 
 class BestTrackPopup : public SharedTrackPopup {
@@ -59,4 +80,21 @@ class BestTrackPopup : public SharedTrackPopup {
  protected:
   SelectingCarFor Kind() const override;
   void Publish() override { Instance = this; }
+  void Launch(SharedTracksContainer& stc, TrackType tt, CarRatingLetter cls) override;
+};
+
+class FindSharedTrackPopup : public engine::Component, public IMenuInitializie {
+ public:
+  engine::Ptr<engine::GameObject> _window;
+  engine::Ptr<engine::InputField> _inputField;
+  engine::Ptr<engine::Button> _findButton, _closeButton;
+  engine::Ptr<SharedTracksContainer> _stc;
+  int _maxLength = 8;
+
+  void Init(engine::Component& sender) override;
+  static char32_t ValidateInput(const std::string& text, int charIndex, char32_t addedChar);
+  static std::string ValidateFinalInput(std::string_view finalText);
+  void FindTrack();
+  void Open();
+  void Close();
 };

@@ -100,5 +100,8 @@ std::optional<Bytes> Compression::gunzip(ByteView bytes, std::size_t maxOutput) 
 }
 Bytes Compression::deflateRaw(ByteView bytes) { return compress(bytes, Z_BEST_COMPRESSION, kRawWindow); }
 std::optional<Bytes> Compression::inflateRaw(ByteView bytes) { return decompress(bytes, kRawWindow, "deflate"); }
+std::optional<Bytes> Compression::inflateRaw(ByteView bytes, std::size_t maxOutput) {
+  return decompress(bytes, kRawWindow, "deflate", std::min(maxOutput, gMaxOutput));
+}
 
 }  // namespace engine

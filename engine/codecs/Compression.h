@@ -35,6 +35,8 @@ class Compression {
   static Bytes deflateRaw(std::string_view text) { return deflateRaw(asBytes(text)); }
   // Empty input gives empty output.
   static std::optional<Bytes> inflateRaw(ByteView bytes);
+  // The same with a tighter cap of its own (the smaller of the two holds).
+  static std::optional<Bytes> inflateRaw(ByteView bytes, std::size_t maxOutput);
 };
 
 }  // namespace engine

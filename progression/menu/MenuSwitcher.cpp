@@ -1,6 +1,7 @@
 #include "progression/menu/MenuSwitcher.h"
 
 #include "core/services/AdsCaller.h"
+#include "editor/sharing/EditorLevelsLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "garage/CarCategorySwitcher.h"
@@ -89,11 +90,11 @@ void MenuSwitcher::ExitCareerLevelsMenu() {
 
 void MenuSwitcher::EnterEditorLevelsMenu() {
   TrackDataBus::Instance().Data.TrackMenuCaller = MenuCaller::Editor;
-  // The own-track list (re)builds itself here once the editor's track list exists.
+  if (EditorLevelsLoader* list = EditorLevelsLoader::Instance.get()) list->RequestList();
 }
 
 void MenuSwitcher::ExitEditorLevelsMenu() {
-  // The own-track list empties itself here once the editor's track list exists.
+  if (EditorLevelsLoader* list = EditorLevelsLoader::Instance.get()) list->CleanList();
 }
 
 void MenuSwitcher::EnterGarage() {

@@ -4,6 +4,7 @@
 #include "core/services/DeepLinkOpener.h"
 #include "core/services/RewardedIconsResetter.h"
 #include "core/startup/LoadingScreen.h"
+#include "editor/sharing/SharedTracksContainer.h"
 #include "garage/CarsGarageLoader.h"
 #include "progression/career/RewardsGiver.h"
 #include "progression/menu/IMenuInitializie.h"
@@ -36,7 +37,7 @@ engine::Routine MenuSystemsStarter::StartRoutine() {
     LoadingScreen* screen = LoadingScreen::Instance.get();
     return !screen || !screen->IsLoadingScreenActive();
   });
-  // Here the rate-a-shared-track prompt, which comes with the shared-track browsing screens.
+  RateSharedTrack::Show();
 }
 
 void MenuSystemsStarter::DeepLinkOpen() {
