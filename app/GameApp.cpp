@@ -66,6 +66,7 @@ void GameApp::BeforeFirstScene() {
   UITermsPanel::RegisterTemplate();
   // Before the configuration is read: its references name the editor's object maps.
   LE_ObjectMap::RegisterAssetLoader();
+  VehicleTemplates::RegisterMaterialLoader();
   RegisterConfigAssetTypes();
   // The game's layers and collision matrix, then the object templates of the cars and the track pieces.
   GameLayers::Apply(engine::PhysicsWorld::current());

@@ -3,6 +3,7 @@
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigContainer.h"
 #include "race/run/TrackDataBus.h"
+#include "vehicle/physics/OndrimaVehicleController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,11 @@ void HeadlessDriver::keys(bool left, bool right, bool throttle, bool brake) {
 
 void HeadlessDriver::Drive(const engine::Transform* car, const engine::Rigidbody* body, float steerInput) {
   if (!route_ || !car || !body) {
+    keys(false, false, false, false);
+    return;
+  }
+  // In the air the keys would tilt the car (the in-air control): let go until it lands.
+  if (const auto* svc = Tarvik::OndrimaVehicleController::Instance.get(); svc && &svc->transform() == car && !svc->GroundedProperty()) {
     keys(false, false, false, false);
     return;
   }

@@ -99,7 +99,7 @@ TEST_F(RunDeterminismTest, TheTutorialRunOnItsShippedTrackComesOutTheSameInEvery
   text += "; record " + engine::toJson(SaveLoadSystem::CurrentRun).dump();
   const std::string digest = engine::md5Hex(text);
   std::printf("finish %.3f s, %zu splits, %ld frames, digest %s\n", finish, splits.size(), frames, digest.c_str());
-  EXPECT_EQ(digest, "1356b778e60aa6f556190a8bfde92226") << text;
+  EXPECT_EQ(digest, "cce9dfbedf02a084181887ca623d8446") << text;
 
   // The ghost: header and the frames written from "GO" to the finish.
   ShadowRunnerRecorder* recorder = ShadowRunnerRecorder::instance.get();
@@ -111,7 +111,7 @@ TEST_F(RunDeterminismTest, TheTutorialRunOnItsShippedTrackComesOutTheSameInEvery
   EXPECT_GE(ghost.size(), 5 + 10 * static_cast<std::size_t>(finish * bytes[1])) << "a frame for each step of the rate";
   const std::string ghostDigest = engine::md5Hex(engine::ByteView(ghost));
   std::printf("ghost %zu bytes, %d frames, digest %s\n", ghost.size(), recorder->curFrame, ghostDigest.c_str());
-  EXPECT_EQ(ghostDigest, "60963cc1f182b67274afe6b2890d64e9") << "nitro uses: " << recorder->CollectNitroUseStr();
+  EXPECT_EQ(ghostDigest, "f855e6beb0cc984cd421e80ed2151b07") << "nitro uses: " << recorder->CollectNitroUseStr();
 
   // Then, as always, the tutorial ends in the menu and the server hears it was finished.
   auto told = [this] {

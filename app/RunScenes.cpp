@@ -25,7 +25,10 @@
 #include "race/screens/FinishScreen.h"
 #include "race/screens/RaceScoreController.h"
 #include "race/screens/StartScreen.h"
+#include "engine/camera/Impulse.h"
+#include "vehicle/camera/CameraOffsets.h"
 #include "vehicle/camera/CameraSwitch.h"
+#include "vehicle/camera/PlayerCameraRotation.h"
 #include "vehicle/camera/SteeringSlider.h"
 #include "vehicle/run/Nitro.h"
 #include "vehicle/run/PlayerSetup.h"
@@ -149,14 +152,31 @@ void BuildManagerScene(engine::Scene&) {
   setup._brakesButton = &brake;
   setup._brain = &brain;
   setup.Nitro = &setupGo.addComponent<Nitro>();
-  setup._impulsesParent = &child(setupGo, "Impulses").transform();
+  // The camera impulses: the crash source at child 0, the landing source at child 1.
+  auto& impulses = child(setupGo, "Impulses");
+  child(impulses, "CrashImpulse").addComponent<engine::ImpulseSource>();
+  child(impulses, "LandImpulse").addComponent<engine::ImpulseSource>();
+  setup._impulsesParent = &impulses.transform();
+  // The race cameras by index, as the look-around expects them: 0 start, 1 free, 2 look-around, 3 locked,
+  // 4 drift; the camera switch tells them apart by name. The chase cameras shake with speed.
   auto& cameras = child(setupGo, "Cameras");
   setup._camerasParent = &cameras.transform();
-  for (const char* name : {"CM START", "CM LOCKED", "CM FREE", "CM LOOK", "CM DRIFT"}) {
-    auto& cam = child(cameras, name).addComponent<engine::VirtualCamera>();
+  for (const char* name : {"VCAM.CAM_START", "VCAM.CAM_FREE", "VCAM.CAM_LOOK", "VCAM.CAM_LOCKED", "VCAM.CAM_DRIFT"}) {
+    auto& camGo = child(cameras, name);
+    auto& cam = camGo.addComponent<engine::VirtualCamera>();
     cam.setPriority(0);
+    camGo.addComponent<engine::ImpulseListener>();
+    const std::string_view n = name;
+    if (n != "VCAM.CAM_START" && n != "VCAM.CAM_LOOK") camGo.addComponent<engine::CameraNoise>();
+    if (n == "VCAM.CAM_FREE") {
+      camGo.addComponent<engine::CameraOffset>();
+      auto& tilt = camGo.addComponent<CameraTiltController>();
+      tilt._offsetCurve = engine::Curve::linear(-0.5f, -0.6f, 0.5f, 0.6f);  // pitch (forward · up) to metres
+      camGo.addComponent<CameraSpeedDumping>()._curve = engine::Curve::linear(0, 0, 60, -1.5f);
+    }
   }
   cameras.addComponent<CameraSwitch>();
+  cameras.addComponent<PlayerCameraRotation>();
   setupGo.setActive(false);
 
   auto& timerGo = GameObject::create(kCarStartTimer);

@@ -92,12 +92,26 @@ inline void RegisterTestCar(TestCarOptions o = {}, const std::string& path = kTe
 
     auto& audio = GameObject::createChild(root, "Audio");
     auto& carAudio = audio.addComponent<CarAudio>();
-    for (CarClipType t : {CarClipType::EngineSound, CarClipType::Impact, CarClipType::Grounded})
+    for (CarClipType t : {CarClipType::EngineSound, CarClipType::Impact, CarClipType::Grounded, CarClipType::Scratch,
+                          CarClipType::Nitro})
       carAudio._sounds.push_back({t, &GameObject::createChild(audio, std::string(CarClipTypeName(t)))
                                           .addComponent<engine::AudioSource>()});
     if (o.engineSound) GameObject::createChild(root, "EngineSound").addComponent<Tarvik::EngineSound>();
 
     auto& sign = GameObject::createChild(body, "Sign");
+    sign.setLayer(GameLayers::CarBody);
+    auto& signBody = sign.addComponent<engine::Rigidbody>();
+    signBody.setMass(2);
+    signBody.setKinematic(true);
+    // The collision effects: sparks at child 0, the scrape at child 2 of three.
+    auto& effects = GameObject::createChild(root, "Collisions");
+    for (const char* name : {"Sparks", "Dust", "Scrape"}) {
+      auto& ps = GameObject::createChild(effects, name).addComponent<engine::ParticleSystem>();
+      ps.main.playOnAwake = false;
+    }
+    auto& collision = *root.getComponent<CarCollision>();
+    collision.CollisionsObject = &effects;
+    collision._sign = &signBody;
     auto& lights = GameObject::createChild(root, "Neon");
     lights.addComponent<engine::DecalProjector>().material = engine::Material::create("Standard", "Neon");
     parts.PartsKeysPairs = {{"wheels", PartKey::wheels, &wheels.transform()},

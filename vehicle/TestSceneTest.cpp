@@ -12,10 +12,14 @@
 #include "garage/PartFinder.h"
 #include "vehicle/effects/SpecialCarLogic.h"
 #include "vehicle/VehicleTestFixture.h"
+#include "core/profile/PlayerInventory.h"
+#include "race/run/CarStartTimer.h"
 #include "race/run/CheckpointRestarter.h"
 #include "race/run/CheckpointTimer.h"
 #include "vehicle/drift/DriftPointsCounter.h"
+#include "vehicle/effects/CarCollision.h"
 #include "vehicle/run/CheckpointDetector.h"
+#include "vehicle/run/Nitro.h"
 #include "vehicle/physics/VehicleMath.h"
 
 using engine::Vector3;
@@ -64,7 +68,7 @@ TEST_F(TestSceneTest, EveryCarSettlesWhereItsSpringsCarryItsWeight) {
     EXPECT_LT(Body().velocity().magnitude(), 0.05f) << entry.Name;
     auto* special = car.getComponent<SpecialCarLogic>();
     EXPECT_EQ(special != nullptr, entry.Special != CarSpecial::None) << entry.Name;
-    if (special) EXPECT_NE(special->SpecialSound(), nullptr) << entry.Name << "'s siren";
+    if (special) EXPECT_EQ(special->SpecialSound() != nullptr, entry.Name == "Pursuit") << entry.Name << "'s siren";
     engine::GameObject::destroy(car.gameObject());
     engine::GameObject::destroy(PlayerSetup::Instance->gameObject());
     engine_.runFrame();
@@ -136,9 +140,15 @@ TEST_F(TestSceneTest, AJumpOffTheRampTakesOffAndLandsOnce) {
   car.VehicleEvents.OnTakeOff.subscribe([&] { ++takeOffs; });
   car.VehicleEvents.OnGrounded.subscribe([&] { ++landings; });
   driver->Throttle();
-  // Up to speed, then over the ramp's top edge and well past the landing.
+  // Up to speed, then over the ramp's top edge and well past the landing; in the air the driver lets go,
+  // since the keys would tilt the car there.
   RunUntil([&] {
-    driver->KeepLine(car, TestScene::kRampX);
+    if (car.GroundedProperty()) {
+      driver->Throttle();
+      driver->KeepLine(car, TestScene::kRampX);
+    } else {
+      driver->Release();
+    }
     return car.transform().position().z > TestScene::kRampZ + 80;
   }, 20);
   EXPECT_EQ(takeOffs, 1);
@@ -225,33 +235,49 @@ std::uint64_t PoseHash(const engine::Transform& t) {
   return h;
 }
 
-// Fixed inputs for 60 s give the same final pose in every build.
+// Fixed inputs for 60 s, a nitro and a wall hit among them, give the same final pose in every build.
 TEST_F(TestSceneTest, SixtySecondsOfFixedInputsEndInTheSamePose) {
-  auto& car = Drive("Pebble", {0, 0.8f, 0});
+  PlayerInventory::Reset();
+  PlayerInventory::SetBoosterAmountNoRequest(BoosterType::Nitro, 3);
+  auto& car = Drive("Pebble", {TestScene::kStraightX, 0.8f, TestScene::kWallZ - 160});
+  auto& setup = *PlayerSetup::Instance;
+  auto& nitro = setup.gameObject().addComponent<Nitro>();
+  setup.Nitro = &nitro;
+  nitro.SetCarConfig(car.CarConfig);
+  auto& timer = engine::GameObject::create("Timer").addComponent<CarStartTimer>();
+  timer.setEnabled(false);
+  timer.SwitchGameSystems(false);  // "GO"
   struct Step {
     float until;  // s
     bool throttle, brake;
     int steer;
+    bool nitro;   // fired at the step's start
   } plan[] = {
-      {10, true, false, 0},  {12, true, false, 1},  {20, true, false, 0},  {22, false, true, 0},
-      {34, true, false, -1}, {35, true, true, 1},   {48, true, false, 0},  {52, false, false, -1},
-      {56, true, false, 1},  {60, false, true, 0},
+      {2, true, false, 0, false},   {10, true, false, 0, true},  {14, false, false, 0, false},  // into the wall
+      {20, false, false, 1, false}, {22, false, true, 0, false}, {34, true, false, -1, false},
+      {35, true, true, 1, false},   {48, true, false, 0, false}, {52, false, false, -1, false},
+      {56, true, false, 1, false},  {60, false, true, 0, false},
   };
   int frame = 0;
   for (const Step& s : plan) {
     if (s.throttle) driver->Throttle();
+    else if (s.until == 20) driver->Reverse();
     else driver->Coast();
     driver->Brake(s.brake);
     driver->Steer(s.steer);
+    if (s.nitro) nitro.UseNitro();
     while (frame * 0.02f < s.until - 1e-4f) {
       engine_.runFrame();
       ++frame;
     }
   }
   EXPECT_EQ(frame, 3000);
+  EXPECT_EQ(PlayerInventory::GetBoosterAmount(BoosterType::Nitro), 2) << "the nitro ran";
+  EXPECT_GE(CarCollision::Instance->Hits(), 1) << "the wall was hit";
   Vector3 p = car.transform().position();
   SCOPED_TRACE(::testing::Message() << "final position " << p.x << ", " << p.y << ", " << p.z);
-  EXPECT_EQ(PoseHash(car.transform()), 218014501905916569ull);
+  EXPECT_EQ(PoseHash(car.transform()), 15742007081358156446ull);
+  PlayerInventory::Reset();
 }
 
 }  // namespace

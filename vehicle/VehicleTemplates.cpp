@@ -1,6 +1,13 @@
 #include "vehicle/VehicleTemplates.h"
 
+#include <optional>
+
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/codecs/Json.h"
+#include "engine/render/Material.h"
+#include "engine/storage/Files.h"
 #include "engine/audio/EngineSound.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -25,6 +32,7 @@
 #include "vehicle/physics/GearSystem.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/physics/VehicleBodyJoint.h"
+#include "vehicle/physics/VehicleInAirController.h"
 #include "vehicle/run/CheckpointDetector.h"
 
 namespace VehicleTemplates {
@@ -42,6 +50,8 @@ void RegisterComponentTypes() {
   ComponentTypes::add<Tarvik::TireSmoke>("TireSmoke");
   ComponentTypes::add<Tarvik::CustomBodyFriction>("CustomBodyFriction");
   ComponentTypes::add<CarCollision>("CarCollision");
+  ComponentTypes::add<VehicleInAirController>("VehicleInAirController");
+  ComponentTypes::add<AngularVelocityReducer>("AngularVelocityReducer");
   ComponentTypes::add<CarAudio>("CarAudio");
   ComponentTypes::add<CheckpointDetector>("CheckpointDetector");
   ComponentTypes::add<PartFinder>("PartFinder");
@@ -64,7 +74,30 @@ void DefineSurfaces() {
   surface("ExtremeRoad", 0.6f);
 }
 
+void RegisterMaterialLoader() {
+  engine::AssetTable::registerLoader(".mat", [](const std::string& file) -> std::shared_ptr<engine::Object> {
+    auto text = engine::readTextFile(file);
+    auto json = text ? engine::parseJson(*text, file) : std::nullopt;
+    if (!json || !json->is_object()) {
+      engine::Log::warning("Material file " + file + " cannot be read: no material");
+      return nullptr;
+    }
+    std::string name = json->value("name", std::string("Material"));
+    std::string shader = json->value("shader", std::string("Standard"));
+    auto material = engine::Material::create(shader, name);
+    if (auto c = json->find("color"); c != json->end() && c->is_array() && c->size() == 4) {
+      engine::Color colour;
+      bool numbers = true;
+      for (std::size_t i = 0; i < 4; ++i) numbers = numbers && (*c)[i].is_number();
+      if (numbers) material->setColor({(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()});
+      else engine::Log::warning("Material file " + file + ": \"color\" is not four numbers");
+    }
+    return material;
+  });
+}
+
 int RegisterAll(const std::string& folder) {
+  RegisterMaterialLoader();
   GameLayers::DefineNames();
   DefineSurfaces();
   RegisterComponentTypes();

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/camera/Impulse.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Devices.h"
 #include "engine/input/InputSystem.h"
@@ -94,6 +95,11 @@ class VehicleTest : public ::testing::Test {
     speed = &engine::GameObject::createChild(hud, "Speed").addComponent<engine::Text>();
     auto& setupObject = engine::GameObject::create("PlayerSetup");
     auto& setup = setupObject.addComponent<PlayerSetup>();
+    // The camera impulse holder: the crash source at child 0, the landing source at child 1.
+    auto& impulses = engine::GameObject::createChild(setupObject, "Impulses");
+    crashImpulse = &engine::GameObject::createChild(impulses, "Crash").addComponent<engine::ImpulseSource>();
+    landImpulse = &engine::GameObject::createChild(impulses, "Land").addComponent<engine::ImpulseSource>();
+    setup._impulsesParent = &impulses.transform();
     setup._steeringSlider = slider;
     setup._steeringButtons = {leftButton, rightButton};
     setup._brakesButton = brake;
@@ -136,6 +142,8 @@ class VehicleTest : public ::testing::Test {
   engine::GameObject* rightButton = nullptr;
   engine::RectTransform* brake = nullptr;
   engine::Text* speed = nullptr;
+  engine::ImpulseSource* crashImpulse = nullptr;
+  engine::ImpulseSource* landImpulse = nullptr;
   std::vector<std::string> errors, warnings;
 
  private:

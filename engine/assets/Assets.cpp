@@ -1,5 +1,7 @@
 #include "engine/assets/Assets.h"
 
+#include "engine/audio/AudioClip.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -36,6 +38,8 @@ struct Table {
     };
     for (const char* ext : {".txt", ".json", ".bytes", ".csv"}) loaders[ext] = text;
     for (const char* ext : {".png", ".jpg", ".jpeg"}) loaders[ext] = picture;
+    auto sound = [](const std::string& file) -> std::shared_ptr<Object> { return AudioClip::load(file); };
+    for (const char* ext : {".wav", ".ogg", ".mp3"}) loaders[ext] = sound;
   }
 };
 Table& table() {

@@ -37,7 +37,8 @@ class AssetTable {
 
   // By guid when the table knows it, else by path. A path not in the table is loaded once from the
   // asset folder (TextResources::root()) when a loader takes its extension, and kept: ".txt", ".json",
-  // ".bytes" and ".csv" files become TextAsset, ".png" and ".jpg" files Texture2D. Unsafe paths and
+  // ".bytes" and ".csv" files become TextAsset, ".png" and ".jpg" files Texture2D, ".wav", ".ogg" and
+  // ".mp3" files AudioClip. Unsafe paths and
   // misses give nullptr.
   static std::shared_ptr<Object> resolve(std::string_view path, std::string_view guid);
   template <class T>

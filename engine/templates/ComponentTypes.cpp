@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -121,7 +122,8 @@ void readMeshRenderer(MeshRenderer& r, const Json& j, TemplateContext& ctx) {
 }
 
 void readAudioSource(AudioSource& a, const Json& j, TemplateContext& ctx) {
-  ComponentTypes::checkKeys(j, ctx, {"loop", "playOnAwake", "volume", "pitch", "spatialBlend"});
+  ComponentTypes::checkKeys(j, ctx, {"loop", "playOnAwake", "volume", "pitch", "spatialBlend", "clip"});
+  take(j, "clip", a.clip(), ctx, [&](std::shared_ptr<AudioClip> c) { a.setClip(std::move(c)); });
   take(j, "loop", a.loop, ctx, [&](bool on) { a.loop = on; });
   take(j, "playOnAwake", a.playOnAwake, ctx, [&](bool on) { a.playOnAwake = on; });
   take(j, "volume", a.volume(), ctx, [&](float v) { a.setVolume(v); });

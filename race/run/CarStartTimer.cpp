@@ -20,8 +20,12 @@
 #include "race/screens/StartScreen.h"
 #include "engine/camera/VirtualCamera.h"
 #include "vehicle/camera/CameraSwitch.h"
+#include "vehicle/camera/PlayerCameraRotation.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
+#include "vehicle/effects/CarCollision.h"
+#include "vehicle/effects/CarDamage.h"
 #include "vehicle/run/Nitro.h"
+#include "vehicle/run/WarningMessage.h"
 #include "vehicle/run/PlayerSetup.h"
 
 engine::Ptr<CarStartTimer> CarStartTimer::Instance;
@@ -77,7 +81,11 @@ void CarStartTimer::StartTimer() {
 void CarStartTimer::SwitchGameSystems(bool starting) {
   PlayerSetup* setup = PlayerSetup::Instance.get();
   if (starting) {
-    // The warning message, the car's damage and the tutorial hints join these steps as their systems come.
+    // The tutorial hints join these steps as their system comes.
+    if (WarningMessage* warning = setup ? setup->WM.get() : nullptr) warning->Close();
+    if (CarCollision* collision = CarCollision::Instance.get()) collision->Reset();
+    if (PlayerCameraRotation* look = PlayerCameraRotation::Instance.get()) look->ResetCameras();
+    if (CarDamage* damage = CarDamage::Instance) damage->Repair();
     if (ShadowsSpawner* ghosts = ShadowsSpawner::Instance.get()) ghosts->DeleteShadows();
     if (::Nitro* nitro = setup ? setup->Nitro.get() : nullptr) {
       nitro->ResetNitro();

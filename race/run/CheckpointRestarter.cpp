@@ -1,5 +1,8 @@
 #include "race/run/CheckpointRestarter.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/runtime/Time.h"
+
 #include "core/profile/PlayerInventory.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -130,4 +133,20 @@ void CheckpointRestarter::Reset() {
   LastRot = engine::Quaternion::identity();
   LastCrossedTime = 0;
   if (auto* counter = _restartCount.get()) counter->setActive(false);
+  if (auto* glow = _glow.get()) glow->setActive(false);
+  _glowTimeCount = 0;
+}
+
+void CheckpointRestarter::update() {
+  if (_glowTimeCount < _timeBwGlow) _glowTimeCount += engine::Time::deltaTime();
+}
+
+void CheckpointRestarter::PlayGlow() {
+  if (_glowTimeCount < _timeBwGlow) return;
+  _glowTimeCount = 0;
+  ++_glows;
+  if (auto* glow = _glow.get()) {
+    glow->setActive(true);
+    if (auto* animator = glow->getComponent<engine::Animator>()) animator->setTrigger("Glow");
+  }
 }

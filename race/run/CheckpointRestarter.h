@@ -2,6 +2,7 @@
 // Checkpoint rewinds: the car goes back to the last checkpoint it crossed, with the speed it had there
 // and the run clock set back to the crossing time. The checkpoint detector stores where to go back to;
 // each run's strategy decides what a rewind request becomes.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -42,8 +43,12 @@ class CheckpointRestarter : public engine::Component {
   static constexpr float kBlackoutSeconds = 0.25f;
   static constexpr float kCountdownStepSeconds = 0.5f;
 
-  // Scene field: the rewind counter of the HUD.
+  // Scene fields: the rewind counter of the HUD; the rewind button's glow, the seconds between two glows
+  // and the collision impulse that makes the button glow.
   engine::Ptr<engine::GameObject> _restartCount;
+  engine::Ptr<engine::GameObject> _glow;
+  float _timeBwGlow = 1;
+  std::int32_t _glowImpulse = 2000;
 
   // Where a rewind returns the car to: pose, velocity (m/s) and run clock (s).
   engine::Vector3 LastPos;
@@ -55,6 +60,10 @@ class CheckpointRestarter : public engine::Component {
   engine::Transform* LastCpnt() const;
   void SetLastCpnt(engine::Transform* checkpoint);
   engine::GameObject* GetRestartCount() const { return _restartCount.get(); }
+  std::int32_t GetGloImpulse() const { return _glowImpulse; }
+  // The glow after a hard hit, at most once every _timeBwGlow seconds.
+  void PlayGlow();
+  int GlowsPlayed() const { return _glows; }
   // Whether a rewind is under way.
   bool IsRewinding() const { return _restart.running(); }
 
@@ -67,6 +76,7 @@ class CheckpointRestarter : public engine::Component {
 
   void awake() override;
   void start() override;
+  void update() override;
 
  private:
   static engine::Routine Rewind(CheckpointRestarter* self);
@@ -74,5 +84,7 @@ class CheckpointRestarter : public engine::Component {
 
   engine::Ptr<engine::GameObject> _lastCheckpoint;
   engine::RoutineHandle _restart;
+  float _glowTimeCount = 0;
+  int _glows = 0;
   std::unique_ptr<ICheckpointRestarter> _restarter;
 };

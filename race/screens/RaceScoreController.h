@@ -17,6 +17,10 @@ class RaceScoreController : public engine::Component {
   // After every banked drift: the current run's row shows the run's drift total.
   void ShowCurrentDriftScore(int score);
   bool EntriesBuilt() const { return _entriesBuilt; }
+  // Whether a ghost's run is ahead of the player's in the standings (the siren of a police car chases it).
+  // Set by the ordering of the rows; until the rows come, by whoever orders the runs.
+  bool IsAnyShadowAhead() const { return _anyShadowAhead; }
+  void SetAnyShadowAhead(bool ahead) { _anyShadowAhead = ahead; }
 
   void awake() override;
 
@@ -24,4 +28,5 @@ class RaceScoreController : public engine::Component {
   static engine::Routine Build(RaceScoreController* self);
   engine::RoutineHandle _build;
   bool _entriesBuilt = false;
+  bool _anyShadowAhead = false;
 };
