@@ -141,6 +141,8 @@ long CareerRun::Race(HeadlessDriver& driver) {
   return FinishScreen::TrackFinished ? frames : 0;
 }
 
+void CareerRun::RunFrame() { app_->RunFrame(); }
+
 bool CareerRun::ToResults() {
   for (long i = 0; i < kMaxFrames && !FinishScreen::ShowingScreen; ++i) app_->RunFrame();
   return FinishScreen::ShowingScreen && FinishScreen::Instance;

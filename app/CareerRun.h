@@ -34,6 +34,8 @@ class CareerRun {
   // Drives from "GO" to the finish line, taking the road again after each rewind; the frames it took,
   // 0 when the car did not get there within 5 minutes of game time.
   long Race(HeadlessDriver& driver);
+  // One game frame.
+  void RunFrame();
   // From the finish line until the results show; false when they do not.
   bool ToResults();
   // From the results to the next "GO" of the same track.

@@ -4,6 +4,14 @@
 #include <cctype>
 
 #include "app/HeadlessDriver.h"
+#include "core/config/CarConfig.h"
+
+#include <cstdio>
+#include "vehicle/run/Nitro.h"
+#include "vehicle/run/BoosterAdPopup.h"
+#include "vehicle/physics/GearSystem.h"
+#include "vehicle/effects/CarDamage.h"
+#include "vehicle/effects/CarCollision.h"
 #include "app/Scenes.h"
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigContainer.h"
@@ -126,7 +134,10 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   if (sceneName != Scenes::kTrackDayScene && sceneName != Scenes::kTrackNightScene) {
     if (driver_) driver_->Stop();
     runStartedAt_ = -1;
-    runNoted_ = leftResults_ = wentLive_ = savedNoted_ = false;
+    runNoted_ = leftResults_ = wentLive_ = savedNoted_ = nitroFired_ = false;
+    nitroAt_ = -1;
+    topGear_ = 0;
+    topSpeed_ = 0;
     ghosts_.clear();
     return false;
   }
@@ -160,6 +171,7 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   if (timer && timer->TimeWorking() && !wentLive_) {
     wentLive_ = true;
     noteGhosts();
+    noteBoosters();
   }
   // A run ends only after its "GO": a flag left from before is no finish of this run.
   if (FinishScreen::TrackFinished && wentLive_) {
@@ -187,6 +199,7 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
           line += (i == 0 ? "; splits " : ", ") + engine::text::timeText(result.splits[i]);
       }
       note(line);
+      noteCar();
       runs_.push_back(std::move(result));
     }
     if (FinishScreen::ShowingScreen && !savedNoted_ && runNoted_) {
@@ -223,7 +236,77 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     return true;
   }
   driver_->Drive(&car->transform(), car->getComponent<engine::Rigidbody>(), car->steerInput);
+  driveCar(*car);
   return true;
+}
+
+void HeadlessPlayer::noteBoosters() {
+  const int nitro = PlayerInventory::GetBoosterAmount(BoosterType::Nitro);
+  const int rewinds = PlayerInventory::GetBoosterAmount(BoosterType::Rewind);
+  PlayerSetup* setup = PlayerSetup::Instance.get();
+  BoosterAdPopup* offer = setup ? setup->_adPopup.get() : nullptr;
+  std::string line = "boosters at the start of " + TrackDataBus::Instance().Data.TrackName + ": " + std::to_string(nitro) +
+                     " nitro, " + std::to_string(rewinds) + " rewinds; ";
+  if (offer && offer->gameObject().activeSelf()) line += "the booster offer is open, +" + std::to_string(offer->BoosterAmount()) + " each for an ad";
+  else line += "no booster offer (it opens below 5 of either)";
+  note(line);
+}
+
+void HeadlessPlayer::driveCar(Tarvik::OndrimaVehicleController& car) {
+  if (Tarvik::GearSystem* gears = car.GearSystem) {
+    topGear_ = std::max(topGear_, gears->currentGear);
+    topSpeed_ = std::max(topSpeed_, gears->carSpeed);
+  }
+  // Nitro from its HUD button, once, on a straight of a career race: grounded, steering straight, at speed.
+  const TrackData& run = TrackDataBus::Instance().Data;
+  const bool careerRace = run.TrackMenuCaller == MenuCaller::Carrier && run.TrackLoaderCaller == TrackLoaderCaller::Menu &&
+                          run.CustomData.TrackType == TrackType::Race;
+  Tutorial* tutorial = Tutorial::Instance.get();
+  const TrackRoute* route = driver_ ? driver_->Route() : nullptr;
+  if (!careerRace || (tutorial && tutorial->TutorialActive) || nitroFired_ || !route || !car.GroundedProperty() ||
+      std::fabs(car.steerInput) > 0.05f || car.localVehicleVelocity.z < 15)
+    return;
+  // Not on the run it shares as a duel: a nitro that runs across the finish line leaves the ghost a frame
+  // short of what the server's upload check asks (see the report), and the duel needs that ghost.
+  if (!sharedDuel_) return;
+  // At the start of the road's longest straight: the driver cannot brake against a running nitro.
+  if (nitroAt_ < 0) {
+    float best = 0, runFrom = 0;
+    nitroAt_ = 0;
+    for (float x = 0; x <= route->length(); x += TrackRoute::kStep) {
+      const TrackRoute::Sample here = route->At(x);
+      const bool straight = std::fabs(here.curvature) < 0.004f &&
+                            std::fabs(route->At(x + TrackRoute::kStep).forward.y - here.forward.y) < 0.01f;
+      if (!straight) {
+        runFrom = x + TrackRoute::kStep;
+      } else if (x - runFrom > best) {
+        best = x - runFrom;
+        nitroAt_ = runFrom;
+      }
+    }
+  }
+  const float along = std::fmod(driver_->Progress(), route->length());
+  if (along < nitroAt_ || along > nitroAt_ + 20) return;
+  PlayerSetup* setup = PlayerSetup::Instance.get();
+  Nitro* nitro = setup ? setup->Nitro.get() : nullptr;
+  if (!nitro || !engine::ui::click(Scenes::kNitroButton)) return;
+  nitroFired_ = true;
+  if (nitro->UsingNitro())
+    note("fired nitro from its button on a straight at " + std::to_string(static_cast<int>(car.GearSystem ? car.GearSystem->carSpeed : 0)) +
+         " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Nitro)) + " nitro left");
+  else
+    note("pressed the nitro button: no nitro ran");
+}
+
+void HeadlessPlayer::noteCar() {
+  CarCollision* collision = CarCollision::Instance.get();
+  CarDamage* damage = collision ? collision->GetCarDamage() : nullptr;
+  char damageText[32];
+  std::snprintf(damageText, sizeof damageText, "%.3f", damage ? damage->Damage : 0.0f);
+  note("the car on " + TrackDataBus::Instance().Data.TrackName + ": top gear " + std::to_string(topGear_) + " at " +
+       std::to_string(static_cast<int>(topSpeed_)) + " km/h, nitro " + (nitroFired_ ? "used once" : "not used") + ", " +
+       std::to_string(collision ? collision->Hits() : 0) + " hits, " + std::to_string(collision ? collision->Scrapes() : 0) +
+       " scrapes, " + std::to_string(damage ? damage->Dents() : 0) + " dents, Damage " + damageText);
 }
 
 void HeadlessPlayer::noteGhosts() {

@@ -13,6 +13,10 @@
 
 class HeadlessDriver;
 
+namespace Tarvik {
+class OndrimaVehicleController;
+}
+
 class HeadlessPlayer {
  public:
   // A dialog pressed this often without getting anywhere makes the player give up.
@@ -109,6 +113,14 @@ class HeadlessPlayer {
   std::vector<std::string> ghosts_;  // the downloaded players' ghosts of the current run
   bool leftResults_ = false;  // pressed the results' menu button
   bool wentLive_ = false;     // the run has seen its "GO"
+  // The car's run: the nitro fired from its button on a straight of a career race, top gear and speed.
+  bool nitroFired_ = false;
+  int topGear_ = 0;
+  float topSpeed_ = 0;  // km/h as shown
+  float nitroAt_ = -1;  // m along the road where its longest straight begins; -1 until measured
+  void noteBoosters();
+  void driveCar(Tarvik::OndrimaVehicleController& car);
+  void noteCar();
   float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)
   float runStartedAt_ = -1;   // game time of the current run scene's first frame (-1: in no run)
   float runPatienceFrom_ = 0; // the same in unscaled game time

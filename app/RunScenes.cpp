@@ -30,7 +30,12 @@
 #include "vehicle/camera/CameraSwitch.h"
 #include "vehicle/camera/PlayerCameraRotation.h"
 #include "vehicle/camera/SteeringSlider.h"
+#include "core/localization/UILocalize.h"
+#include "vehicle/camera/SteeringSlider.h"
+#include "vehicle/run/BoosterAdPopup.h"
+#include "vehicle/run/ConsumableIcon.h"
 #include "vehicle/run/Nitro.h"
+#include "vehicle/run/WarningMessage.h"
 #include "vehicle/run/PlayerSetup.h"
 
 using engine::GameObject;
@@ -48,6 +53,21 @@ engine::Button& button(GameObject& parent, const char* name) {
   GameObject& go = child(parent, name);
   go.addComponent<engine::Image>();
   return go.addComponent<engine::Button>();
+}
+
+// A booster's count and countdown: idle and running layers, the count, the timer and its fill.
+ConsumableIcon& boosterIcon(GameObject& parent, const char* name, BoosterType type) {
+  GameObject& go = child(parent, name);
+  auto& icon = go.addComponent<ConsumableIcon>();
+  icon.consumableType = type;
+  icon.passiveLayer = &child(go, "Passive");
+  auto& active = child(go, "Active");
+  icon.activeLayer = &active;
+  icon.fillImage = &child(active, "Fill").addComponent<engine::Image>();
+  icon.timerText = &label(active, "Timer", "0");
+  icon.amountText = &label(icon.passiveLayer.get() ? *icon.passiveLayer : go, "Amount");
+  active.setActive(false);
+  return icon;
 }
 
 void buildBiome(const engine::Color& sunColor, float sunIntensity) {
@@ -97,6 +117,37 @@ void BuildManagerScene(engine::Scene&) {
   rewindCount.setActive(false);
   auto& standings = child(hud, "Standings");
   standings.addComponent<RaceScoreController>();
+  // The boosters: the nitro button and its icon, the rewind icon; the gas button that ends the look-around.
+  auto& nitroButton = button(hud, "NitroButton");
+  ConsumableIcon& nitroIcon = boosterIcon(hud, "NitroIcon", BoosterType::Nitro);
+  boosterIcon(hud, "RewindIcon", BoosterType::Rewind);
+  auto& gas = button(hud, "GasButton").gameObject().addComponent<ButtonClicked>();
+  gas.SwitchOffRotation = true;
+  // The one-second warning of a used-up booster, a body per kind.
+  auto& warningGo = child(hud, "Warning");
+  auto& warning = warningGo.addComponent<WarningMessage>();
+  warning.warningMessageText = &label(warningGo, "Text");
+  warning.MessageBodies = {{WarningMessageType::NoRewind, "warning_no_rewind"}, {WarningMessageType::NoNitro, "warning_no_nitro"}};
+  warningGo.setActive(false);
+  // The booster offer before a run.
+  auto& offerGo = child(ui, "BoosterOffer");
+  auto& offer = offerGo.addComponent<BoosterAdPopup>();
+  auto& dialog = child(offerGo, "Dialog");
+  offer._dialog = &dialog.transform();
+  label(dialog, "Title").gameObject().addComponent<UILocalize>().key = "booster_offer_title";
+  offer._nitroAmount = &label(dialog, "NitroAmount");
+  offer._rewindAmount = &label(dialog, "RewindAmount");
+  engine::Ptr<BoosterAdPopup> toOffer = &offer;
+  button(dialog, "WatchButton").onClick().subscribe(offer, [toOffer] {
+    if (auto* o = toOffer.get()) o->WatchAD();
+  });
+  auto& reject = button(dialog, "NoThanksButton");
+  label(reject.gameObject(), "Label").gameObject().addComponent<UILocalize>().key = "booster_offer_reject";
+  reject.onClick().subscribe(offer, [toOffer] {
+    if (auto* o = toOffer.get()) o->Reject();
+  });
+  offer._noThanks = &reject.gameObject();
+  offerGo.setActive(false);
 
   // The start screen: the press-to-start prompt, or the panel with its play button.
   auto& startScreenGo = child(ui, "StartScreen");
@@ -151,7 +202,16 @@ void BuildManagerScene(engine::Scene&) {
   setup._steeringSlider = &slider;
   setup._brakesButton = &brake;
   setup._brain = &brain;
-  setup.Nitro = &setupGo.addComponent<Nitro>();
+  auto& nitro = setupGo.addComponent<Nitro>();
+  setup.Nitro = &nitro;
+  nitro._nitroButton = &nitroButton;
+  nitro._nitroIcon = &nitroIcon;
+  engine::Ptr<Nitro> toNitro = &nitro;
+  nitroButton.onClick().subscribe(nitro, [toNitro] {
+    if (auto* n = toNitro.get()) n->UseNitro();
+  });
+  setup.WM = &warning;
+  setup._adPopup = &offer;
   // The camera impulses: the crash source at child 0, the landing source at child 1.
   auto& impulses = child(setupGo, "Impulses");
   child(impulses, "CrashImpulse").addComponent<engine::ImpulseSource>();

@@ -59,6 +59,7 @@ inline constexpr const char* kStartRaceButton = "RunCanvas/StartScreen/PressToSt
 inline constexpr const char* kPlayButton = "RunCanvas/StartScreen/StartMenu/PlayButton";
 inline constexpr const char* kPlayerSetup = "PlayerSetup";
 inline constexpr const char* kCarStartTimer = "CarStartTimer";
+inline constexpr const char* kNitroButton = "RunCanvas/HUD/NitroButton";
 inline constexpr const char* kFinishMenuButton = "RunCanvas/FinishScreen/Results/MenuButton";
 inline constexpr const char* kFinishDuelButton = "RunCanvas/FinishScreen/Results/DuelButton";
 

@@ -4,6 +4,7 @@
 
 #include "core/localization/Localize.h"
 #include "core/services/ServicesTestFixture.h"
+#include "core/startup/LoadingScreen.h"
 #include "core/ui/MessagePanel.h"
 #include "core/ui/MessageYesNoPanel.h"
 #include "editor/sharing/SharedTrackPopups.h"
@@ -193,4 +194,22 @@ TEST_F(SharedTracksContainerTest, PopupModesAndTheFindField) {
   for (char32_t c : {U'a', U'Z', U'7'}) EXPECT_EQ(FindSharedTrackPopup::ValidateInput("", 0, c), c);
   for (char32_t c : {U' ', U'-', U'ж', U'#'}) EXPECT_EQ(FindSharedTrackPopup::ValidateInput("", 0, c), 0u);
   EXPECT_EQ(FindSharedTrackPopup::ValidateFinalInput(" 30-3ж7\n"), "3037");
+}
+
+TEST_F(SharedTracksContainerTest, TheTopHundredPopupStaysHiddenWhenTheLoginTurnsItOff) {
+  for (bool enabled : {false, true}) {
+    LoadingScreen& screen = makeLoadingScreen();
+    screen.Top100Enabled = enabled;
+    auto& go = GameObject::create("BestTrackPopup");
+    auto& opener = GameObject::create("OpenBestTrackPopup");
+    auto& popup = go.addComponent<BestTrackPopup>();
+    popup._openPopupBtn = &opener;
+    popup._stc = stc;
+    popup.Init(popup);
+    EXPECT_EQ(opener.activeSelf(), enabled);
+    EXPECT_EQ(BestTrackPopup::Instance.get() == &popup, enabled) << "never set up while off";
+    EXPECT_EQ(popup._currDir, enabled ? 0 : -1);
+    GameObject::destroyImmediate(&go);
+    GameObject::destroyImmediate(&screen.gameObject());
+  }
 }

@@ -68,6 +68,7 @@ bool CarDamage::Enqueue(const engine::Collision& contact, float deceleration) {
   for (auto& filter : deformableMeshFilters)
     if (filter && !Listed(vars.deformationIgnoreTags, filter->gameObject().tag())) event.deformationQueue.push_back(filter);
   collisionEvents.push_back(std::move(event));
+  ++_dents;
   return true;
 }
 

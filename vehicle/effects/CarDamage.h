@@ -52,6 +52,8 @@ class CarDamage {
   std::size_t QueuedEvents() const { return collisionEvents.size(); }
   int VerticesLastFrame() const { return _verticesLastFrame; }
   int DentedMeshes() const { return _dentedMeshes; }
+  // Dents queued since the car was made (hits that passed the time-out and the threshold).
+  int Dents() const { return _dents; }
 
  private:
   bool Enqueue(const engine::Collision& contact, float deceleration);
@@ -69,4 +71,5 @@ class CarDamage {
   std::vector<std::shared_ptr<engine::Mesh>> originalMeshes;
   int _verticesLastFrame = 0;
   int _dentedMeshes = 0;
+  int _dents = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Feeds the engine-sound synthesiser of a car template that carries one: RPM from the stock engine
 // source's pitch, the shown speed, and the throttle. The car's plain engine source falls silent.
+#include "engine/audio/EngineSound.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

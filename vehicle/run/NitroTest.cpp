@@ -12,6 +12,9 @@
 #include "vehicle/TestCar.h"
 #include "vehicle/VehicleTestFixture.h"
 #include "vehicle/effects/WheelSkid.h"
+#include "engine/runtime/Time.h"
+#include "engine/storage/KeyValueStore.h"
+#include "vehicle/run/BoosterAdPopup.h"
 #include "vehicle/run/ConsumableIcon.h"
 #include "vehicle/run/WarningMessage.h"
 
@@ -210,6 +213,49 @@ TEST(ConsumableIcon, CountdownRoundsHalvesToEvenAndEndsFull) {
   EXPECT_FLOAT_EQ(fill.fillAmount(), 1);
   EXPECT_TRUE(passive.activeSelf());
   EXPECT_FALSE(active.activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoosterAdPopupOffer, OpensBelowFiveAndShowsTheRejectButtonAfterTwoRealSeconds) {
+  engine::Engine engine;
+  engine::KeyValueStore::setGlobal(std::make_unique<engine::MemoryKeyValueStore>());
+  PlayerInventory::Reset();
+  struct Case {
+    int nitro, rewinds;
+    bool opens;
+  } cases[] = {{5, 5, false}, {4, 9, true}, {9, 4, true}};
+  auto& go = engine::GameObject::create("Offer");
+  auto& offer = go.addComponent<BoosterAdPopup>();
+  auto& dialog = engine::GameObject::createChild(go, "Dialog");
+  auto& reject = engine::GameObject::createChild(dialog, "NoThanks");
+  offer._dialog = &dialog.transform();
+  offer._noThanks = &reject;
+  for (const Case& c : cases) {
+    offer.Close();
+    PlayerInventory::SetBoosterAmountNoRequest(BoosterType::Nitro, c.nitro);
+    PlayerInventory::SetBoosterAmountNoRequest(BoosterType::Rewind, c.rewinds);
+    offer.Init();
+    EXPECT_EQ(go.activeSelf(), c.opens) << c.nitro << " " << c.rewinds;
+  }
+  engine::Time::setTimeScale(0);  // the reject button waits on real time
+  EXPECT_FALSE(reject.activeSelf());
+  EXPECT_EQ(dialog.transform().localScale().y, 0);
+  engine.runFrames(95);  // 1.9 s
+  EXPECT_FALSE(reject.activeSelf());
+  EXPECT_FLOAT_EQ(dialog.transform().localScale().y, 1) << "the dialog opened on unscaled time";
+  engine.runFrames(10);
+  EXPECT_TRUE(reject.activeSelf());
+  engine::Time::setTimeScale(1);
+  // Rejections raise the next offer: after three, +5.
+  for (int i = 0; i < 3; ++i) {
+    offer.Reject();
+    offer.Open();
+  }
+  EXPECT_EQ(offer.BoosterAmount(), 5);
+  PlayerInventory::Reset();
 }
 
 }  // namespace
