@@ -4,38 +4,20 @@
 #include <optional>
 #include <string>
 
-#include "app/AppTestSupport.h"
+#include "app/LoopbackAppTest.h"
 #include "core/profile/PlayerInventory.h"
 #include "core/server/ServerScript.h"
 #include "engine/ui/Graphic.h"
 #include "race/run/CarStartTimer.h"
 #include "server/Store.h"
-#include "server/testing/GameServerProcess.h"
 #include "vehicle/run/BoosterAdPopup.h"
 #include "vehicle/run/Nitro.h"
 
 namespace {
 
-class BoosterOfferEndToEndTest : public AppTest {
+class BoosterOfferEndToEndTest : public LoopbackAppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    ASSERT_TRUE(server.start());
-  }
-  void toMenu(const std::string& data) {
-    boot(writeConfig(server.baseUrl(), server.phrasePath, "offer-device", {}, data + ".json"), data);
-    engine::KeyValueStore::global().setInt("tutorial_finished", 1);
-    engine::KeyValueStore::global().setString("nickname", "Ace");
-    app->Start();
-    ASSERT_TRUE(runUntil([&] { return app->player().Done(); }));
-    ASSERT_TRUE(app->player().ReachedMenu());
-    settle();
-  }
-  void settle() {
-    ASSERT_TRUE(runUntil([] { return !GameApp::RequestsPending(); }));
-    for (int i = 0; i < 3; ++i) app->RunFrame();
-    ASSERT_TRUE(runUntil([] { return !GameApp::RequestsPending(); }));
-  }
+  void toMenu(const std::string& data) { LoopbackAppTest::toMenu("offer-device", data + ".json", data); }
   std::optional<std::string> stored(const std::string& key) {
     server::Store db(server.dbPath);
     for (const auto& [k, v] : db.profile(ServerScript::PlayerID))
@@ -49,7 +31,6 @@ class BoosterOfferEndToEndTest : public AppTest {
       if (logs[i].rfind("Send new booster (", 0) == 0) out.push_back(logs[i].substr(18, logs[i].find(')') - 18));
     return out;
   }
-  server::testing::GameServerProcess server{GAMESERVER_PATH};
 };
 
 TEST_F(BoosterOfferEndToEndTest, AWatchedOfferAndANitroUseReachTheServerAndComeBack) {

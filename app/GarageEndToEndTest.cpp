@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/AppTestSupport.h"
+#include "app/LoopbackAppTest.h"
 #include "app/Scenes.h"
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigContainer.h"
@@ -29,7 +29,6 @@
 #include "race/run/SpawnpointInjecter.h"
 #include "race/run/TrackDataBus.h"
 #include "server/Store.h"
-#include "server/testing/GameServerProcess.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/run/PlayerSetup.h"
 
@@ -38,27 +37,12 @@ namespace {
 constexpr int kCourierVan = 2;  // 800 Bucks
 constexpr int kSummit = 16;     // 20,000 Bucks
 
-class GarageEndToEndTest : public AppTest {
+class GarageEndToEndTest : public LoopbackAppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    ASSERT_TRUE(server.start());
-  }
-  // The device's player in the menu with nothing pending, on a fresh memory store.
   void toMenu(const std::string& name) {
-    boot(writeConfig(server.baseUrl(), server.phrasePath, "garage-device", {}, name), "device");
-    engine::KeyValueStore::global().setInt("tutorial_finished", 1);
-    engine::KeyValueStore::global().setString("nickname", "Ace");
-    app->Start();
-    ASSERT_TRUE(runUntil([&] { return app->player().Done(); }));
-    ASSERT_TRUE(app->player().ReachedMenu());
-    settle();
+    LoopbackAppTest::toMenu("garage-device", name, "device");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(CarsGarageLoader::Instance);
-  }
-  void settle() {
-    ASSERT_TRUE(runUntil([] { return !GameApp::RequestsPending(); }));
-    for (int i = 0; i < 3; ++i) app->RunFrame();
-    ASSERT_TRUE(runUntil([] { return !GameApp::RequestsPending(); }));
   }
   bool press(const std::string& path) {
     const bool pressed = engine::ui::click(path);
@@ -98,8 +82,6 @@ class GarageEndToEndTest : public AppTest {
     }
     for (int i = 0; i < 3; ++i) app->RunFrame();
   }
-
-  server::testing::GameServerProcess server{GAMESERVER_PATH};
 };
 
 }  // namespace
