@@ -15,7 +15,16 @@ using engine::Vector3;
 
 namespace {
 
-class CommandTest : public EditorTest {};
+class CommandTest : public EditorTest {
+ protected:
+  // Both selected together: the first one chosen becomes the group's parent.
+  void selectGroup(LE_Object* parent, LE_Object* child) {
+    gui->MultipleSelection = true;
+    gui->RemoveSelection();
+    gui->SelectObject(parent);
+    gui->SelectObject(child);
+  }
+};
 
 TEST_F(CommandTest, PlaceTakesTheNextFreeUIDAndRedoMakesTheSameObjectAgain) {
   LE_Object* first = place(kStraight, {0, 0, 0});
@@ -190,10 +199,7 @@ TEST_F(CommandTest, AGroupMovesAsOneAndTheMoveComesUndone) {
   LE_Object* a = place(kCone, {0, 0, 0});
   LE_Object* b = place(kCone, {10, 0, 0});
   ASSERT_TRUE(a && b);
-  gui->MultipleSelection = true;
-  gui->RemoveSelection();
-  gui->SelectObject(a);
-  gui->SelectObject(b);
+  selectGroup(a, b);
   ASSERT_EQ(gui->ParentObject.get(), a);
   ASSERT_EQ(a->Children.size(), 1u);
   mgr().Execute(std::make_unique<LE_CmdTransformObject>(*a, Vector3(0, 0, 5), Quaternion::identity(), Vector3()));
@@ -208,10 +214,7 @@ TEST_F(CommandTest, DeletingAGroupTakesItsNewChildrenAndTheUndoMakesThemAgain) {
   LE_Object* a = place(kCone, {0, 0, 0});
   LE_Object* b = place(kCone, {10, 0, 0});
   ASSERT_TRUE(a && b);
-  gui->MultipleSelection = true;
-  gui->RemoveSelection();
-  gui->SelectObject(a);
-  gui->SelectObject(b);
+  selectGroup(a, b);
   auto cmd = std::make_unique<LE_CmdDeleteObject>(gui, *a);
   // A piece put under the group after the command was made.
   gui->MultipleSelection = false;
@@ -240,10 +243,7 @@ TEST_F(CommandTest, SelectingTheGroupParentAgainOnlyLogsAndTheLargestCellLeads) 
   ASSERT_TRUE(cone && road);
   cone->m_snapGridCellSize = {1, 1, 1};
   road->m_snapGridCellSize = {20, 1, 20};
-  gui->MultipleSelection = true;
-  gui->RemoveSelection();
-  gui->SelectObject(cone);
-  gui->SelectObject(road);
+  selectGroup(cone, road);
   infos.clear();
   gui->SelectObject(cone);
   EXPECT_EQ(gui->ParentObject.get(), cone);
