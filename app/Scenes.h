@@ -60,8 +60,16 @@ inline constexpr const char* kPlayButton = "RunCanvas/StartScreen/StartMenu/Play
 inline constexpr const char* kPlayerSetup = "PlayerSetup";
 inline constexpr const char* kCarStartTimer = "CarStartTimer";
 inline constexpr const char* kNitroButton = "RunCanvas/HUD/NitroButton";
-inline constexpr const char* kFinishMenuButton = "RunCanvas/FinishScreen/Results/MenuButton";
-inline constexpr const char* kFinishDuelButton = "RunCanvas/FinishScreen/Results/DuelButton";
+// The finish screen: the reward buttons, then the buttons that follow the rewards.
+inline constexpr const char* kFinishOpenRewards = "RunCanvas/FinishScreen/Results/OpenRewardsButton";
+inline constexpr const char* kFinishDoubleRewards = "RunCanvas/FinishScreen/Results/DoubleRewardsButton";
+inline constexpr const char* kFinishRestartButton = "RunCanvas/FinishScreen/Results/Buttons/RestartButton";
+inline constexpr const char* kFinishMenuButton = "RunCanvas/FinishScreen/Results/Buttons/MenuButton";
+inline constexpr const char* kFinishNextTrack = "RunCanvas/FinishScreen/Results/Buttons/NextTrackButton";
+inline constexpr const char* kFinishNextTrackDaily = "RunCanvas/FinishScreen/Results/Buttons/NextTrackDailyButton";
+inline constexpr const char* kFinishDuelButton = "RunCanvas/FinishScreen/Results/Buttons/DuelButton";
+// The reward card template the finish screen deals.
+inline constexpr const char* kRewardCard = "ui/run/RewardCard";
 
 // The editor scene's objects.
 inline constexpr const char* kEditorCanvas = "EditorCanvas";
@@ -74,6 +82,9 @@ void BuildMenuScene(engine::Scene& scene);
 void BuildTrackDayScene(engine::Scene& scene);
 void BuildTrackNightScene(engine::Scene& scene);
 void BuildManagerScene(engine::Scene& scene);
+// RunScenesFinish.cpp: the finish screen under the run canvas, and its card template.
+void BuildFinishScreen(engine::GameObject& canvas);
+void RegisterFinishTemplates();
 // The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
 void BuildLevelEditorScene(engine::Scene& scene);
 void RegisterEditorUiTemplates();
