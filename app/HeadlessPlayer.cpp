@@ -42,6 +42,7 @@
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/CarStartTimer.h"
 #include "race/run/CheckpointTimer.h"
+#include "race/run/StartRace.h"
 #include "race/run/TrackDataBus.h"
 #include "race/screens/FinishRewardItem.h"
 #include "race/screens/FinishScreen.h"
@@ -135,7 +136,9 @@ void HeadlessPlayer::AfterFrame() {
 void HeadlessPlayer::forgetRun() {
   runStartedAt_ = -1;
   runNoted_ = leftResults_ = wentLive_ = savedNoted_ = nitroFired_ = false;
-  openedCards_ = doubledCards_ = notedDouble_ = tookNextTrack_ = false;
+  openedCards_ = doubledCards_ = notedDouble_ = tookNextTrack_ = notedStart_ = false;
+  countdown_.clear();
+  countdownFrom_.reset();
   resultsSince_ = -1;
   nitroAt_ = -1;
   topGear_ = 0;
@@ -178,12 +181,23 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     return true;
   }
   for (const char* play : {Scenes::kStartRaceButton, Scenes::kPlayButton})
-    if (engine::GameObject* button = engine::ui::findObject(play); button && button->activeInHierarchy())
+    if (engine::GameObject* button = engine::ui::findObject(play); button && button->activeInHierarchy()) {
+      if (!notedStart_) {
+        notedStart_ = true;
+        note("the start screen of " + TrackDataBus::Instance().Data.TrackName + ": " +
+             (play == Scenes::kStartRaceButton ? "the press-to-start prompt" : "the start panel") + ", play pressed");
+      }
       engine::ui::click(play);
+    }
+  watchCountdown();
 
   CarStartTimer* timer = CarStartTimer::Instance.get();
   if (timer && timer->TimeWorking() && !wentLive_) {
+    watchCountdown();
     wentLive_ = true;
+    std::string steps;
+    for (const std::string& step : countdown_) steps += (steps.empty() ? "" : ", ") + step;
+    note("the countdown on " + TrackDataBus::Instance().Data.TrackName + ": " + (steps.empty() ? std::string("none seen") : steps));
     noteGhosts();
     noteBoosters();
   }
@@ -622,6 +636,17 @@ bool HeadlessPlayer::tourGarage() {
       return false;
   }
   return true;
+}
+
+// The start countdown's label, each step once ("3", "2", "1", "GO").
+void HeadlessPlayer::watchCountdown() {
+  StartRace* start = StartRace::Instance.get();
+  const engine::Text* label = start ? start->Timer.get() : nullptr;
+  if (!label || label->text.empty() || wentLive_ || !notedStart_) return;
+  // What the label showed at the play press is its placeholder, not a step.
+  if (!countdownFrom_) countdownFrom_ = label->text;
+  if (label->text == *countdownFrom_ && countdown_.empty()) return;
+  if (countdown_.empty() || countdown_.back() != label->text) countdown_.push_back(label->text);
 }
 
 // --- the finish screen -------------------------------------------------------------------------------

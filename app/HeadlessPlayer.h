@@ -8,6 +8,7 @@
 // or the main road: the tutorial run to its finish, the menu, then the career tracks asked for, each
 // launched from its career popup and driven to its finish.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,11 @@ class HeadlessPlayer {
   bool notedDouble_ = false;
   float resultsSince_ = -1;
   bool tookNextTrack_ = false;
+  // The start of a run: which start screen, and the countdown's steps as its label showed them.
+  void watchCountdown();
+  bool notedStart_ = false;
+  std::vector<std::string> countdown_;
+  std::optional<std::string> countdownFrom_;
   engine::Ptr<FinishScreen> leftScreen_;  // the results left by the next-track button
   void driveCar(Tarvik::OndrimaVehicleController& car);
   void noteCar();
