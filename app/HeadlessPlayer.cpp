@@ -660,7 +660,6 @@ void HeadlessPlayer::watchCountdown() {
 
 namespace {
 const char* kMedalNames[] = {"bronze", "silver", "gold"};
-const char* kCurrencyNames[] = {"gold", "bucks", "nuts"};
 
 std::string walletText() {
   PlayerWallet* wallet = PlayerWallet::Instance.get();
@@ -690,7 +689,7 @@ void HeadlessPlayer::openRewards() {
     line += "; cards";
     for (std::size_t i = 0; i < cards.size(); ++i)
       if (const FinishRewardItem* card = cards[i].get())
-        line += (i == 0 ? " " : ", ") + std::to_string(card->GetAmount()) + " " + kCurrencyNames[static_cast<int>(card->GetCurrency())];
+        line += (i == 0 ? " " : ", ") + std::to_string(card->GetAmount()) + " " + currencyName(card->GetCurrency());
   }
   line += "; wallet " + walletText();
   note(line);
