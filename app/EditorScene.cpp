@@ -260,6 +260,10 @@ static void BuildEditorControls(GameObject& ui, LE_GUIInterface_uGUIimpl& answer
   button(ui, "SaveButton", {1850, 1040}, {120, 70}, "Save").onClick().subscribe([] {
     if (ExampleGame_Editor* editor = ExampleGame_Editor::S.get()) editor->Save();
   });
+  // The test drive: the saved track in its biome's run scene.
+  button(ui, "TestDriveButton", {1720, 1040}, {120, 70}, "Play").onClick().subscribe([] {
+    if (ExampleGame_Editor* editor = ExampleGame_Editor::S.get()) editor->OnPlayButtonClick();
+  });
 
   // The camera: hold buttons fly it, the sliders set its speeds.
   auto& flight = element(ui, "CameraFlight", {1700, 200}, {400, 300});

@@ -52,7 +52,6 @@ bool FinishScreen::ShowingScreen = false;
 engine::Ptr<FinishScreen> FinishScreen::Instance;
 
 namespace {
-constexpr const char* kFuelKey = "fuel_amount";
 constexpr std::array<Currency, 3> kCurrencies{Currency::Gold, Currency::Bucks, Currency::Nuts};
 
 void setActive(const engine::Ptr<engine::GameObject>& go, bool on) {
@@ -424,7 +423,7 @@ void FinishScreen::SetupNextTrackButtons() {
 }
 
 void FinishScreen::SetupNextDailyTrack() {
-  if (engine::KeyValueStore::global().getInt(kFuelKey, kDefaultFuel) <= 0) {
+  if (FuelWriter::StoredAmount() <= 0) {
     setActive(_nextTrackDailyButton, false);
     return;
   }
@@ -583,9 +582,7 @@ void FinishScreen::NextTrackDaily() {
   AdsCaller::ShowFinishInter(&gameObject(), [self](bool) {
     FinishScreen* s = self.get();
     if (!s || !s->_nextLevel) return;
-    const int fuel = engine::KeyValueStore::global().getInt(kFuelKey, kDefaultFuel) - 1;
-    engine::KeyValueStore::global().setInt(kFuelKey, fuel);
-    FuelWriter::WriteFuel(fuel, false, RechargeReason::none);
+    if (!FuelWriter::SpendOne()) return;  // none left: the button hides without fuel
     LowpassController::Instance().SwitchMasterSound(true, 0);
     s->WriteNextLevelToBus();
     loadBiome(s->_nextLevel->BiomeType);

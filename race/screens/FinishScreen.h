@@ -38,8 +38,6 @@ class FinishScreen : public engine::Component {
   static constexpr float kWaitBeforeResults = 2.0f;  // seconds of scaled time
   static constexpr float kMuffleSeconds = 1.5f;      // the mix muffles and opens again over this, unscaled
   static constexpr float kShakeSeconds = 0.35f;      // a doubled counter's shake
-  static constexpr int kMaxPlayedTracks = 5;
-  static constexpr int kDefaultFuel = 20;
 
   static bool TrackFinished;
   static bool ShowingScreen;  // the results are shown
