@@ -8,9 +8,13 @@
 // or the main road: the tutorial run to its finish, the menu, then the career tracks asked for, each
 // launched from its career popup and driven to its finish.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
+
+class FinishScreen;
 class HeadlessDriver;
 
 namespace Tarvik {
@@ -128,6 +132,23 @@ class HeadlessPlayer {
   float topSpeed_ = 0;  // km/h as shown
   float nitroAt_ = -1;  // m along the road where its longest straight begins; -1 until measured
   void noteBoosters();
+  // The finish screen: its place, medals and cards noted and the cards opened; then the doubling ad, and
+  // the next career level from its button when it is the road's next, else the menu.
+  static constexpr float kResultsPatience = 10.0f;  // s of unscaled game time for the doubling ad
+  void openRewards();
+  void leaveResults();
+  void forgetRun();
+  bool openedCards_ = false;
+  bool doubledCards_ = false;
+  bool notedDouble_ = false;
+  float resultsSince_ = -1;
+  bool tookNextTrack_ = false;
+  // The start of a run: which start screen, and the countdown's steps as its label showed them.
+  void watchCountdown();
+  bool notedStart_ = false;
+  std::vector<std::string> countdown_;
+  std::optional<std::string> countdownFrom_;
+  engine::Ptr<FinishScreen> leftScreen_;  // the results left by the next-track button
   void driveCar(Tarvik::OndrimaVehicleController& car);
   void noteCar();
   float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)
