@@ -47,6 +47,9 @@
 #include "race/run/TrackDataBus.h"
 #include "race/screens/FinishRewardItem.h"
 #include "race/screens/FinishScreen.h"
+#include "race/screens/PauseMenu.h"
+#include "race/run/TrackTimer.h"
+#include "progression/audio/LowpassController.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/run/PlayerSetup.h"
 
@@ -268,7 +271,32 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   }
   driver_->Drive(&car->transform(), car->getComponent<engine::Rigidbody>(), car->steerInput);
   driveCar(*car);
+  pauseOnce();
   return true;
+}
+
+void HeadlessPlayer::pauseOnce() {
+  if (pause_ == 2) return;
+  const TrackData& run = TrackDataBus::Instance().Data;
+  TrackTimer* clock = TrackTimer::Instance.get();
+  Tutorial* tutorial = Tutorial::Instance.get();
+  const bool careerRace = run.TrackMenuCaller == MenuCaller::Carrier && run.TrackLoaderCaller == TrackLoaderCaller::Menu &&
+                          run.CustomData.TrackType == TrackType::Race && !(tutorial && tutorial->TutorialActive);
+  if (!careerRace || !clock) return;
+  if (pause_ == 0) {
+    if (clock->GetTimerValue() < 5 || !engine::ui::click(Scenes::kPauseButton) || !PauseMenu::IsPaused) return;
+    pause_ = 1;
+    pausedAt_ = engine::Time::unscaledTime();
+    pausedClock_ = clock->GetTimerValue();
+    return;
+  }
+  // A second of the paused screen: the mix has faded by then.
+  if (engine::Time::unscaledTime() - pausedAt_ < 1) return;
+  note("paused " + run.TrackName + " at " + engine::text::timeText(pausedClock_) + ": a second later the clock still read " +
+       engine::text::timeText(clock->GetTimerValue()) + ", time scale " + (engine::Time::timeScale() == 0 ? "0" : "not 0") +
+       ", the mix muffled to " + std::to_string(static_cast<int>(LowpassController::Instance().GetCuttoff())) + " Hz");
+  if (engine::ui::click(Scenes::kPauseContinue) && !PauseMenu::IsPaused) note("continued " + run.TrackName + " from the pause menu");
+  pause_ = 2;
 }
 
 void HeadlessPlayer::noteBoosters() {

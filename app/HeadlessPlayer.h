@@ -73,6 +73,11 @@ class HeadlessPlayer {
   void answerDialog();
   // The tutorial run's booster hints stop the game until their highlighted button is pressed.
   void answerHint();
+  // Once per road, 5 s into its first career race: the pause menu opened, the frozen run noted, continued.
+  void pauseOnce();
+  int pause_ = 0;             // 0 not yet, 1 paused, 2 done
+  float pausedAt_ = 0;        // unscaled game time of the press
+  float pausedClock_ = 0;     // the run clock then (s)
   // True once the menu asks for no nickname (any more).
   bool answerNickname();
   // One step of the garage tour a frame; true once it is over (done, or given up).
