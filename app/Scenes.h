@@ -6,6 +6,7 @@
 
 class CarsGarageLoader;
 class DailyTrackPopup;
+class StartScreen;
 namespace engine {
 class GameObject;
 }
@@ -74,6 +75,10 @@ void BuildMenuScene(engine::Scene& scene);
 void BuildTrackDayScene(engine::Scene& scene);
 void BuildTrackNightScene(engine::Scene& scene);
 void BuildManagerScene(engine::Scene& scene);
+// Parts of "ManagerScene", each in a file of its own: the standings and split panel, the start screen
+// (RunScenesStandings.cpp).
+void BuildStandingsWidgets(engine::GameObject& hud);
+StartScreen& BuildStartScreenWidgets(engine::GameObject& runCanvas);
 // The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
 void BuildLevelEditorScene(engine::Scene& scene);
 void RegisterEditorUiTemplates();
