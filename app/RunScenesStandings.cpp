@@ -3,6 +3,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/render/Material.h"
+#include "race/ghosts/Trajectory.h"
 #include "race/records/CheckpointRecord.h"
 #include "race/screens/RaceScoreController.h"
 #include "race/screens/ResultRows.h"
@@ -44,6 +46,11 @@ void BuildStandingsWidgets(GameObject& hud) {
   splits.transform().setLocalScale({0, 0, 0});
   // The standings: one row per run, 45 units apart, made from the row template at every countdown.
   GameObject::createChild(hud, "Standings").addComponent<RaceScoreController>()._entryPrefab = ResultRows::kHUDPlayerItem;
+  // The racing line of career and fast-race runs: tube pieces of 20 points, in the scene beside the HUD.
+  auto& line = GameObject::create("Trajectory").addComponent<Trajectory>();
+  line._pointsPerSpline = 20;
+  line._mat = engine::Material::create("Standard", "RacingLine");
+  line._mat->setColor({0.2f, 0.85f, 1.0f, 0.6f});
 }
 
 StartScreen& BuildStartScreenWidgets(GameObject& ui) {
