@@ -9,6 +9,7 @@
 #include "core/config/LocalLevelsContainer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/codecs/Base64.h"
 #include "engine/codecs/Fields.h"
 #include "engine/codecs/Json.h"
 #include "engine/storage/Files.h"
@@ -65,9 +66,13 @@ std::array<HeadlessDriver::Style, 3> Styles() {
   return {bronze, silver, gold};
 }
 
-std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal) {
+std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal, RacingLine* racingLine) {
   const int i = static_cast<int>(medal);
   if (i < 0 || i > 2) return std::nullopt;
+  struct LineMode {
+    explicit LineMode(bool on) { ShadowRunnerRecorder::RacingLineMode = on; }
+    ~LineMode() { ShadowRunnerRecorder::RacingLineMode = false; }
+  } lineMode(racingLine != nullptr);
   CareerRun game("medal-runs");
   if (!game.ToMenu()) {
     engine::Log::error("medalruns: the game did not reach the menu");
@@ -96,6 +101,11 @@ std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal
   TrackSaveRun run = SaveLoadSystem::CurrentRun;
   run.Record = FinishScreen::Instance->CurResults();
   run.ShadowData = recorder->GhostText();
+  if (racingLine) {
+    racingLine->points = recorder->GetShadowSpeed();
+    auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
+    racingLine->file = levels ? levels->GetTrajectory(trackId).name() : std::string();
+  }
   run.CarRating = TrackDataBus::Instance().Data.CarBus.CarRating;
   run.CarSkin = {};
   if (auto* cars = ConfigContainer::GetConfigFile<CarsContainer>()) run.CarSkin.CarID = cars->GetIndexByName(kCar);
@@ -104,10 +114,10 @@ std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal
   return run;
 }
 
-std::optional<std::array<TrackSaveRun, 3>> Record(const std::string& name) {
+std::optional<std::array<TrackSaveRun, 3>> Record(const std::string& name, RacingLine* racingLine) {
   std::array<TrackSaveRun, 3> runs;
   for (int i = 0; i < 3; ++i) {
-    auto run = RecordRun(name, static_cast<RecordMedal>(i));
+    auto run = RecordRun(name, static_cast<RecordMedal>(i), i == 2 ? racingLine : nullptr);
     if (!run) return std::nullopt;
     runs[static_cast<std::size_t>(i)] = std::move(*run);
   }
@@ -128,21 +138,26 @@ std::string FileText(const std::array<TrackSaveRun, 3>& runs) {
   return engine::jsonDump(list);
 }
 
+std::string RacingLineFileText(const RacingLine& racingLine) { return engine::jsonDump(engine::Json(racingLine.points)); }
+
 int Main(const std::vector<std::string>& args) {
   std::string out = std::string(GAME_SOURCE_DIR) + "/assets/tracks/runs";
+  std::string lines = std::string(GAME_SOURCE_DIR) + "/assets/streaming";
   std::vector<std::string> names;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--out" && i + 1 < args.size()) out = args[++i];
+    else if (args[i] == "--lines" && i + 1 < args.size()) lines = args[++i];
     else names.push_back(args[i]);
   }
   if (names.empty()) {
-    engine::Log::error("usage: medalruns [--out FOLDER] NAME...");
+    engine::Log::error("usage: medalruns [--out FOLDER] [--lines FOLDER] NAME...");
     return 2;
   }
   QuietLog quiet;
   int failed = 0;
   for (const std::string& name : names) {
-    auto runs = Record(name);
+    RacingLine racingLine;
+    auto runs = Record(name, &racingLine);
     if (!runs) {
       ++failed;
       continue;
@@ -156,6 +171,19 @@ int Main(const std::vector<std::string>& args) {
     }
     std::printf("medalruns: %s/%s.json: bronze %.2f s, silver %.2f s, gold %.2f s\n", out.c_str(), name.c_str(),
                 (*runs)[0].Record, (*runs)[1].Record, (*runs)[2].Record);
+    // The racing line goes where the game reads it.
+    if (racingLine.file.empty()) {
+      std::printf("medalruns: %s names no racing-line file; none written\n", name.c_str());
+      continue;
+    }
+    const std::string linePath = lines + "/" + racingLine.file + ".json";
+    if (!engine::writeFileAtomic(linePath, RacingLineFileText(racingLine))) {
+      engine::Log::error("medalruns: cannot write " + linePath);
+      ++failed;
+      continue;
+    }
+    const auto bytes = engine::base64Decode(racingLine.points);
+    std::printf("medalruns: %s: %zu racing-line points\n", linePath.c_str(), bytes ? bytes->size() / 6 : 0);
   }
   return failed == 0 ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/Files.h"
+#include "race/ghosts/ShadowRunnerRecorder.h"
 #include "race/ghosts/ShadowsSpawner.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/CarStartTimer.h"
@@ -32,13 +33,22 @@ std::array<TrackSaveRun, 3> ShippedRuns(const std::string& name) {
 
 // One run of the shortest track, recorded again, is the shipped one to the byte: the tool is deterministic
 // and the shipped runs are what it writes today. After a change that moves the runs (the car, the driver,
-// a track), record them again: medalruns CUP1_1 CUP1_2 CUP1_4 CUP1_6 TUTORIAL_1, then tracktool.
+// a track), record them again: medalruns CUP1_1 CUP1_2 CUP1_4 CUP1_6 TUTORIAL_1 (which writes the racing
+// lines too), then tracktool.
 TEST_F(MedalRunsTest, ARunRecordedAgainIsTheShippedOne) {
-  auto gold = MedalRuns::RecordRun("TUTORIAL_1", RecordMedal::Gold);
+  MedalRuns::RacingLine line;
+  auto gold = MedalRuns::RecordRun("TUTORIAL_1", RecordMedal::Gold, &line);
   ASSERT_TRUE(gold);
   const TrackSaveRun shipped = ShippedRuns("TUTORIAL_1")[2];
   EXPECT_EQ(engine::jsonDump(engine::toJson(*gold)), engine::jsonDump(engine::toJson(shipped)))
       << "assets/tracks/runs/TUTORIAL_1.json is not what medalruns records";
+  // The gold run's racing line is the shipped one, and recording it changed nothing of the run.
+  EXPECT_EQ(line.file, "TUTORIAL_1_line");
+  EXPECT_FALSE(line.points.empty());
+  const std::string file = std::string(GAME_SOURCE_DIR) + "/assets/streaming/" + line.file + ".json";
+  EXPECT_EQ(engine::readTextFile(file).value_or(""), MedalRuns::RacingLineFileText(line))
+      << file << " is not what medalruns records";
+  EXPECT_FALSE(ShadowRunnerRecorder::RacingLineMode) << "switched off after the tool's run";
 }
 
 TEST_F(MedalRunsTest, WhatIsNoShippedRaceLevelIsRefused) {
