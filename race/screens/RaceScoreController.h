@@ -51,6 +51,10 @@ class RaceScoreController : public engine::Component {
   bool EntriesBuilt() const { return _entriesBuilt; }
   const std::vector<TrackSaveRun>& MergedRuns() const { return _mergedRuns; }
   const std::vector<EntryData>& Entries() const { return _entriesData; }
+  // The current run's row; none before the rows are built.
+  const EntryData* CurrentEntry() const {
+    return _currentPlayerEntry < 0 ? nullptr : &_entriesData[static_cast<std::size_t>(_currentPlayerEntry)];
+  }
   // Whether a ghost's run leads the standings after the last animated re-order (a police car's siren
   // chases it).
   bool IsAnyShadowAhead() const { return _anyShadowAhead; }
