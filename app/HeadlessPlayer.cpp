@@ -95,6 +95,7 @@ void HeadlessPlayer::AfterFrame() {
     note("the device has its login id");
   }
   answerDialog();
+  answerHint();
   if (gaveUp_ || done_) return;
   const bool startupEnded = reachedMenu_ || startedTutorial_;
   if ((!mainRoad_ || !startupEnded) && engine::Time::unscaledTime() - startedAt_ > kPatience) {
@@ -414,6 +415,25 @@ void HeadlessPlayer::answerDialog() {
   if (engine::ui::click(Scenes::kInfoPanelButton)) {
     ++dialogPresses_;
     note("pressed \"" + caption + "\" on the dialog \"" + message + "\"");
+  }
+}
+
+void HeadlessPlayer::answerHint() {
+  // The hint's description says which of the highlighted buttons it asks for.
+  const struct {
+    const char* description;
+    const char* button;
+    const char* booster;
+  } hints[] = {{Scenes::kTutorialNitroDesc, Scenes::kTutorialNitroContinue, "nitro"},
+               {Scenes::kTutorialRewindDesc, Scenes::kTutorialRewindContinue, "rewind"}};
+  for (const auto& hint : hints) {
+    engine::GameObject* description = engine::ui::findObject(hint.description);
+    if (!description || !description->activeInHierarchy()) continue;
+    const bool frozen = engine::Time::timeScale() == 0;
+    if (engine::ui::click(hint.button))
+      note(std::string("the tutorial ") + (frozen ? "stopped the game" : "showed a hint") + " at its " + hint.booster +
+           " hint: pressed the " + hint.booster + " button");
+    return;
   }
 }
 

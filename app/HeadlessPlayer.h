@@ -69,6 +69,8 @@ class HeadlessPlayer {
  private:
   void note(std::string line);
   void answerDialog();
+  // The tutorial run's booster hints stop the game until their highlighted button is pressed.
+  void answerHint();
   // True once the menu asks for no nickname (any more).
   bool answerNickname();
   // One step of the garage tour a frame; true once it is over (done, or given up).

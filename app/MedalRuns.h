@@ -44,6 +44,15 @@ std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal
 // they do not order as the medals do. `racingLine` gets the gold run's racing line.
 std::optional<std::array<TrackSaveRun, 3>> Record(const std::string& name, RacingLine* racingLine = nullptr);
 
+// A drift level's racing line (drift tracks have no recorded medal runs): one run driven at the gold
+// style with the recorder in its racing-line mode, cut to its first lap (`FirstLap`); nothing (with a log
+// line) when `name` is the medal file of no drift level or the run does not end.
+std::optional<RacingLine> RecordDriftLine(const std::string& name);
+// The points up to where the car first comes back within kLapBack m of its first point, after having been
+// more than kLapAway m from it; all of them when it never does.
+inline constexpr float kLapAway = 50, kLapBack = 8;  // m
+std::string FirstLap(const std::string& points);
+
 // The racing line as its file holds it: a JSON string.
 std::string RacingLineFileText(const RacingLine& racingLine);
 

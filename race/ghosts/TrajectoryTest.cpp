@@ -170,8 +170,9 @@ TEST_F(TrajectoryTest, WhatBuildsNoLine) {
     logs.clear();
     Trajectory& t = made(c.perPiece);
     EXPECT_EQ(t.transform().childCount(), 0);
-    if (c.log)
+    if (c.log) {
       EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [&](const std::string& l) { return l.rfind(c.log, 0) == 0; }));
+    }
     engine::GameObject::destroy(&t.gameObject());
   }
 }

@@ -150,3 +150,8 @@ void CheckpointRestarter::PlayGlow() {
     if (auto* animator = glow->getComponent<engine::Animator>()) animator->setTrigger("Glow");
   }
 }
+
+void CheckpointRestarter::DisableScript() {
+  if (Instance.raw() == this) Instance.reset();
+  engine::GameObject::destroy(this);
+}

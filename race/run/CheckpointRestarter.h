@@ -73,6 +73,8 @@ class CheckpointRestarter : public engine::Component {
   void RestartLaunch(bool free);
   // Before every attempt: the stored pose, velocity and time back to zero, the counter hidden.
   void Reset();
+  // The pause menu's exit: no rewinds from now on.
+  void DisableScript();
 
   void awake() override;
   void start() override;
