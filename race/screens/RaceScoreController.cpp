@@ -32,3 +32,5 @@ engine::Routine RaceScoreController::Build(RaceScoreController* self) {
 void RaceScoreController::EmptyEntries() {}
 
 void RaceScoreController::ShowCurrentDriftScore(int score) { (void)score; }
+
+void RaceScoreController::ShowDeltas(const engine::Vector3& position) { (void)position; }

@@ -1,6 +1,7 @@
 #pragma once
 // The in-race standings panel of the run HUD. So far what the start countdown waits for: building the
 // panel loads the records of the mode; the rows and their ordering come with the standings panel itself.
+#include "engine/base/Math.h"
 #include "engine/base/Object.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
@@ -16,6 +17,8 @@ class RaceScoreController : public engine::Component {
   void EmptyEntries();
   // After every banked drift: the current run's row shows the run's drift total.
   void ShowCurrentDriftScore(int score);
+  // After a rewind: the split deltas of the checkpoint at that position.
+  void ShowDeltas(const engine::Vector3& position);
   bool EntriesBuilt() const { return _entriesBuilt; }
   // Whether a ghost's run is ahead of the player's in the standings (the siren of a police car chases it).
   // Set by the ordering of the rows; until the rows come, by whoever orders the runs.
