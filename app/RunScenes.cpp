@@ -42,6 +42,8 @@ using engine::GameObject;
 
 namespace Scenes {
 
+void BuildRewindScreen(GameObject& ui, GameObject& hud, CheckpointRestarter& rewind);  // RunScenesRewind.cpp
+
 namespace {
 GameObject& child(GameObject& parent, const char* name) { return GameObject::createChild(parent, name); }
 
@@ -187,7 +189,9 @@ void BuildManagerScene(engine::Scene&) {
   auto& clock = systems.addComponent<TrackTimer>();
   clock._raceTime = &raceTime;
   clock._driftTime = &driftTime;
-  systems.addComponent<CheckpointRestarter>()._restartCount = &rewindCount;
+  auto& rewind = systems.addComponent<CheckpointRestarter>();
+  rewind._restartCount = &rewindCount;
+  BuildRewindScreen(ui, hud, rewind);
   systems.addComponent<ShadowsSpawner>();
 
   auto& camera = GameObject::create("MainCamera");
