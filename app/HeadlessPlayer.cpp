@@ -24,6 +24,7 @@
 #include "core/ui/MessagePanel.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/codecs/GhostWire.h"
 #include "engine/device/Device.h"
 #include "engine/input/Devices.h"
 #include "engine/input/InputSystem.h"
@@ -134,7 +135,7 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   if (sceneName != Scenes::kTrackDayScene && sceneName != Scenes::kTrackNightScene) {
     if (driver_) driver_->Stop();
     runStartedAt_ = -1;
-    runNoted_ = leftResults_ = wentLive_ = savedNoted_ = nitroFired_ = false;
+    runNoted_ = leftResults_ = wentLive_ = savedNoted_ = nitroFired_ = nitroRan_ = false;
     nitroAt_ = -1;
     topGear_ = 0;
     topSpeed_ = 0;
@@ -187,6 +188,7 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
       result.took = engine::Time::time() - runStartedAt_;
       result.duelPlayer = run.DuelPlayerID;
       result.ghosts = ghosts_;
+      result.nitro = nitroRan_;
       for (auto* cp : engine::findObjectsOfType<CheckpointTimer>(true))
         if (cp->IsStoped()) result.splits.push_back(cp->GetCrossedTime());
       std::sort(result.splits.begin(), result.splits.end());
@@ -266,9 +268,6 @@ void HeadlessPlayer::driveCar(Tarvik::OndrimaVehicleController& car) {
   if (!careerRace || (tutorial && tutorial->TutorialActive) || nitroFired_ || !route || !car.GroundedProperty() ||
       std::fabs(car.steerInput) > 0.05f || car.localVehicleVelocity.z < 15)
     return;
-  // Not on the run it shares as a duel: a nitro that runs across the finish line leaves the ghost a frame
-  // short of what the server's upload check asks (see the report), and the duel needs that ghost.
-  if (!sharedDuel_) return;
   // At the start of the road's longest straight: the driver cannot brake against a running nitro.
   if (nitroAt_ < 0) {
     float best = 0, runFrom = 0;
@@ -291,7 +290,8 @@ void HeadlessPlayer::driveCar(Tarvik::OndrimaVehicleController& car) {
   Nitro* nitro = setup ? setup->Nitro.get() : nullptr;
   if (!nitro || !engine::ui::click(Scenes::kNitroButton)) return;
   nitroFired_ = true;
-  if (nitro->UsingNitro())
+  nitroRan_ = nitro->UsingNitro();
+  if (nitroRan_)
     note("fired nitro from its button on a straight at " + std::to_string(static_cast<int>(car.GearSystem ? car.GearSystem->carSpeed : 0)) +
          " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Nitro)) + " nitro left");
   else
@@ -328,8 +328,15 @@ void HeadlessPlayer::noteGhosts() {
     const TrackSaveRun& player = (*SaveLoadSystem::LoadedPlayers)[i];
     line += (i == 0 ? " of " : ", ") + player.Name + " (" +
             (run.CustomData.TrackType == TrackType::Race ? engine::text::timeText(player.Record)
-                                                         : std::to_string(static_cast<long>(player.Record)) + " points") +
-            ")";
+                                                         : std::to_string(static_cast<long>(player.Record)) + " points");
+    // The nitro the ghost replays, by its frames.
+    if (const auto cut = player.ShadowData.find('_'); cut != std::string::npos)
+      if (auto uses = engine::GhostWire::parseNitroList(std::string_view(player.ShadowData).substr(cut + 1)); uses && !uses->empty()) {
+        line += "; nitro on frames";
+        for (std::size_t u = 0; u < uses->size(); ++u)
+          line += (u == 0 ? " " : ", ") + std::to_string((*uses)[u].first) + "-" + std::to_string((*uses)[u].second);
+      }
+    line += ")";
   }
   note(line + " from the server");
 }

@@ -43,6 +43,7 @@ class HeadlessPlayer {
     std::vector<std::string> ghosts;  // the downloaded players whose ghosts drove beside, by name
     bool newBest = false;       // the save took it as the track's best (and, from the career side, sent it)
     std::string duelLink;       // the duel shared from its results
+    bool nitro = false;         // a nitro ran, fired from its HUD button
   };
 
   explicit HeadlessPlayer(std::string nickname, bool garageTour = false);
@@ -115,6 +116,7 @@ class HeadlessPlayer {
   bool wentLive_ = false;     // the run has seen its "GO"
   // The car's run: the nitro fired from its button on a straight of a career race, top gear and speed.
   bool nitroFired_ = false;
+  bool nitroRan_ = false;
   int topGear_ = 0;
   float topSpeed_ = 0;  // km/h as shown
   float nitroAt_ = -1;  // m along the road where its longest straight begins; -1 until measured
