@@ -38,6 +38,8 @@
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "race/ghosts/ShadowsSpawner.h"
+#include "race/run/CheckpointRestarter.h"
+#include "race/run/TrackTimer.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/CarStartTimer.h"
 #include "race/run/CheckpointTimer.h"
@@ -230,6 +232,10 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     driver_->Stop();
     return true;
   }
+  if (rewind(*car)) {
+    driver_->Stop();  // the car leaves from the checkpoint: the road is read anew there
+    return true;
+  }
   if (!driver_->Driving() && !driver_->Begin(car->transform().position(), TrackDataBus::Instance().Data.CustomData.TrackType)) {
     note("gave up: no road under the car on " + TrackDataBus::Instance().Data.TrackName);
     gaveUp_ = done_ = true;
@@ -296,6 +302,43 @@ void HeadlessPlayer::driveCar(Tarvik::OndrimaVehicleController& car) {
          " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Nitro)) + " nitro left");
   else
     note("pressed the nitro button: no nitro ran");
+}
+
+bool HeadlessPlayer::rewind(Tarvik::OndrimaVehicleController& car) {
+  CheckpointRestarter* rewinder = CheckpointRestarter::Instance.get();
+  PlayerSetup* setup = PlayerSetup::Instance.get();
+  ResetVehicle* resetter = setup ? setup->GetResetter() : nullptr;
+  if (!rewinder || !resetter) return false;
+  if (resetter->IsResettingFromCheckpoint) return true;
+  if (!rewindNoted_ && !rewinder->IsRewinding()) {
+    rewindNoted_ = true;
+    note("off again from the checkpoint at " + std::to_string(static_cast<int>(car.GearSystem ? car.GearSystem->carSpeed : 0)) +
+         " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Rewind)) + " rewinds left");
+  }
+  const TrackData& run = TrackDataBus::Instance().Data;
+  const bool careerRace = run.TrackMenuCaller == MenuCaller::Carrier && run.TrackLoaderCaller == TrackLoaderCaller::Menu &&
+                          run.CustomData.TrackType == TrackType::Race;
+  Tutorial* tutorial = Tutorial::Instance.get();
+  TrackTimer* clock = TrackTimer::Instance.get();
+  // Not on the run shared as a duel (its ghost is the duel's), and 3 s past a checkpoint.
+  if (rewound_ || !careerRace || !sharedDuel_ || (tutorial && tutorial->TutorialActive) || !clock || !rewinder->LastCpnt() ||
+      clock->GetTimerValue() < rewinder->LastCrossedTime + 3)
+    return false;
+  rewound_ = true;
+  const float from = clock->GetTimerValue();
+  if (!engine::ui::findObject(Scenes::kRestartButton)) {
+    note("no rewind button on the HUD of " + run.TrackName);
+    return false;
+  }
+  engine::ui::click(Scenes::kRestartButton);
+  if (!rewinder->IsRewinding()) {
+    note("pressed the rewind button on " + run.TrackName + ": no rewind ran");
+    return false;
+  }
+  rewindNoted_ = false;
+  note("rewound on " + run.TrackName + " from " + engine::text::timeText(from) + " to the checkpoint at " +
+       engine::text::timeText(rewinder->LastCrossedTime));
+  return true;
 }
 
 void HeadlessPlayer::noteCar() {

@@ -120,6 +120,11 @@ class HeadlessPlayer {
   float nitroAt_ = -1;  // m along the road where its longest straight begins; -1 until measured
   void noteBoosters();
   void driveCar(Tarvik::OndrimaVehicleController& car);
+  // Once per road, on a career race after the duel's: a rewind from the HUD a few seconds past a
+  // checkpoint. True while the rewind holds the car (hands off the keys).
+  bool rewind(Tarvik::OndrimaVehicleController& car);
+  bool rewound_ = false;     // pressed the rewind (once per road)
+  bool rewindNoted_ = true;  // the rewind's release is noted
   void noteCar();
   float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)
   float runStartedAt_ = -1;   // game time of the current run scene's first frame (-1: in no run)

@@ -60,6 +60,7 @@ inline constexpr const char* kPlayButton = "RunCanvas/StartScreen/StartMenu/Play
 inline constexpr const char* kPlayerSetup = "PlayerSetup";
 inline constexpr const char* kCarStartTimer = "CarStartTimer";
 inline constexpr const char* kNitroButton = "RunCanvas/HUD/NitroButton";
+inline constexpr const char* kRestartButton = "RunCanvas/HUD/RestartButton";  // a tap rewinds
 inline constexpr const char* kFinishMenuButton = "RunCanvas/FinishScreen/Results/MenuButton";
 inline constexpr const char* kFinishDuelButton = "RunCanvas/FinishScreen/Results/DuelButton";
 

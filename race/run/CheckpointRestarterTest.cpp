@@ -247,7 +247,7 @@ TEST_F(RewindTest, BoostersPayForRewindsOnceTheTutorialIsOver) {
   const Case cases[] = {
       {true, false, 3, true, 2, false},   {true, false, 1, true, 0, true},   {true, false, 0, false, 0, true},
       {true, false, -2, false, -2, true}, {true, true, 0, true, 0, true},    {true, true, 2, true, 2, false},
-      {false, false, 0, true, 0, true},   {false, false, 4, true, 4, false},
+      {true, true, -2, true, -2, true},   {false, false, 0, true, 0, true},  {false, false, 4, true, 4, false},
   };
   Rewinder();
   auto& mark = engine::GameObject::create("Mark");
