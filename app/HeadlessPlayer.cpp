@@ -309,36 +309,55 @@ bool HeadlessPlayer::rewind(Tarvik::OndrimaVehicleController& car) {
   PlayerSetup* setup = PlayerSetup::Instance.get();
   ResetVehicle* resetter = setup ? setup->GetResetter() : nullptr;
   if (!rewinder || !resetter) return false;
+  const TrackData& run = TrackDataBus::Instance().Data;
+  // A tap of the restart key ("r", which holds the HUD's restart button): down for a frame, then up; the
+  // button rewinds once it sees the release.
+  engine::Keyboard* keys = engine::InputSystem::current().device<engine::Keyboard>();
+  if (rewindTap_ == 1) {
+    if (keys) keys->setKey(kRestartKey, false);
+    rewindTap_ = 2;
+    rewindWait_ = 0;
+    return false;
+  }
+  if (rewindTap_ == 2) {
+    if (rewinder->IsRewinding()) {
+      rewindTap_ = 0;
+      rewindNoted_ = false;
+      note("rewound on " + run.TrackName + " from " + engine::text::timeText(rewindFrom_) + " to the checkpoint at " +
+           engine::text::timeText(rewinder->LastCrossedTime));
+      return true;
+    }
+    if (++rewindWait_ > 10) {
+      rewindTap_ = 0;
+      note("tapped the restart button on " + run.TrackName + ": no rewind ran");
+    }
+    return false;
+  }
   if (resetter->IsResettingFromCheckpoint) return true;
   if (!rewindNoted_ && !rewinder->IsRewinding()) {
     rewindNoted_ = true;
     note("off again from the checkpoint at " + std::to_string(static_cast<int>(car.GearSystem ? car.GearSystem->carSpeed : 0)) +
          " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Rewind)) + " rewinds left");
   }
-  const TrackData& run = TrackDataBus::Instance().Data;
   const bool careerRace = run.TrackMenuCaller == MenuCaller::Carrier && run.TrackLoaderCaller == TrackLoaderCaller::Menu &&
                           run.CustomData.TrackType == TrackType::Race;
   Tutorial* tutorial = Tutorial::Instance.get();
   TrackTimer* clock = TrackTimer::Instance.get();
-  // Not on the run shared as a duel (its ghost is the duel's), and 3 s past a checkpoint.
-  if (rewound_ || !careerRace || !sharedDuel_ || (tutorial && tutorial->TutorialActive) || !clock || !rewinder->LastCpnt() ||
+  // Not on the run shared as a duel (its ghost is the duel's); after the nitro (the road is read anew from
+  // the checkpoint, so the nitro's straight would be measured from there), 3 s past a checkpoint.
+  if (rewound_ || !careerRace || !sharedDuel_ || !nitroFired_ || (tutorial && tutorial->TutorialActive) || !clock || !rewinder->LastCpnt() ||
       clock->GetTimerValue() < rewinder->LastCrossedTime + 3)
     return false;
   rewound_ = true;
-  const float from = clock->GetTimerValue();
-  if (!engine::ui::findObject(Scenes::kRestartButton)) {
-    note("no rewind button on the HUD of " + run.TrackName);
+  engine::GameObject* button = engine::ui::findObject(Scenes::kRestartButton);
+  if (!button || !button->activeInHierarchy() || !keys) {
+    note("no restart button on the HUD of " + run.TrackName);
     return false;
   }
-  engine::ui::click(Scenes::kRestartButton);
-  if (!rewinder->IsRewinding()) {
-    note("pressed the rewind button on " + run.TrackName + ": no rewind ran");
-    return false;
-  }
-  rewindNoted_ = false;
-  note("rewound on " + run.TrackName + " from " + engine::text::timeText(from) + " to the checkpoint at " +
-       engine::text::timeText(rewinder->LastCrossedTime));
-  return true;
+  keys->setKey(kRestartKey, true);
+  rewindFrom_ = clock->GetTimerValue();
+  rewindTap_ = 1;
+  return false;
 }
 
 void HeadlessPlayer::noteCar() {

@@ -123,8 +123,12 @@ class HeadlessPlayer {
   // Once per road, on a career race after the duel's: a rewind from the HUD a few seconds past a
   // checkpoint. True while the rewind holds the car (hands off the keys).
   bool rewind(Tarvik::OndrimaVehicleController& car);
-  bool rewound_ = false;     // pressed the rewind (once per road)
+  bool rewound_ = false;     // tapped for the rewind (once per road)
   bool rewindNoted_ = true;  // the rewind's release is noted
+  int rewindTap_ = 0;        // 1: the key is down, 2: up, waiting for the rewind
+  int rewindWait_ = 0;       // frames since the key went up
+  float rewindFrom_ = 0;     // the run clock at the tap
+  static constexpr const char* kRestartKey = "r";
   void noteCar();
   float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)
   float runStartedAt_ = -1;   // game time of the current run scene's first frame (-1: in no run)

@@ -28,6 +28,7 @@ void BuildRewindScreen(GameObject& ui, GameObject& hud, CheckpointRestarter& rew
   // Drawn over the HUD, in this order: blackout, touch block, countdown, hint.
   GameObject& blackout = fullScreen(screen, "Blackout", {0, 0, 0, 0});
   rewind._blackout = blackout.getComponent<engine::Image>();
+  rewind._blackout->raycastTarget = false;  // always there, see-through: the block stops the touches
   GameObject& block = fullScreen(screen, "Block", {0, 0, 0, 0});
   rewind._block = block.getComponent<engine::Image>();
   block.setActive(false);
@@ -35,11 +36,13 @@ void BuildRewindScreen(GameObject& ui, GameObject& hud, CheckpointRestarter& rew
   GameObject& label = GameObject::createChild(countdown, "Label");
   auto& text = label.addComponent<engine::Text>("3");
   text.fontSize = 120;
+  text.raycastTarget = false;
   rewind._chpTimerText = &text;
   label.setActive(false);
   GameObject& hint = GameObject::createChild(screen, "CheckpointsLeft");
   rewind._cpntsLeftObject = &hint;
   rewind._cpntsLeftText = &GameObject::createChild(hint, "Text").addComponent<engine::Text>();
+  rewind._cpntsLeftText->raycastTarget = false;
   hint.setActive(false);
 
   GameObject& glow = GameObject::createChild(hud, "RewindGlow");
