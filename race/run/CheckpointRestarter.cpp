@@ -75,6 +75,7 @@ void DailyCheckpointRestarter::Restart(const std::function<void()>& restartLaunc
 
 void CheckpointRestarter::awake() {
   Instance = this;
+  handleMessage("OnLocalize", [this](const engine::MessageArgs&) { OnLocalize(); });
   const TrackData& run = TrackDataBus::Instance().Data;
   // Fast races whatever the track type; a track open to every type rewinds as a race.
   if (run.TrackLoaderCaller == TrackLoaderCaller::Daily)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/localization/Localize.h"
+#include "core/platform/PlatformGlobals.h"
 #include "core/profile/PlayerInventory.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -206,6 +207,10 @@ TEST_F(RewindTest, TheCarGoesBackToTheCheckpointWithItsSpeedAndClock) {
 
   ASSERT_TRUE(RunUntil([&] { return Countdown(); }, 1));
   EXPECT_EQ(label->text, "3");
+  // A table loaded now writes the hint again.
+  hintText->text.clear();
+  PlatformGlobals::SendMonoMessage("OnLocalize");
+  EXPECT_EQ(hintText->text, Localize::Format("checkpoints_left", 2));
   EXPECT_TRUE(Body().isKinematic());
   EXPECT_LT((Body().position() - pos).magnitude(), 1e-3f);
 
