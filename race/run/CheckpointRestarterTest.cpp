@@ -281,6 +281,21 @@ TEST_F(RewindTest, BoostersPayForRewindsOnceTheTutorialIsOver) {
   EXPECT_EQ(fullRestarts, 0);
 }
 
+TEST_F(RewindTest, AfterTheFinishNothingRewinds) {
+  PlayerInventory::SetBoosterAmount(BoosterType::Rewind, 3);
+  Rewinder();
+  auto& mark = engine::GameObject::create("Mark");
+  for (bool crossed : {true, false}) {
+    rewind->SetLastCpnt(crossed ? &mark.transform() : nullptr);
+    FinishScreen::TrackFinished = true;
+    rewind->RestartFromCheckpoint(false);
+    EXPECT_FALSE(rewind->IsRewinding());
+    EXPECT_EQ(fullRestarts, 0);
+    EXPECT_EQ(PlayerInventory::GetBoosterAmount(BoosterType::Rewind), 3);
+  }
+  FinishScreen::TrackFinished = false;
+}
+
 TEST_F(RewindTest, ADriftTrackRestartsFully) {
   TrackDataBus::Instance().Data.CustomData.TrackType = TrackType::Drift;
   ExpectAFullRestart(true);
