@@ -24,6 +24,7 @@
 #include "core/ui/MessagePanel.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/codecs/GhostWire.h"
 #include "engine/device/Device.h"
 #include "engine/input/Devices.h"
 #include "engine/input/InputSystem.h"
@@ -96,6 +97,7 @@ void HeadlessPlayer::AfterFrame() {
     note("the device has its login id");
   }
   answerDialog();
+  answerHint();
   if (gaveUp_ || done_) return;
   const bool startupEnded = reachedMenu_ || startedTutorial_;
   if ((!mainRoad_ || !startupEnded) && engine::Time::unscaledTime() - startedAt_ > kPatience) {
@@ -136,7 +138,7 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   if (sceneName != Scenes::kTrackDayScene && sceneName != Scenes::kTrackNightScene) {
     if (driver_) driver_->Stop();
     runStartedAt_ = -1;
-    runNoted_ = leftResults_ = wentLive_ = savedNoted_ = nitroFired_ = false;
+    runNoted_ = leftResults_ = wentLive_ = savedNoted_ = nitroFired_ = nitroRan_ = false;
     nitroAt_ = -1;
     topGear_ = 0;
     topSpeed_ = 0;
@@ -189,6 +191,7 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
       result.took = engine::Time::time() - runStartedAt_;
       result.duelPlayer = run.DuelPlayerID;
       result.ghosts = ghosts_;
+      result.nitro = nitroRan_;
       for (auto* cp : engine::findObjectsOfType<CheckpointTimer>(true))
         if (cp->IsStoped()) result.splits.push_back(cp->GetCrossedTime());
       std::sort(result.splits.begin(), result.splits.end());
@@ -272,9 +275,6 @@ void HeadlessPlayer::driveCar(Tarvik::OndrimaVehicleController& car) {
   if (!careerRace || (tutorial && tutorial->TutorialActive) || nitroFired_ || !route || !car.GroundedProperty() ||
       std::fabs(car.steerInput) > 0.05f || car.localVehicleVelocity.z < 15)
     return;
-  // Not on the run it shares as a duel: a nitro that runs across the finish line leaves the ghost a frame
-  // short of what the server's upload check asks (see the report), and the duel needs that ghost.
-  if (!sharedDuel_) return;
   // At the start of the road's longest straight: the driver cannot brake against a running nitro.
   if (nitroAt_ < 0) {
     float best = 0, runFrom = 0;
@@ -297,7 +297,8 @@ void HeadlessPlayer::driveCar(Tarvik::OndrimaVehicleController& car) {
   Nitro* nitro = setup ? setup->Nitro.get() : nullptr;
   if (!nitro || !engine::ui::click(Scenes::kNitroButton)) return;
   nitroFired_ = true;
-  if (nitro->UsingNitro())
+  nitroRan_ = nitro->UsingNitro();
+  if (nitroRan_)
     note("fired nitro from its button on a straight at " + std::to_string(static_cast<int>(car.GearSystem ? car.GearSystem->carSpeed : 0)) +
          " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Nitro)) + " nitro left");
   else
@@ -390,8 +391,15 @@ void HeadlessPlayer::noteGhosts() {
     const TrackSaveRun& player = (*SaveLoadSystem::LoadedPlayers)[i];
     line += (i == 0 ? " of " : ", ") + player.Name + " (" +
             (run.CustomData.TrackType == TrackType::Race ? engine::text::timeText(player.Record)
-                                                         : std::to_string(static_cast<long>(player.Record)) + " points") +
-            ")";
+                                                         : std::to_string(static_cast<long>(player.Record)) + " points");
+    // The nitro the ghost replays, by its frames.
+    if (const auto cut = player.ShadowData.find('_'); cut != std::string::npos)
+      if (auto uses = engine::GhostWire::parseNitroList(std::string_view(player.ShadowData).substr(cut + 1)); uses && !uses->empty()) {
+        line += "; nitro on frames";
+        for (std::size_t u = 0; u < uses->size(); ++u)
+          line += (u == 0 ? " " : ", ") + std::to_string((*uses)[u].first) + "-" + std::to_string((*uses)[u].second);
+      }
+    line += ")";
   }
   note(line + " from the server");
 }
@@ -463,6 +471,25 @@ void HeadlessPlayer::answerDialog() {
   if (engine::ui::click(Scenes::kInfoPanelButton)) {
     ++dialogPresses_;
     note("pressed \"" + caption + "\" on the dialog \"" + message + "\"");
+  }
+}
+
+void HeadlessPlayer::answerHint() {
+  // The hint's description says which of the highlighted buttons it asks for.
+  const struct {
+    const char* description;
+    const char* button;
+    const char* booster;
+  } hints[] = {{Scenes::kTutorialNitroDesc, Scenes::kTutorialNitroContinue, "nitro"},
+               {Scenes::kTutorialRewindDesc, Scenes::kTutorialRewindContinue, "rewind"}};
+  for (const auto& hint : hints) {
+    engine::GameObject* description = engine::ui::findObject(hint.description);
+    if (!description || !description->activeInHierarchy()) continue;
+    const bool frozen = engine::Time::timeScale() == 0;
+    if (engine::ui::click(hint.button))
+      note(std::string("the tutorial ") + (frozen ? "stopped the game" : "showed a hint") + " at its " + hint.booster +
+           " hint: pressed the " + hint.booster + " button");
+    return;
   }
 }
 

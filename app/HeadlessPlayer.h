@@ -43,6 +43,7 @@ class HeadlessPlayer {
     std::vector<std::string> ghosts;  // the downloaded players whose ghosts drove beside, by name
     bool newBest = false;       // the save took it as the track's best (and, from the career side, sent it)
     std::string duelLink;       // the duel shared from its results
+    bool nitro = false;         // a nitro ran, fired from its HUD button
   };
 
   explicit HeadlessPlayer(std::string nickname, bool garageTour = false);
@@ -66,6 +67,8 @@ class HeadlessPlayer {
  private:
   void note(std::string line);
   void answerDialog();
+  // The tutorial run's booster hints stop the game until their highlighted button is pressed.
+  void answerHint();
   // True once the menu asks for no nickname (any more).
   bool answerNickname();
   // One step of the garage tour a frame; true once it is over (done, or given up).
@@ -115,6 +118,7 @@ class HeadlessPlayer {
   bool wentLive_ = false;     // the run has seen its "GO"
   // The car's run: the nitro fired from its button on a straight of a career race, top gear and speed.
   bool nitroFired_ = false;
+  bool nitroRan_ = false;
   int topGear_ = 0;
   float topSpeed_ = 0;  // km/h as shown
   float nitroAt_ = -1;  // m along the road where its longest straight begins; -1 until measured

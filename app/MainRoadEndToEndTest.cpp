@@ -31,8 +31,10 @@ class GhostWatch {
     ShadowsSpawner* spawner = ShadowsSpawner::Instance.get();
     ShadowRunnerScript* ghost = spawner && !spawner->_spawnedShadows.empty() ? spawner->_spawnedShadows.front().get() : nullptr;
     if (!ghost) return;
-    if (recorded.empty() && SaveLoadSystem::LoadedPlayers && !SaveLoadSystem::LoadedPlayers->empty())
+    if (recorded.empty() && SaveLoadSystem::LoadedPlayers && !SaveLoadSystem::LoadedPlayers->empty()) {
       recorded = SaveLoadSystem::LoadedPlayers->front().Checkpoints;
+      ghostText = SaveLoadSystem::LoadedPlayers->front().ShadowData;
+    }
     float reachAhead = 0;
     if (CheckpointDetector* detector = CheckpointDetector::Instance.get())
       if (auto* box = detector->getComponent<engine::BoxCollider>()) reachAhead = box->size().z / 2;
@@ -59,6 +61,7 @@ class GhostWatch {
     return text;
   }
   std::vector<Checkpoint> recorded;  // the downloaded run's splits
+  std::string ghostText;             // and its ghost
   std::map<float, float> passed;     // checkpoint key: the ghost's time there
 
  private:
@@ -136,6 +139,8 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
   const int first = ServerScript::PlayerID;
   ASSERT_GT(first, 0);
   const HeadlessPlayer::RunResult firstRun = runs[1];
+  // Its nitro runs on the last straight, across the finish line; the run still reaches the server.
+  EXPECT_TRUE(firstRun.nitro) << story();
   const int ids[] = {first, 0, 1};
   EXPECT_EQ(firstRun.duelLink, DeepLinkBuilder::BuildDeepLink(DeepLinkCase::ShareDuel, ids));
   for (std::size_t i = 2; i < runs.size(); ++i) EXPECT_EQ(runs[i].duelLink, "") << "one duel shared";
@@ -165,6 +170,7 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
   EXPECT_EQ(duel.duelPlayer, std::to_string(first));
   EXPECT_EQ(duel.ghosts, std::vector<std::string>{"Driver"}) << "the first player's ghost, by its nickname";
   EXPECT_TRUE(duel.newBest) << "the first finish on this device";
+  EXPECT_NE(watch.ghostText.find('_'), std::string::npos) << "the downloaded ghost carries its nitro use";
 
   // The ghost passes each checkpoint within 0.2 s of the split its run recorded.
   ASSERT_EQ(watch.recorded.size(), firstRun.splits.size()) << "the downloaded run holds every split";

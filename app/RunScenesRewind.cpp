@@ -1,9 +1,11 @@
 // The rewind's part of "ManagerScene": the frozen countdown's label, the blackout and the touch block
-// over the whole screen, the hint of the rewinds left, and the rewind button's glow and restart block.
+// over the whole screen, the hint of the rewinds left, and the rewind button's glow and restart block;
+// the rewind takes the pause menu's no-checkpoints panel, so it is built after BuildPauseAndHints.
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "progression/fuel/NoCheckpointsPanel.h"
 #include "race/run/CheckpointRestarter.h"
 
 using engine::GameObject;
@@ -56,6 +58,9 @@ void BuildRewindScreen(GameObject& ui, GameObject& hud, CheckpointRestarter& rew
   animator.setController(controller);
   rewind._glowAm = &animator;
   glow.setActive(false);
+  // The fast races' way out of a rewind without boosters (the pause menu's builder makes it first).
+  if (engine::Transform* panel = ui.transform().find("NoCheckpointsPanel"))
+    rewind._ncPanel = panel->gameObject().getComponent<NoCheckpointsPanel>();
   GameObject& restartBlock = GameObject::createChild(hud, "RestartBlock");
   rewind._restartBlock = &restartBlock;
   restartBlock.setActive(false);

@@ -94,7 +94,13 @@ void ShadowRunnerRecorder::MarkEndUseOfNitro() {
   _hasCurrUse = false;
 }
 
-std::string ShadowRunnerRecorder::CollectNitroUseStr() const { return engine::GhostWire::nitroListText(_nitroUses); }
+std::string ShadowRunnerRecorder::CollectNitroUseStr() const {
+  // A nitro fired near the finish still runs at the save: the ghost shows it up to its last frame.
+  if (!_hasCurrUse) return engine::GhostWire::nitroListText(_nitroUses);
+  auto uses = _nitroUses;
+  uses.emplace_back(currUse.first, curFrame);
+  return engine::GhostWire::nitroListText(uses);
+}
 
 std::string ShadowRunnerRecorder::GetShadow() {
   dataArray.resize(static_cast<std::size_t>(std::min<int>(dataPos, static_cast<int>(dataArray.size()))));

@@ -49,6 +49,7 @@ class ShadowRunnerRecorder : public engine::Component {
   void MarkUseOfNitro();
   // The end of a use in progress; nothing when none is (a use is listed once).
   void MarkEndUseOfNitro();
+  // The nitro list; a use still running (across the finish line, up to the save) ends at the current frame.
   std::string CollectNitroUseStr() const;
   // The buffer cut to the header and the written frames, as Base64. No frame is written after it until
   // the next Init.

@@ -114,6 +114,19 @@ TEST_F(ShadowRunnerRecorderTest, RewindsAndTheNitroList) {
   EXPECT_EQ(recorder->CollectNitroUseStr(), "");
 }
 
+// A nitro fired on the last straight still runs past the finish line when the results save the ghost.
+TEST_F(ShadowRunnerRecorderTest, ANitroRunningAtTheSaveIsListedUpToTheLastFrame) {
+  Live(true);
+  Drive(55);                          // 5 frames
+  recorder->MarkUseOfNitro();         // at 5
+  FinishScreen::TrackFinished = true;
+  Drive(40);                          // 9
+  EXPECT_EQ(recorder->CollectNitroUseStr(), "5,9");
+  EXPECT_EQ(recorder->GhostText().substr(recorder->GhostText().find('_')), "_5,9");
+  recorder->MarkEndUseOfNitro();      // the nitro's own end, after the save
+  EXPECT_EQ(recorder->CollectNitroUseStr(), "5,9") << "listed once";
+}
+
 TEST_F(ShadowRunnerRecorderTest, ARecordedRunReadsBackAsDriven) {
   recorder->car->setLocalPosition({12.34f, 1, -100});
   Live(true);

@@ -9,6 +9,7 @@
 #include "progression/Tutorial.h"
 #include "race/run/CheckpointRestarter.h"
 #include "race/run/TrackDataBus.h"
+#include "race/screens/FinishScreen.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/run/PlayerSetup.h"
 
@@ -60,6 +61,9 @@ bool DetectGroundPhysicMaterial::GrassRuleActs(RoadPMaterialPair::PhysicType typ
 }
 
 void DetectGroundPhysicMaterial::GrassRule(RoadPMaterialPair::PhysicType type) {
+  // Past the finish line the run is over: a rewind would take the car, the clock and the ghost's write
+  // position back to the last checkpoint, so the saved ghost would end before the finish.
+  if (FinishScreen::TrackFinished) return;
   const float now = engine::Time::time();
   if (!GrassRuleActs(type, now - _lastLogicCallTime, Tutorial::IsTutorialFinished(),
                      TrackDataBus::Instance().Data.TrackLoaderCaller, _forceGroundChptRestart))

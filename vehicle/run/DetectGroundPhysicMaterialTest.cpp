@@ -7,6 +7,7 @@
 #include "core/profile/PlayerInventory.h"
 #include "progression/Tutorial.h"
 #include "race/run/CheckpointRestarter.h"
+#include "race/screens/FinishScreen.h"
 #include "vehicle/TestCar.h"
 #include "vehicle/VehicleTestFixture.h"
 #include "vehicle/effects/CarCollision.h"
@@ -202,6 +203,36 @@ TEST_F(GroundSurfaceTest, GrassAfterACheckpointRewindsForFree) {
       EXPECT_FALSE(rewind.IsRewinding());
       EXPECT_EQ(restarts.n, 1);
     }
+    for (auto* go : {&setup.gameObject(), &rewind.gameObject(), &checkpoint, &Car()->gameObject()})
+      engine::GameObject::destroy(go);
+    engine_.runFrame();
+  }
+}
+
+// The roll-out after the finish line is no longer driven: grass there neither rewinds (which would cut
+// the ghost back to the last checkpoint) nor restarts the run whose results are coming.
+TEST_F(GroundSurfaceTest, GrassPastTheFinishLineLeavesTheRunAlone) {
+  for (bool checkpointCrossed : {true, false}) {
+    SCOPED_TRACE(checkpointCrossed ? "after a checkpoint" : "without a checkpoint");
+    engine::KeyValueStore::global().setInt(Tutorial::kFinishedKey, 1);
+    TrackData& run = TrackDataBus::Instance().Data;
+    run.TrackLoaderCaller = TrackLoaderCaller::Menu;
+    run.TrackID = 1;  // a career level that rewinds on grass
+    auto& rewind = engine::GameObject::create("Rewind").addComponent<CheckpointRestarter>();
+    PlayerSetup& setup = Spawn({0, 0.7f, 0});
+    auto& checkpoint = engine::GameObject::create("Checkpoint");
+    if (checkpointCrossed) rewind.SetLastCpnt(&checkpoint.transform());
+    RunSeconds(1);
+
+    FinishScreen::TrackFinished = true;
+    MoveTo({20, 0.7f, 0});
+    RunSeconds(2.5f);
+    EXPECT_FALSE(rewind.IsRewinding());
+    EXPECT_FALSE(setup.GetResetter()->IsResettingFromCheckpoint);
+    EXPECT_EQ(restarts.n, 0);
+    EXPECT_EQ(Surface().PhysicMaterial, "Grass") << "the surface still counts for the handling";
+
+    FinishScreen::TrackFinished = false;
     for (auto* go : {&setup.gameObject(), &rewind.gameObject(), &checkpoint, &Car()->gameObject()})
       engine::GameObject::destroy(go);
     engine_.runFrame();
