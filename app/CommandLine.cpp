@@ -68,6 +68,10 @@ bool Parse(const std::vector<std::string>& args, GameOptions& o, std::string* er
       o.careerTracks.push_back(static_cast<int>(id));
     } else if (a == "--editor") {
       o.editor = true;
+    } else if (a == "--find-code") {
+      if (!value(o.findCode) || o.findCode.empty()) return fail("--find-code needs a share code");
+    } else if (a == "--likes") {
+      if (!value(o.likesOf) || o.likesOf.empty()) return fail("--likes needs an own track's name");
     } else if (a == "--frames") {
       long n = 0;
       if (!value(v) || !number(v, n)) return fail("bad --frames");

@@ -9,7 +9,7 @@ namespace CommandLine {
 
 constexpr const char* kUsage =
     "usage: game [--headless | --window [--size WxH] [--autoplay] [--screenshot FILE]] [--config FILE] "
-    "[--data DIR] [--frames N] [--link URL] [--editor] [--career ID]...";
+    "[--data DIR] [--frames N] [--link URL] [--editor] [--find-code CODE] [--likes TRACK] [--career ID]...";
 
 // False, with the reason, for anything the game does not take: unknown words, missing values, a size
 // that is not W x H within 640x360..8192x8192, a screenshot without a window or without --frames, a

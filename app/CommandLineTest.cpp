@@ -42,6 +42,10 @@ TEST(CommandLineTest, TakesTheWindowItsSizeAndScreenshotsAndRefusesTheRest) {
       {{"--career"}, false},
       {{"--career", "-1"}, false},
       {{"--career", "two"}, false},
+      {{"--find-code", "2E", "--likes", "Hill"}, true},
+      {{"--find-code"}, false},
+      {{"--find-code", ""}, false},
+      {{"--likes"}, false},
   };
   for (const Case& c : cases) {
     GameOptions o;

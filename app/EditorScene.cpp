@@ -158,7 +158,10 @@ void RegisterEditorUiTemplates() {
   });
   engine::Templates::registerTemplate(kVariationEntry, [](GameObject& root) {
     root.setName("Variation");
-    root.addComponent<engine::RectTransform>().sizeDelta = {240, 44};
+    // Laid out from the list's top left corner down (the variation browser places the entries).
+    auto& rect = root.addComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
+    rect.sizeDelta = {240, 44};
     root.addComponent<engine::Image>();
     root.addComponent<engine::Button>();
     auto& node = root.addComponent<LE_TextPrefabNode>();
@@ -241,13 +244,25 @@ static void BuildEditorControls(GameObject& ui, LE_GUIInterface_uGUIimpl& answer
   answers.OBJECT_COLOR_PICKER = &picker;
   answers.OBJECT_COLOR_MENU = &colourMenu;
   auto& variationMenu = element(ui, "VariationMenu", {1800, 520}, {240, 260});
-  auto& variations = cover(variationMenu, "Variations").addComponent<vornUI_TreeBrowser>();
+  variationMenu.addComponent<engine::Image>();
+  // One look per row down from the menu's top; the list grows with the looks.
+  auto& variationList = GameObject::createChild(variationMenu, "Variations");
+  auto& listRect = variationList.addComponent<engine::RectTransform>();
+  listRect.anchorMin = listRect.anchorMax = listRect.pivot = {0, 1};
+  listRect.sizeDelta = {240, 0};
+  auto& variations = variationList.addComponent<vornUI_TreeBrowser>();
   variations.m_innerNodePrefab = variations.m_leafNodePrefab = kVariationEntry;
+  variations.OffsetStart = variations.OffsetEnd = 8;
+  variations.Padding = 6;
   answers.OBJECT_VARIATION_BROWSER = &variations;
   answers.OBJECT_VARIATION_MENU = &variationMenu;
   variationMenu.setActive(false);
   button(ui, "SaveButton", {1850, 1040}, {120, 70}, "Save").onClick().subscribe([] {
     if (ExampleGame_Editor* editor = ExampleGame_Editor::S.get()) editor->Save();
+  });
+  // The test drive: the saved track in its biome's run scene.
+  button(ui, "TestDriveButton", {1720, 1040}, {120, 70}, "Play").onClick().subscribe([] {
+    if (ExampleGame_Editor* editor = ExampleGame_Editor::S.get()) editor->OnPlayButtonClick();
   });
 
   // The camera: hold buttons fly it, the sliders set its speeds.

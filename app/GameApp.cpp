@@ -92,6 +92,11 @@ void GameApp::RegisterScenes(engine::SceneManager& scenes) {
 void GameApp::Start() { engine_->scenes().loadScene(0); }
 
 void GameApp::RunFrame() {
+  RunFrameUnwatched();
+  if (PlayerDrives()) player_->AfterFrame();
+}
+
+void GameApp::RunFrameUnwatched() {
   if (FixedClock()) WaitForTheNetwork();
   // The screenshot's frame is read back; the others are not, as reading back costs time.
   if (window_) window_->keepFrames(!options_.screenshot.empty() && frames_ + 1 == options_.frames);
@@ -101,7 +106,6 @@ void GameApp::RunFrame() {
     window_->present();
     if (!FixedClock()) window_->pace();
   }
-  if (PlayerDrives()) player_->AfterFrame();
 }
 
 bool GameApp::SaveScreenshot() const {

@@ -36,8 +36,13 @@ struct GameOptions {
   // career levels (track ids), each launched from its career popup.
   bool mainRoad = false;
   std::vector<int> careerTracks;
-  // After the start-up: the editor on a new track, a race track built, saved and test-driven.
+  // After the start-up: the editor on a new track, a race track built, saved and test-driven, then
+  // published from the menu.
   bool editor = false;
+  // After the start-up: another player's track found by this share code in the menu, driven and liked.
+  std::string findCode;
+  // After the start-up: the like count of this published own track, from its sharing popup.
+  std::string likesOf;
 };
 
 class GameApp {
@@ -71,6 +76,9 @@ class GameApp {
   // allows would otherwise let game-time waits (an icon's 5 s for its uses, a download's 1.5 s) run out
   // before a reply can arrive, and a run would depend on the machine's speed.
   void RunFrame();
+  // The same frame without the headless player's look: for the editor and sharing players, whose own
+  // hands act between frames.
+  void RunFrameUnwatched();
   static constexpr int kNetworkWaitSeconds = 30;
   // Frames until the engine quits (the window closes), the frame limit, or (when the headless player
   // drives, without a limit) the end of the start-up and of its requests; returns the frames run.

@@ -22,15 +22,15 @@ constexpr float kLostAfter = 15.0f;      // m from the road where it looks for t
 constexpr float kCrestPull = 6.0f;       // m/s² of gravity it lets a crest take off the wheels' load
 }  // namespace
 
-bool HeadlessDriver::UseStarterCar() {
+const Car* HeadlessDriver::UseStarterCar() {
   auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
   const int index = cars ? cars->GetIndexByName("Starter") : -1;
-  if (index < 0) return false;
+  if (index < 0) return nullptr;
   const ::Car& car = cars->Cars[static_cast<std::size_t>(index)];
   CarBus& bus = TrackDataBus::Instance().Data.CarBus;
   bus.CarPrefab = car.PlayablePrefab;
   bus.CarRating = car.MaxSpeedSteps[0].Rating + car.AccelerationSteps[0].Rating + car.ControlSteps[0].Rating;
-  return true;
+  return &car;
 }
 
 HeadlessDriver::HeadlessDriver(engine::Keyboard& keyboard) : HeadlessDriver(keyboard, Style{}) {}

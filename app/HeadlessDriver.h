@@ -17,6 +17,8 @@ class Rigidbody;
 class Transform;
 }  // namespace engine
 
+struct Car;
+
 class HeadlessDriver {
  public:
   // How it drives; the defaults finish every shipped track.
@@ -33,8 +35,8 @@ class HeadlessDriver {
   };
 
   // The free starter car at its base rating in the run record's car (the car a new player drives);
-  // false when the configuration has none.
-  static bool UseStarterCar();
+  // that car, or null when the configuration has none.
+  static const Car* UseStarterCar();
 
   explicit HeadlessDriver(engine::Keyboard& keyboard);
   HeadlessDriver(engine::Keyboard& keyboard, Style style);

@@ -1,23 +1,18 @@
 #include "app/HeadlessEditorPlayer.h"
 
 #include "app/HeadlessDriver.h"
+#include "app/HeadlessRun.h"
 #include "app/Scenes.h"
 #include "core/config/CarsContainer.h"
-#include "core/config/ConfigContainer.h"
 #include "core/startup/LoadingScreen.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
-#include "editor/levels/LE_SaveLoad.h"
 #include "editor/levels/LevelBlocks.h"
+#include "engine/base/Text.h"
+#include "race/records/LocalPaths.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
-#include "race/run/Finish.h"
-#include "race/run/SpawnpointInjecter.h"
+#include "race/run/StartRace.h"
 #include "race/run/TrackDataBus.h"
-#include "vehicle/GameLayers.h"
-#include "vehicle/physics/OndrimaVehicleController.h"
-#include "vehicle/run/PlayerSetup.h"
 #include "editor/game/ExampleGame_Editor.h"
 #include "editor/kit/LE_GUI3dObject.h"
 #include "editor/kit/LE_GUIInterface.h"
@@ -38,6 +33,7 @@
 #include "engine/ui/UiDriver.h"
 #include "editor/kit/S_SnapToObject.h"
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <cmath>
 #include "race/run/TrackPieces.h"
@@ -75,7 +71,12 @@ engine::Button* paletteButton(const std::string& path, const std::function<void(
 LE_LevelEditorMain* HeadlessEditorPlayer::main() const { return LE_LevelEditorMain::Instance.get(); }
 LE_GUI3dObject* HeadlessEditorPlayer::gui() const { return LE_GUI3dObject::Instance.get(); }
 
-void HeadlessEditorPlayer::frames(int n) { engine_.runFrames(n); }
+HeadlessEditorPlayer::HeadlessEditorPlayer(engine::Engine& engine)
+    : engine_(engine), frame_([&engine] { engine.runFrame(); }) {}
+
+void HeadlessEditorPlayer::frames(int n) {
+  for (int i = 0; i < n; ++i) frame_();
+}
 
 bool HeadlessEditorPlayer::fail(const std::string& what) {
   story_.push_back("editor: " + what);
@@ -349,64 +350,41 @@ HeadlessEditorPlayer::Session HeadlessEditorPlayer::PlaySession(const std::strin
   run.TrackName = trackName;
   run.CustomData.TrackType = TrackType::Race;
   run.CustomData.BiomeType = BiomeType::Day;
+  // A track for the class of the car it is driven with, which a new player has too.
+  const Car* starter = HeadlessDriver::UseStarterCar();
+  if (!starter) return fail("no starter car to test-drive with"), out;
+  run.SafeCustomData.CarRating = ParseCarRatingLetter(starter->RatingLetter).value_or(CarRatingLetter::C);
   if (LoadingScreen* screen = LoadingScreen::Instance.get())
     screen->LoadEditorHere(false);
   else
     engine_.scenes().loadScene(Scenes::kLevelEditorScene);
   if (!BuildRaceTrack()) return out;
+  // Ground under the start, where the car waits for "GO": the run scenes have no ground of their own.
+  StartRace* start = engine::findObjectOfType<StartRace>();
+  if (!start || !DropFromPalette(TrackPieces::kGrass, start->transform().position()) || !Save()) return out;
   frames(10);
   LevelBytes stored = ExampleGame_LoadSave::LoadCorName(trackName);
   if (!stored) return fail("the saved track '" + trackName + "' cannot be read back"), out;
-  const engine::Bytes data = stored->first;
-  out.savedBytes = data.size();
-  out.objects = LevelBlocks::readData(data).block.objects.size();
-
-  // The test drive: the stored track built as a run builds it, the starter car at its start.
-  engine_.scenes().unloadScene(Scenes::kLevelEditorScene);
-  for (LE_Object* o : engine::findObjectsOfType<LE_Object>(true)) engine::GameObject::destroy(o->gameObject());
-  frames(1);
-  static const TerrainTextures none;
-  static const std::vector<engine::Vector2> noVectors;
-  auto level = LE_SaveLoad::LoadLevelDataFromByteArray(&data, GameLayers::Terrain, &none, &noVectors, &noVectors);
-  if (!level || !SpawnpointInjecter::Instance) return fail("the saved track has no start to drive from"), out;
-  LE_SaveLoad::DisableLevelEditing(*level);
-  if (!HeadlessDriver::UseStarterCar()) return fail("no starter car to test-drive with"), out;
-  engine::Transform& spawn = SpawnpointInjecter::Instance->GetSpawnpoint();
-  {
-    engine::ConstructionScope scope;
-    auto& spawnObject = engine::GameObject::create("TestDriveSpawn");
-    spawnObject.transform().setPositionAndRotation(spawn.position(), spawn.rotation());
-    spawnObject.addComponent<SpawnpointInjecter>();
-    auto& hud = engine::GameObject::create("TestDriveHUD");
-    auto& setup = engine::GameObject::create("PlayerSetup").addComponent<PlayerSetup>();
-    setup._steeringSlider = &engine::GameObject::createChild(hud, "SteeringSlider").addComponent<engine::Slider>();
-    setup._steeringButtons = {&engine::GameObject::createChild(hud, "Left"), &engine::GameObject::createChild(hud, "Right")};
-    setup._brakesButton = &engine::GameObject::createChild(hud, "Brake").addComponent<engine::RectTransform>();
-    setup._speedText = &engine::GameObject::createChild(hud, "Speed").addComponent<engine::Text>();
-  }
-  frames(1);
-  auto* controller = Tarvik::OndrimaVehicleController::Instance.get();
-  auto& input = engine::InputSystem::current();
-  engine::Keyboard* keyboard = input.device<engine::Keyboard>();
-  if (!keyboard) keyboard = &input.addDevice<engine::Keyboard>();
-  if (!controller) return fail("the test drive made no car"), out;
-  HeadlessDriver driver(*keyboard);
-  if (!driver.Begin(controller->transform().position(), TrackType::Race)) return fail("the driver found no road"), out;
-  auto finishes = engine::findObjectsOfType<Finish>();
-  if (finishes.empty()) return fail("the track has no finish"), out;
-  const TrackRoute& route = *driver.Route();
-  const float finish = route.samples()[static_cast<std::size_t>(route.Nearest(finishes.front()->transform().position()))].distance;
-  const float begin = engine::Time::time();
-  while (engine::Time::time() - begin < 120 && driver.Progress() < finish) {
-    controller = Tarvik::OndrimaVehicleController::Instance.get();
-    if (!controller) return fail("the car is gone"), out;
-    driver.Drive(&controller->transform(), controller->getComponent<engine::Rigidbody>(), controller->steerInput);
-    frames(1);
-  }
-  driver.Stop();
-  out.runSeconds = engine::Time::time() - begin;
-  if (driver.Progress() < finish) return fail("the test drive did not reach the finish"), out;
-  story_.push_back("editor: test drive reached the finish");
-  out.ok = true;
+  out.savedBytes = stored->first.size();
+  out.objects = LevelBlocks::readData(stored->first).block.objects.size();
+  out.ok = testDrive(trackName, out);
   return out;
+}
+
+bool HeadlessEditorPlayer::testDrive(const std::string& trackName, Session& out) {
+  if (!LoadingScreen::Instance) return fail("no loading screen to open the test drive's run scene");
+  HeadlessDriver::UseStarterCar();
+  if (!tapWidget("TestDriveButton")) return false;
+  const HeadlessRun::Outcome drive = HeadlessRun::DriveToResults(frame_, 120);
+  if (!drive.finished) return fail("the test drive did not reach its results: " + drive.failure);
+  out.runSeconds = drive.result;
+  story_.push_back("editor: test drive reached the finish in " + engine::text::timeText(drive.result));
+  // Publishing asks for the record the finish keeps of the track's test drives.
+  const std::string record = LocalPaths::GetEditorShadowPath(trackName);
+  if (!HeadlessRun::FramesUntil(frame_, [&record] { return std::filesystem::exists(record); }, 100))
+    return fail("the test drive left no editor run record");
+  story_.push_back("editor: the finish stored the track's editor run record");
+  if (!HeadlessRun::BackToMenu(frame_)) return fail("the results' menu button led nowhere");
+  story_.push_back("editor: back in the main menu");
+  return true;
 }

@@ -5,6 +5,7 @@
 // attach that piece, flies the camera with the hold buttons and turns it with a drag, and taps undo, redo
 // and save. BuildRaceTrack lays out a small race track with them.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ class Engine;
 
 class HeadlessEditorPlayer {
  public:
-  explicit HeadlessEditorPlayer(engine::Engine& engine) : engine_(engine) {}
+  explicit HeadlessEditorPlayer(engine::Engine& engine);
+  // With the game's own frames (GameApp::RunFrameUnwatched), which let the network answer between them.
+  HeadlessEditorPlayer(engine::Engine& engine, std::function<void()> frame) : engine_(engine), frame_(std::move(frame)) {}
 
   // Runs frames until the editor scene is ready; false when it has none.
   bool WaitForEditor();
@@ -54,11 +57,13 @@ class HeadlessEditorPlayer {
     bool ok = false;
     std::size_t objects = 0;     // level objects in the saved track
     std::size_t savedBytes = 0;  // its DATA block
-    float runSeconds = 0;        // game time from the start to the finish of the test drive
+    float runSeconds = 0;        // the test drive's race time at the finish
   };
-  // The game's own path: the editor opened on a new track `trackName`, the race track built and saved,
-  // then test-driven by HeadlessDriver with the free starter car to the finish (120 s of game time at
-  // most).
+  // The game's own path: the editor opened on a new track `trackName` for the class of the free starter
+  // car, the race track built and saved, then test-driven as a player does: the editor's play button
+  // opens the track's run scene, HeadlessDriver drives the starter car from "GO" to the finish (120 s of
+  // game time at most), the finish keeps the track's editor run record, and the results' menu button
+  // goes back to the menu.
   Session PlaySession(const std::string& trackName);
 
   const std::vector<std::string>& Story() const { return story_; }
@@ -75,6 +80,9 @@ class HeadlessEditorPlayer {
   bool holdWidget(const char* name, int frames);
   bool fail(const std::string& what);
 
+  bool testDrive(const std::string& trackName, Session& out);
+
   engine::Engine& engine_;
+  std::function<void()> frame_;
   std::vector<std::string> story_;
 };

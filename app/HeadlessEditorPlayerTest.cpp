@@ -22,6 +22,7 @@
 #include "editor/levels/LevelBlocks.h"
 #include "engine/codecs/Hash.h"
 #include "engine/templates/ComponentTypes.h"
+#include "engine/ui/Selectable.h"
 #include "race/run/Finish.h"
 #include "race/run/SpawnpointInjecter.h"
 #include "race/run/TrackPieces.h"
@@ -77,6 +78,18 @@ TEST_F(HeadlessEditorPlayerTest, BuildsSavesReopensAndDrivesARaceTrack) {
   for (const auto& line : player.Story()) story += line + "\n";
   ASSERT_TRUE(built) << story;
   engine_.runFrames(10);
+  // The finish just attached is selected: the interface offers what can be done with it (one finish
+  // per level: no copy; no colour, no looks).
+  engine::GameObject* canvas = engine::GameObject::find(Scenes::kEditorCanvas);
+  ASSERT_NE(canvas, nullptr);
+  auto widget = [canvas](const char* name) {
+    engine::Transform* t = canvas->transform().find(name);
+    return t ? &t->gameObject() : nullptr;
+  };
+  ASSERT_TRUE(widget("DeleteButton") && widget("DuplicateButton") && widget("ColourMenu"));
+  EXPECT_TRUE(widget("DeleteButton")->getComponent<engine::Button>()->interactable());
+  EXPECT_FALSE(widget("DuplicateButton")->getComponent<engine::Button>()->interactable());
+  EXPECT_FALSE(widget("ColourMenu")->activeSelf());
   const engine::Bytes saved = Stored();
   ASSERT_FALSE(saved.empty()) << story;
   LevelBlocks::DataRead read = LevelBlocks::readData(saved);

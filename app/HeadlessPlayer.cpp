@@ -39,6 +39,8 @@
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "race/ghosts/ShadowsSpawner.h"
+#include "race/run/CheckpointRestarter.h"
+#include "race/run/TrackTimer.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/CarStartTimer.h"
 #include "race/run/CheckpointTimer.h"
@@ -95,6 +97,7 @@ void HeadlessPlayer::AfterFrame() {
     note("the device has its login id");
   }
   answerDialog();
+  answerHint();
   if (gaveUp_ || done_) return;
   const bool startupEnded = reachedMenu_ || startedTutorial_;
   if ((!mainRoad_ || !startupEnded) && engine::Time::unscaledTime() - startedAt_ > kPatience) {
@@ -232,6 +235,10 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     driver_->Stop();
     return true;
   }
+  if (rewind(*car)) {
+    driver_->Stop();  // the car leaves from the checkpoint: the road is read anew there
+    return true;
+  }
   if (!driver_->Driving() && !driver_->Begin(car->transform().position(), TrackDataBus::Instance().Data.CustomData.TrackType)) {
     note("gave up: no road under the car on " + TrackDataBus::Instance().Data.TrackName);
     gaveUp_ = done_ = true;
@@ -296,6 +303,62 @@ void HeadlessPlayer::driveCar(Tarvik::OndrimaVehicleController& car) {
          " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Nitro)) + " nitro left");
   else
     note("pressed the nitro button: no nitro ran");
+}
+
+bool HeadlessPlayer::rewind(Tarvik::OndrimaVehicleController& car) {
+  CheckpointRestarter* rewinder = CheckpointRestarter::Instance.get();
+  PlayerSetup* setup = PlayerSetup::Instance.get();
+  ResetVehicle* resetter = setup ? setup->GetResetter() : nullptr;
+  if (!rewinder || !resetter) return false;
+  const TrackData& run = TrackDataBus::Instance().Data;
+  // A tap of the restart key ("r", which holds the HUD's restart button): down for a frame, then up; the
+  // button rewinds once it sees the release.
+  engine::Keyboard* keys = engine::InputSystem::current().device<engine::Keyboard>();
+  if (rewindTap_ == 1) {
+    if (keys) keys->setKey(kRestartKey, false);
+    rewindTap_ = 2;
+    rewindWait_ = 0;
+    return false;
+  }
+  if (rewindTap_ == 2) {
+    if (rewinder->IsRewinding()) {
+      rewindTap_ = 0;
+      rewindNoted_ = false;
+      note("rewound on " + run.TrackName + " from " + engine::text::timeText(rewindFrom_) + " to the checkpoint at " +
+           engine::text::timeText(rewinder->LastCrossedTime));
+      return true;
+    }
+    if (++rewindWait_ > 10) {
+      rewindTap_ = 0;
+      note("tapped the restart button on " + run.TrackName + ": no rewind ran");
+    }
+    return false;
+  }
+  if (resetter->IsResettingFromCheckpoint) return true;
+  if (!rewindNoted_ && !rewinder->IsRewinding()) {
+    rewindNoted_ = true;
+    note("off again from the checkpoint at " + std::to_string(static_cast<int>(car.GearSystem ? car.GearSystem->carSpeed : 0)) +
+         " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Rewind)) + " rewinds left");
+  }
+  const bool careerRace = run.TrackMenuCaller == MenuCaller::Carrier && run.TrackLoaderCaller == TrackLoaderCaller::Menu &&
+                          run.CustomData.TrackType == TrackType::Race;
+  Tutorial* tutorial = Tutorial::Instance.get();
+  TrackTimer* clock = TrackTimer::Instance.get();
+  // Not on the run shared as a duel (its ghost is the duel's); after the nitro (the road is read anew from
+  // the checkpoint, so the nitro's straight would be measured from there), 3 s past a checkpoint.
+  if (rewound_ || !careerRace || !sharedDuel_ || !nitroFired_ || (tutorial && tutorial->TutorialActive) || !clock || !rewinder->LastCpnt() ||
+      clock->GetTimerValue() < rewinder->LastCrossedTime + 3)
+    return false;
+  rewound_ = true;
+  engine::GameObject* button = engine::ui::findObject(Scenes::kRestartButton);
+  if (!button || !button->activeInHierarchy() || !keys) {
+    note("no restart button on the HUD of " + run.TrackName);
+    return false;
+  }
+  keys->setKey(kRestartKey, true);
+  rewindFrom_ = clock->GetTimerValue();
+  rewindTap_ = 1;
+  return false;
 }
 
 void HeadlessPlayer::noteCar() {
@@ -408,6 +471,25 @@ void HeadlessPlayer::answerDialog() {
   if (engine::ui::click(Scenes::kInfoPanelButton)) {
     ++dialogPresses_;
     note("pressed \"" + caption + "\" on the dialog \"" + message + "\"");
+  }
+}
+
+void HeadlessPlayer::answerHint() {
+  // The hint's description says which of the highlighted buttons it asks for.
+  const struct {
+    const char* description;
+    const char* button;
+    const char* booster;
+  } hints[] = {{Scenes::kTutorialNitroDesc, Scenes::kTutorialNitroContinue, "nitro"},
+               {Scenes::kTutorialRewindDesc, Scenes::kTutorialRewindContinue, "rewind"}};
+  for (const auto& hint : hints) {
+    engine::GameObject* description = engine::ui::findObject(hint.description);
+    if (!description || !description->activeInHierarchy()) continue;
+    const bool frozen = engine::Time::timeScale() == 0;
+    if (engine::ui::click(hint.button))
+      note(std::string("the tutorial ") + (frozen ? "stopped the game" : "showed a hint") + " at its " + hint.booster +
+           " hint: pressed the " + hint.booster + " button");
+    return;
   }
 }
 

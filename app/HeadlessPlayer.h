@@ -67,6 +67,8 @@ class HeadlessPlayer {
  private:
   void note(std::string line);
   void answerDialog();
+  // The tutorial run's booster hints stop the game until their highlighted button is pressed.
+  void answerHint();
   // True once the menu asks for no nickname (any more).
   bool answerNickname();
   // One step of the garage tour a frame; true once it is over (done, or given up).
@@ -122,6 +124,15 @@ class HeadlessPlayer {
   float nitroAt_ = -1;  // m along the road where its longest straight begins; -1 until measured
   void noteBoosters();
   void driveCar(Tarvik::OndrimaVehicleController& car);
+  // Once per road, on a career race after the duel's: a rewind from the HUD a few seconds past a
+  // checkpoint. True while the rewind holds the car (hands off the keys).
+  bool rewind(Tarvik::OndrimaVehicleController& car);
+  bool rewound_ = false;     // tapped for the rewind (once per road)
+  bool rewindNoted_ = true;  // the rewind's release is noted
+  int rewindTap_ = 0;        // 1: the key is down, 2: up, waiting for the rewind
+  int rewindWait_ = 0;       // frames since the key went up
+  float rewindFrom_ = 0;     // the run clock at the tap
+  static constexpr const char* kRestartKey = "r";
   void noteCar();
   float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)
   float runStartedAt_ = -1;   // game time of the current run scene's first frame (-1: in no run)

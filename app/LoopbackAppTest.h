@@ -13,9 +13,11 @@ class LoopbackAppTest : public AppTest {
     ASSERT_TRUE(server.start());
   }
   // The device `uniqueId`'s player "Ace" in the menu with nothing pending, on a fresh memory store; the
-  // settings file `config` and the data folder `data` name a device's install.
-  void toMenu(const std::string& uniqueId, const std::string& config, const std::string& data) {
-    boot(writeConfig(server.baseUrl(), server.phrasePath, uniqueId, {}, config), data);
+  // settings file `config` and the data folder `data` name a device's install; `extra`: more settings,
+  // each followed by a comma.
+  void toMenu(const std::string& uniqueId, const std::string& config, const std::string& data,
+              const std::string& extra = {}) {
+    boot(writeConfig(server.baseUrl(), server.phrasePath, uniqueId, extra, config), data);
     engine::KeyValueStore::global().setInt("tutorial_finished", 1);
     engine::KeyValueStore::global().setString("nickname", "Ace");
     app->Start();

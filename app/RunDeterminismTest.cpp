@@ -1,4 +1,5 @@
-// A new player's tutorial run on the shipped tutorial track, driven by keys, with the server's replies on
+// A new player's tutorial run on the shipped tutorial track, driven by keys (the headless player takes the
+// nitro and rewind hints on the way), with the server's replies on
 // the fake transport (each request answered in the frame it is sent): the frame of the finish, the finish
 // time, the splits and the run record come out the same bit for bit in every build, against a digest fixed
 // here that the plain and the sanitized build must both reach; so do the ghost's bytes as the recorder
@@ -84,6 +85,12 @@ TEST_F(RunDeterminismTest, TheTutorialRunOnItsShippedTrackComesOutTheSameInEvery
   const long frames = DriveToTheFinish(150 * 50);
   ASSERT_TRUE(FinishScreen::TrackFinished) << "the car crossed the finish line";
   ASSERT_EQ(TrackDataBus::Instance().Data.TrackName, "TUTORIAL_1");
+  // The headless player took both hints on the way: a nitro, then a rewind.
+  std::vector<std::string> hints;
+  for (const std::string& line : app->player().Story())
+    if (line.rfind("the tutorial stopped the game at its ", 0) == 0) hints.push_back(line);
+  EXPECT_EQ(hints, (std::vector<std::string>{"the tutorial stopped the game at its nitro hint: pressed the nitro button",
+                                             "the tutorial stopped the game at its rewind hint: pressed the rewind button"}));
 
   std::vector<float> splits;
   for (auto* cp : engine::findObjectsOfType<CheckpointTimer>(true))
@@ -99,7 +106,7 @@ TEST_F(RunDeterminismTest, TheTutorialRunOnItsShippedTrackComesOutTheSameInEvery
   text += "; record " + engine::toJson(SaveLoadSystem::CurrentRun).dump();
   const std::string digest = engine::md5Hex(text);
   std::printf("finish %.3f s, %zu splits, %ld frames, digest %s\n", finish, splits.size(), frames, digest.c_str());
-  EXPECT_EQ(digest, "cce9dfbedf02a084181887ca623d8446") << text;
+  EXPECT_EQ(digest, "af5c8ec42aeb8f79fece4f609f84d7ea") << text;
 
   // The ghost: header and the frames written from "GO" to the finish.
   ShadowRunnerRecorder* recorder = ShadowRunnerRecorder::instance.get();
@@ -111,7 +118,7 @@ TEST_F(RunDeterminismTest, TheTutorialRunOnItsShippedTrackComesOutTheSameInEvery
   EXPECT_GE(ghost.size(), 5 + 10 * static_cast<std::size_t>(finish * bytes[1])) << "a frame for each step of the rate";
   const std::string ghostDigest = engine::md5Hex(engine::ByteView(ghost));
   std::printf("ghost %zu bytes, %d frames, digest %s\n", ghost.size(), recorder->curFrame, ghostDigest.c_str());
-  EXPECT_EQ(ghostDigest, "f855e6beb0cc984cd421e80ed2151b07") << "nitro uses: " << recorder->CollectNitroUseStr();
+  EXPECT_EQ(ghostDigest, "6a115220a46497d2ebc7023946b698ad") << "nitro uses: " << recorder->CollectNitroUseStr();
 
   // Then, as always, the tutorial ends in the menu and the server hears it was finished.
   auto told = [this] {

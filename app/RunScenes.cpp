@@ -25,6 +25,7 @@
 #include "race/screens/FinishScreen.h"
 #include "race/screens/RaceScoreController.h"
 #include "race/screens/StartScreen.h"
+#include "race/screens/TutorialManager.h"
 #include "engine/camera/Impulse.h"
 #include "vehicle/camera/CameraOffsets.h"
 #include "vehicle/camera/CameraSwitch.h"
@@ -185,6 +186,8 @@ void BuildManagerScene(engine::Scene&) {
   finish._finishScreenParts = {&results};
   results.setActive(false);
 
+  TutorialManager* hints = BuildPauseAndHints(ui, hud);
+
   auto& systems = GameObject::create("RunSystems");
   auto& clock = systems.addComponent<TrackTimer>();
   clock._raceTime = &raceTime;
@@ -249,6 +252,7 @@ void BuildManagerScene(engine::Scene&) {
   timer._speed = &speed.gameObject();
   timer._startScreen = &startScreen;
   timer._blur = &startBlur;
+  timer._tm = hints;
   timerGo.setActive(false);
 }
 

@@ -1,9 +1,11 @@
 // The rewind's part of "ManagerScene": the frozen countdown's label, the blackout and the touch block
-// over the whole screen, the hint of the rewinds left, and the rewind button's glow and restart block.
+// over the whole screen, the hint of the rewinds left, and the rewind button's glow and restart block;
+// the rewind takes the pause menu's no-checkpoints panel, so it is built after BuildPauseAndHints.
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "progression/fuel/NoCheckpointsPanel.h"
 #include "race/run/CheckpointRestarter.h"
 
 using engine::GameObject;
@@ -28,6 +30,7 @@ void BuildRewindScreen(GameObject& ui, GameObject& hud, CheckpointRestarter& rew
   // Drawn over the HUD, in this order: blackout, touch block, countdown, hint.
   GameObject& blackout = fullScreen(screen, "Blackout", {0, 0, 0, 0});
   rewind._blackout = blackout.getComponent<engine::Image>();
+  rewind._blackout->raycastTarget = false;  // always there, see-through: the block stops the touches
   GameObject& block = fullScreen(screen, "Block", {0, 0, 0, 0});
   rewind._block = block.getComponent<engine::Image>();
   block.setActive(false);
@@ -35,11 +38,13 @@ void BuildRewindScreen(GameObject& ui, GameObject& hud, CheckpointRestarter& rew
   GameObject& label = GameObject::createChild(countdown, "Label");
   auto& text = label.addComponent<engine::Text>("3");
   text.fontSize = 120;
+  text.raycastTarget = false;
   rewind._chpTimerText = &text;
   label.setActive(false);
   GameObject& hint = GameObject::createChild(screen, "CheckpointsLeft");
   rewind._cpntsLeftObject = &hint;
   rewind._cpntsLeftText = &GameObject::createChild(hint, "Text").addComponent<engine::Text>();
+  rewind._cpntsLeftText->raycastTarget = false;
   hint.setActive(false);
 
   GameObject& glow = GameObject::createChild(hud, "RewindGlow");
@@ -53,6 +58,9 @@ void BuildRewindScreen(GameObject& ui, GameObject& hud, CheckpointRestarter& rew
   animator.setController(controller);
   rewind._glowAm = &animator;
   glow.setActive(false);
+  // The fast races' way out of a rewind without boosters (the pause menu's builder makes it first).
+  if (engine::Transform* panel = ui.transform().find("NoCheckpointsPanel"))
+    rewind._ncPanel = panel->gameObject().getComponent<NoCheckpointsPanel>();
   GameObject& restartBlock = GameObject::createChild(hud, "RestartBlock");
   rewind._restartBlock = &restartBlock;
   restartBlock.setActive(false);

@@ -29,6 +29,7 @@
 #include "engine/ui/Graphic.h"
 #include "garage/CarCategorySwitcher.h"
 #include "garage/CarsGarageLoader.h"
+#include "progression/shop/CarIconInstaller.h"
 #include "progression/fuel/DailyTrackPopup.h"
 #include "progression/menu/GarageOpener.h"
 #include "progression/menu/MenuSwitcher.h"
@@ -205,6 +206,14 @@ void BuildMenuScene(engine::Scene&) {
     p._window = &window;
     p._pickCar = &windowButton(window, "PickCar");
     p._closeButton = &windowButton(window, "CloseButton");
+    auto& cardGo = GameObject::createChild(window, "CarCard");
+    auto& card = cardGo.addComponent<CarIconInstaller>();
+    card._carIcon = &GameObject::createChild(cardGo, "Icon").addComponent<engine::Image>();
+    card._carName = &GameObject::createChild(cardGo, "Name").addComponent<engine::Text>();
+    card._carClass = &GameObject::createChild(cardGo, "Class").addComponent<engine::Text>();
+    card._carRating = &GameObject::createChild(cardGo, "Rating").addComponent<engine::Text>();
+    card._carClassColors = {&GameObject::createChild(cardGo, "ClassColor").addComponent<engine::Image>()};
+    p._carIconInstaller = &card;
     window.setActive(false);
   };
   sharedPopup(GameObject::createChild(ui, "TestTrackPopup").addComponent<TestTrackPopup>());

@@ -6,6 +6,7 @@
 
 class CarsGarageLoader;
 class DailyTrackPopup;
+class TutorialManager;
 namespace engine {
 class GameObject;
 }
@@ -59,6 +60,21 @@ inline constexpr const char* kStartRaceButton = "RunCanvas/StartScreen/PressToSt
 inline constexpr const char* kPlayButton = "RunCanvas/StartScreen/StartMenu/PlayButton";
 inline constexpr const char* kPlayerSetup = "PlayerSetup";
 inline constexpr const char* kCarStartTimer = "CarStartTimer";
+// The restart button, the pause menu and its entries, the fast race's out-of-rewinds panel, the hints.
+inline constexpr const char* kRestartButton = "RunCanvas/HUD/RestartButton";
+inline constexpr const char* kPauseButton = "RunCanvas/HUD/PauseButton";
+inline constexpr const char* kPauseContinue = "RunCanvas/PauseMenu/Panel/ContinueButton";
+inline constexpr const char* kPauseRestart = "RunCanvas/PauseMenu/Panel/RestartButton";
+inline constexpr const char* kPauseSettings = "RunCanvas/PauseMenu/Panel/SettingsButton";
+inline constexpr const char* kPauseSettingsBack = "RunCanvas/PauseMenu/Settings/BackButton";
+inline constexpr const char* kPauseExit = "RunCanvas/PauseMenu/Panel/ExitButton";
+inline constexpr const char* kNoCheckpointsPanel = "RunCanvas/NoCheckpointsPanel";
+inline constexpr const char* kNoCheckpointsRestart = "RunCanvas/NoCheckpointsPanel/RestartButton";
+inline constexpr const char* kNoCheckpointsMenu = "RunCanvas/NoCheckpointsPanel/MenuButton";
+inline constexpr const char* kTutorialNitroDesc = "RunCanvas/Tutorial/TutorialHUD/NitroDesc";
+inline constexpr const char* kTutorialRewindDesc = "RunCanvas/Tutorial/TutorialHUD/RewindDesc";
+inline constexpr const char* kTutorialNitroContinue = "RunCanvas/Tutorial/TutorialHUD/NitroButton";
+inline constexpr const char* kTutorialRewindContinue = "RunCanvas/Tutorial/TutorialHUD/RewindButton";
 inline constexpr const char* kNitroButton = "RunCanvas/HUD/NitroButton";
 inline constexpr const char* kFinishMenuButton = "RunCanvas/FinishScreen/Results/MenuButton";
 inline constexpr const char* kFinishDuelButton = "RunCanvas/FinishScreen/Results/DuelButton";
@@ -74,6 +90,9 @@ void BuildMenuScene(engine::Scene& scene);
 void BuildTrackDayScene(engine::Scene& scene);
 void BuildTrackNightScene(engine::Scene& scene);
 void BuildManagerScene(engine::Scene& scene);
+// RunScenesPause.cpp: the restart button and pause button on the HUD `hud`, the pause menu, the
+// out-of-rewinds panel and the tutorial hints on the run canvas `ui`; the hints for the start countdown.
+TutorialManager* BuildPauseAndHints(engine::GameObject& ui, engine::GameObject& hud);
 // The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
 void BuildLevelEditorScene(engine::Scene& scene);
 void RegisterEditorUiTemplates();

@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessEditorPlayer.h"
 #include "app/HeadlessPlayer.h"
+#include "app/HeadlessSharingPlayer.h"
 
 int main(int argc, char** argv) {
   GameOptions options;
@@ -19,8 +20,9 @@ int main(int argc, char** argv) {
     std::cerr << "game: " << error << "\n" << CommandLine::kUsage << "\n";
     return 2;
   }
-  // The garage tour too, which a link's run would cut short.
-  if (options.link.empty()) {
+  // The garage tour too, which a link's run would cut short; a device that only finds a shared track or
+  // reads its own track's likes goes straight to that.
+  if (options.link.empty() && options.findCode.empty() && options.likesOf.empty()) {
     if (options.careerTracks.empty()) options.careerTracks = {1};
     options.garageTour = true;
   }
@@ -38,11 +40,34 @@ int main(int argc, char** argv) {
     std::cout << "game: frame " << frames << " written to " << options.screenshot << "\n";
   }
   if (app.player().GaveUp()) return 1;
-  if (!options.editor) return 0;
-  HeadlessEditorPlayer player(app.engine());
-  const HeadlessEditorPlayer::Session session = player.PlaySession("EditorRun_1");
-  for (const std::string& line : player.Story()) std::cout << "game: " << line << "\n";
-  std::printf("game: editor track: %zu objects, %zu bytes saved, test drive %.2f s\n", session.objects,
-              session.savedBytes, session.runSeconds);
-  return session.ok ? 0 : 1;
+  // The editor and sharing players act between the game's frames, which let the network answer.
+  auto frame = [&app] { app.RunFrameUnwatched(); };
+  if (options.editor) {
+    HeadlessEditorPlayer player(app.engine(), frame);
+    const std::string track = "EditorRun_1";
+    const HeadlessEditorPlayer::Session session = player.PlaySession(track);
+    for (const std::string& line : player.Story()) std::cout << "game: " << line << "\n";
+    std::printf("game: editor track: %zu objects, %zu bytes saved, test drive %.2f s\n", session.objects,
+                session.savedBytes, session.runSeconds);
+    if (!session.ok) return 1;
+    HeadlessSharingPlayer sharing(frame);
+    const HeadlessSharingPlayer::Published published = sharing.Publish(track);
+    for (const std::string& line : sharing.Story()) std::cout << "game: " << line << "\n";
+    if (!published.ok) return 1;
+    std::cout << "game: published " << track << ": code " << published.code << ", link " << published.link << "\n";
+  }
+  if (!options.findCode.empty()) {
+    HeadlessSharingPlayer sharing(frame);
+    const bool liked = sharing.FindDriveAndLike(options.findCode);
+    for (const std::string& line : sharing.Story()) std::cout << "game: " << line << "\n";
+    if (!liked) return 1;
+  }
+  if (!options.likesOf.empty()) {
+    HeadlessSharingPlayer sharing(frame);
+    const int likes = sharing.Likes(options.likesOf);
+    for (const std::string& line : sharing.Story()) std::cout << "game: " << line << "\n";
+    if (likes < 0) return 1;
+    std::cout << "game: " << options.likesOf << " has " << likes << (likes == 1 ? " like" : " likes") << "\n";
+  }
+  return 0;
 }

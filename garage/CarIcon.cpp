@@ -1,7 +1,13 @@
 #include "garage/CarIcon.h"
 
+#include "core/config/CarsContainer.h"
+#include "core/config/ConfigContainer.h"
+#include "core/config/InterfaceConfig.h"
+#include "engine/assets/Assets.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Unicode.h"
 #include "progression/career/NamesRetriever.h"
 
 namespace {
@@ -9,6 +15,27 @@ void show(const engine::Ptr<engine::GameObject>& go, bool on) {
   if (auto* o = go.get()) o->setActive(on);
 }
 }  // namespace
+
+void ShowCarCard(const Car& car, int rating, const CarCardParts& parts) {
+  if (engine::Image* image = parts.picture) {
+    auto texture = engine::AssetTable::resolveAs<engine::Texture2D>(car.Icon.path, car.Icon.guid);
+    image->setSprite(texture ? engine::Sprite::create(texture) : nullptr);
+  }
+  if (engine::Text* name = parts.name) name->text = engine::ui::toUpper(car.Name);
+  if (engine::Text* letter = parts.letter) letter->text = car.RatingLetter;
+  if (engine::Text* shown = parts.rating) shown->text = std::to_string(rating);
+  const auto* ic = ConfigContainer::GetConfigFile<InterfaceConfig>();
+  if (!ic) return;
+  auto paint = [](const std::vector<engine::Ptr<engine::Image>>* images, const engine::Color& color) {
+    if (images)
+      for (auto& image : *images)
+        if (auto* i = image.get()) i->color = color;
+  };
+  paint(parts.classColors, ic->GetColorByClass(ParseCarRatingLetter(car.RatingLetter).value_or(CarRatingLetter::C)));
+  const std::vector<engine::Color> rarity = ic->GetColorsByRarity(car.Rarity);
+  if (rarity.size() > 0) paint(parts.rarityMain, rarity[0]);
+  if (rarity.size() > 1) paint(parts.raritySecondary, rarity[1]);
+}
 
 void CarIcon::EnablePrice(IconState state, Currency currency, int price) {
   switch (state) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/profile/Currency.h"
+
+struct Car;
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 
@@ -13,6 +15,20 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
+
+// What a car card shows, wherever it stands (the garage's grid, the menu popups' cards): the picture,
+// the name upper-cased, the class letter with its colour, the rating, the rarity's two colours. Parts
+// left unset are skipped.
+struct CarCardParts {
+  engine::Image* picture = nullptr;
+  engine::Text* name = nullptr;
+  engine::Text* letter = nullptr;
+  engine::Text* rating = nullptr;
+  const std::vector<engine::Ptr<engine::Image>>* classColors = nullptr;
+  const std::vector<engine::Ptr<engine::Image>>* rarityMain = nullptr;
+  const std::vector<engine::Ptr<engine::Image>>* raritySecondary = nullptr;
+};
+void ShowCarCard(const Car& car, int rating, const CarCardParts& parts);
 
 enum class IconState { None = 0, ClosedWithPrice = 1, OpenedWithRating = 2 };
 

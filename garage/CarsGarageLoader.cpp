@@ -138,23 +138,9 @@ void CarsGarageLoader::LoadCars() {
 }
 
 void CarsGarageLoader::SetupIcon(CarIcon& icon, Car& car) {
-  if (auto* image = icon.Icon.get()) {
-    auto texture = engine::AssetTable::resolveAs<engine::Texture2D>(car.Icon.path, car.Icon.guid);
-    image->setSprite(texture ? engine::Sprite::create(texture) : nullptr);
-  }
-  if (auto* name = icon.CarName.get()) name->text = engine::ui::toUpper(car.Name);
-  if (auto* letter = icon.Class.get()) letter->text = car.RatingLetter;
-  if (const auto* ic = ConfigContainer::GetConfigFile<InterfaceConfig>()) {
-    const CarRatingLetter parsed = ParseCarRatingLetter(car.RatingLetter).value_or(CarRatingLetter::C);
-    for (auto& background : icon.ClassBackground)
-      if (auto* b = background.get()) b->color = ic->GetColorByClass(parsed);
-    const std::vector<engine::Color> rarity = ic->GetColorsByRarity(car.Rarity);
-    for (auto& header : icon.RarityMainHeaders)
-      if (auto* h = header.get(); h && rarity.size() > 0) h->color = rarity[0];
-    for (auto& header : icon.RarityAdditiveHeaders)
-      if (auto* h = header.get(); h && rarity.size() > 1) h->color = rarity[1];
-  }
-  if (auto* rating = icon.Rating.get()) rating->text = std::to_string(car.UpgradedRating);
+  ShowCarCard(car, car.UpgradedRating,
+              {icon.Icon.get(), icon.CarName.get(), icon.Class.get(), icon.Rating.get(), &icon.ClassBackground,
+               &icon.RarityMainHeaders, &icon.RarityAdditiveHeaders});
   if (car.Hidden && !PlayerInventory::IsCarBought(car.ID)) icon.gameObject().setActive(false);
 }
 

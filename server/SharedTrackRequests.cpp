@@ -179,6 +179,8 @@ void addSharedTrackRequests(GameServer& server) {
       if (store.track(*owner, *slot)) kept = store.addVote(p.id, *owner, *slot, static_cast<int>(*vote));
     });
     if (!kept) return refuse(205, p, "no such track, or voted on before");
+    engine::Log::info("gameserver: player " + std::to_string(p.id) + (*vote > 0 ? " liked" : " disliked") +
+                      " slot " + std::to_string(*slot) + " of player " + std::to_string(*owner));
     return kOk;
   });
 

@@ -22,6 +22,7 @@
 #include "race/run/SpawnpointInjecter.h"
 #include "race/run/TrackMeshes.h"
 #include "race/run/TrackPieces.h"
+#include "race/screens/TutorialManager.h"
 #include "vehicle/GameLayers.h"
 #include "vehicle/effects/CarAudio.h"
 #include "vehicle/effects/CarCollision.h"
@@ -59,6 +60,7 @@ void RegisterComponentTypes() {
   ComponentTypes::add<CheckpointTimer>("CheckpointTimer");
   ComponentTypes::add<ShadowRunnerScript>("ShadowRunnerScript");
   ComponentTypes::add<ShadowWheelsRotator>("ShadowWheelsRotator");
+  ComponentTypes::add<TutorialTrigger>("TutorialTrigger");
   TrackPieces::RegisterComponentTypes();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
+#include "progression/career/NamesRetriever.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/Finish.h"
 #include "race/run/StartRace.h"
@@ -47,9 +48,7 @@ std::string ExampleGame_Editor::GetTrackName() {
   return GetTrackName(TrackDataBus::Instance().Data.CustomData.BiomeType);
 }
 
-std::string ExampleGame_Editor::GetTrackName(BiomeType biome) {
-  return biome == BiomeType::Day ? "Track_day" : "Track_night";
-}
+std::string ExampleGame_Editor::GetTrackName(BiomeType biome) { return NamesRetriever::GetBiomeSceneName(biome); }
 
 ExampleGame_Editor::LeaveDecision ExampleGame_Editor::DecideTestDrive(bool savedSinceLastChange, bool keepTrackUnsaved,
                                                                      bool storedVersionExists) {

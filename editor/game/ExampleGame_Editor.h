@@ -21,7 +21,7 @@ class ExampleGame_Editor : public engine::Component {
 
   // The run scene of the run record's biome.
   static std::string GetTrackName();
-  // "Track_day" for Day, "Track_night" for every other value.
+  // The biome's run scene, as NamesRetriever::GetBiomeSceneName gives it.
   static std::string GetTrackName(BiomeType biome);
 
   // What a test drive or the way out does, from the level's state.

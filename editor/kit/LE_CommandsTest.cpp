@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "editor/kit/EditorTestFixture.h"
 #include "editor/kit/LE_ObjectEditHandle.h"
+#include "editor/kit/S_SnapToGrid.h"
 #include "engine/physics/Collider.h"
 #include "engine/templates/TemplateBuilder.h"
 
@@ -330,6 +332,56 @@ TEST_F(HandleTest, ForbiddenAxesCannotBeDragged) {
   handle->Drag(90);
   handle->EndDrag();
   EXPECT_NEAR(road->transform().eulerAngles().y, 90, 1e-2f);
+}
+
+TEST_F(HandleTest, AGroupTurnedOverTheBoxsEdgeTurnsBackByTheHandleAndAfterARotationSnap) {
+  ASSERT_TRUE(engine::TemplateBuilder::registerText("test/Block", R"({
+    "name": "Block",
+    "components": [{"LE_Object": {}}]
+  })", "Block.json"));
+  // The group's parent 12 m inside the box's edge (x = 520); a member 15 m beside it, which a quarter
+  // turn one way takes past the edge (and more than the 2 m the outside check allows).
+  const Vector3 edgeward = engine::Quaternion::angleAxis(90, Vector3::up()) * Vector3(0, 0, 15);
+  const float sign = edgeward.x > 0 ? 1.0f : -1.0f;
+  LE_Object* parent = place("test/Block", {508, 160, 0});
+  LE_Object* member = place("test/Block", {508, 160, 15});
+  ASSERT_TRUE(parent && member);
+  gui->RemoveSelection();
+  gui->m_editMode = LE_EObjectEditMode::ROTATE;
+  gui->MultipleSelection = true;
+  gui->SelectObject(parent);
+  gui->SelectObject(member);
+  ASSERT_EQ(gui->ParentObject.get(), parent);
+  LE_ObjectEditHandle* handle = parent->EditHandle();
+  ASSERT_NE(handle, nullptr);
+  auto memberX = [&] { return member->transform().position().x; };
+
+  // A turn step that puts the member outside is taken back at once.
+  ASSERT_TRUE(handle->BeginDrag(1));
+  handle->Drag(90 * sign);
+  EXPECT_NEAR(memberX(), 508, 1e-3f) << "turned back to where the drag began";
+  handle->Drag(50 * sign);
+  EXPECT_NEAR(memberX(), 508 + 15 * std::sin(50 * 3.14159265f / 180), 1e-2f) << "still inside: the turn stands";
+  handle->EndDrag();
+
+  // The placed group's grid snapper takes 50 degrees to the nearest quarter turn once it rests, which
+  // puts the member outside: the handle checks again and the group turns back.
+  auto& snapper = parent->gameObject().addComponent<S_SnapToGrid>();
+  snapper.m_snapCondition = S_SnapToGrid::ESnapCondition::WHEN_STILL;
+  snapper.m_rotationStepSize = {90, 90, 90};
+  snapper.m_gridCellSize = {1, 1, 1};
+  engine_.runFrames(20);
+  EXPECT_NEAR(memberX(), 508, 1e-2f);
+  EXPECT_NEAR(member->transform().position().z, 15, 1e-2f);
+
+  // Dragged in (instant snapping), the same snap is left alone.
+  ASSERT_TRUE(handle->BeginDrag(1));
+  handle->Drag(50 * sign);
+  handle->EndDrag();
+  snapper.m_isInstantSnap = true;
+  snapper.m_snapCondition = S_SnapToGrid::ESnapCondition::ON_UPDATE;
+  engine_.runFrame();
+  EXPECT_NEAR(memberX(), 523, 1e-2f) << "a quarter turn: the member past the edge";
 }
 
 }  // namespace

@@ -244,14 +244,19 @@ void LE_GUI3dObject::CloneObject() {
   UR_CommandMgr::Instance().Execute(std::make_unique<LE_CmdCloneObject>(this, *selected));
 }
 
+int LE_GUI3dObject::InstanceCount(const std::string& resourcePath) {
+  int count = 0;
+  for (LE_Object* o : engine::findObjectsOfType<LE_Object>())
+    if (!o->gameObject().destroyPending() && o->gameObject().name() == resourcePath) ++count;
+  return count;
+}
+
 bool LE_GUI3dObject::IsObjectPlaceable(const LE_Object* prefab, const std::string& resourcePath) {
   bool placeable = true;
   if (!prefab || prefab->m_maxInstancesInLevel <= 0) {
     m_isSceneInstanceFound = GameObject::find(resourcePath) != nullptr;
   } else {
-    int count = 0;
-    for (LE_Object* o : engine::findObjectsOfType<LE_Object>())
-      if (!o->gameObject().destroyPending() && o->gameObject().name() == resourcePath) ++count;
+    const int count = InstanceCount(resourcePath);
     m_isSceneInstanceFound = count > 0;
     placeable = count < prefab->m_maxInstancesInLevel;
   }
@@ -437,15 +442,18 @@ void LE_GUI3dObject::OnBeginTransform(LE_Object& object) {
   object.m_beginTransformScale = t.localScale();
 }
 
-void LE_GUI3dObject::OnTransform(LE_Object& object, LE_EObjectEditMode mode) {
+void LE_GUI3dObject::OnTransform(LE_Object& object, LE_EObjectEditMode) {
   if (GridManager* grid = GridManager::Instance.get())
     grid->UpdateGridYPos(object.transform().position() - object.m_snapGridOffset, &object.gameObject());
-  // A group turned so far that a member leaves the box turns back to where the drag began.
-  if (mode != LE_EObjectEditMode::ROTATE || ParentObject.get() != &object) return;
+}
+
+bool LE_GUI3dObject::TurnGroupBackWhenOutsideTheGrid(LE_Object& object) {
+  if (ParentObject.get() != &object) return false;
   bool outside = EditorObjectClamper::OutsideTheGrid(object.gameObject());
   for (auto& child : object.Children)
     if (LE_Object* c = child.get(); c && EditorObjectClamper::OutsideTheGrid(c->gameObject())) outside = true;
   if (outside) object.transform().setRotation(object.m_beginTransformRotation);
+  return outside;
 }
 
 void LE_GUI3dObject::OnEndTransform(LE_Object& object) {

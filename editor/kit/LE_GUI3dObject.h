@@ -104,6 +104,8 @@ class LE_GUI3dObject : public engine::Component {
   // Ends a palette drag over the level: the preview goes and the place command runs.
   void PlaceObject();
   bool IsObjectPlaceable(const LE_Object* prefab, const std::string& resourcePath);
+  // The living level objects named `resourcePath`.
+  static int InstanceCount(const std::string& resourcePath);
   void UpdateIsObjectPlaceable();
   // Moves the object to the cursor hit (clamped to the placement box).
   void SmartMove(LE_Object& object);
@@ -130,6 +132,9 @@ class LE_GUI3dObject : public engine::Component {
   // A handle drag of the selected object: its end becomes the transform command.
   void OnBeginTransform(LE_Object& object);
   void OnTransform(LE_Object& object, LE_EObjectEditMode mode);
+  // A group whose parent is `object`, turned so far that a member lies outside the placement box, turns
+  // back to the rotation it had when the handle drag began; true when it did.
+  bool TurnGroupBackWhenOutsideTheGrid(LE_Object& object);
   void OnEndTransform(LE_Object& object);
 
   void awake() override;

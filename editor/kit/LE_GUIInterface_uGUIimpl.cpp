@@ -78,7 +78,7 @@ void LE_GUIInterface_uGUIimpl::start() {
       nodes.push_back(std::make_shared<vornUI_TreeBrowser::Node>(
           LE_TextPrefabNode::SendMessageInitData{static_cast<std::int32_t>(i), names[i], static_cast<int>(i) == used},
           std::vector<vornUI_TreeBrowser::NodePtr>{}));
-    browser->BuildTreeLevels(nodes);
+    browser->BuildTree(nodes);  // a flat list, laid out by the browser
   };
   d.SetLevelIcon = [self](std::shared_ptr<engine::Texture2D> icon) {
     LE_GUIInterface_uGUIimpl* impl = self.get();

@@ -106,6 +106,7 @@ void LE_LevelEditorMain::update() {
     for (auto& action : pending)
       if (action) action();
   }
+  if (m_logicObjects) m_logicObjects->Update();
   undoKeys();
   UpdateCameraPivotPoint();
   if (GridManager* grid = GridManager::Instance.get()) grid->UpdateGrid();

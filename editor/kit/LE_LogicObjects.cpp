@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/game/GridManager.h"
 #include "editor/game/LE_FingerDragTutorial.h"
 #include "editor/kit/LE_Commands.h"
 #include "editor/kit/LE_EventInterface.h"
@@ -11,6 +12,7 @@
 #include "editor/kit/UR_CommandMgr.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -271,6 +273,55 @@ void LE_LogicObjects::SelectNFocusPrefabInstanceInScene() {
     return;
   }
   gui->Focus();
+}
+
+LE_LogicObjects::SelectedObjectState LE_LogicObjects::StateOf(LE_Object* o) {
+  SelectedObjectState s;
+  if (!o) return s;
+  s.focus = s.remove = true;
+  // A copy must fit under the template's limit (what CloneObject asks, without touching the drag's state).
+  s.duplicate = o->m_maxInstancesInLevel <= 0 || LE_GUI3dObject::InstanceCount(o->gameObject().name()) < o->m_maxInstancesInLevel;
+  s.sleepEditable = o->m_isRigidbodySleepingStartEditable &&
+                    !o->gameObject().getComponentsInChildren<engine::Rigidbody>(true).empty();
+  s.sleeping = o->m_isRigidbodySleepingStart;
+  s.colourEditable = o->m_isWithColorProperty;
+  s.colour = o->m_color;
+  s.variation = o->m_variationsDefaultIndex;
+  // The looks by name: the longer of the two lists names them (VariationCount).
+  const bool byObjects = o->m_variationsActivateDeactivate.size() >= o->m_variationsMaterial.size();
+  for (std::int32_t i = 0; i < o->VariationCount(); ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    s.variations.push_back(byObjects ? o->m_variationsActivateDeactivate[at].m_name : o->m_variationsMaterial[at].m_name);
+  }
+  return s;
+}
+
+void LE_LogicObjects::Update() {
+  LE_GUI3dObject* gui = gui_.get();
+  LE_Object* selected = gui ? gui->SelectedObject() : nullptr;
+  if (!selected)
+    if (GridManager* grid = GridManager::Instance.get()) grid->SelectedNothing();
+  LE_GUIInterface* ui = ui_.get();
+  if (!ui) return;
+  const SelectedObjectState now = StateOf(selected);
+  const SelectedObjectState* was = shown_ ? &*shown_ : nullptr;
+  auto& d = ui->delegates;
+  auto push = [](auto& delegate, auto&&... args) {
+    if (delegate) delegate(args...);
+  };
+  if (!was || was->focus != now.focus) push(d.SetIsSelectedObjectFocusBtnInteractable, now.focus);
+  if (!was || was->duplicate != now.duplicate) push(d.SetIsSelectedObjectDuplicateBtnInteractable, now.duplicate);
+  if (!was || was->remove != now.remove) push(d.SetIsSelectedObjectDeleteBtnInteractable, now.remove);
+  if (!was || was->sleepEditable != now.sleepEditable)
+    push(d.SetIsSelectedObjectSleepPropertyInteractable, now.sleepEditable);
+  if (!was || was->sleeping != now.sleeping) push(d.SetSelectedObjectIsSleepOnStartPropertyValue, now.sleeping);
+  if (!was || was->colourEditable != now.colourEditable)
+    push(d.SetIsSelectedObjectColorPropertyInteractable, now.colourEditable);
+  if (now.colourEditable && (!was || !was->colourEditable || !(was->colour == now.colour)))
+    push(d.SetSelectedObjectColorPropertyValue, now.colour);
+  if (!was || was->variation != now.variation || was->variations != now.variations)
+    push(d.SetSelectedObjectVariationPropertyValue, now.variation, now.variations);
+  shown_ = now;
 }
 
 void LE_LogicObjects::OnSelectedObjectColorChanged(engine::Color color) {

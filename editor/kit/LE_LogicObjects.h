@@ -3,7 +3,9 @@
 // buttons and properties, each turned into an undoable command. One per editor scene, made by
 // LE_LevelEditorMain in its first frame.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/kit/LE_GUI3dObject.h"
 #include "editor/kit/LE_Object.h"
@@ -54,8 +56,25 @@ class LE_LogicObjects {
   // Selects the next object of the selected palette template (after the selected one, else the first).
   void SelectNFocusPrefabInstanceInScene();
 
+  // Each frame: the selected object's buttons, sleeping flag, colour and variations go to the interface,
+  // each through its delegate only when what it shows changed (so the variation list is rebuilt on a new
+  // selection or look, not under the finger); with nothing selected the grid hears it.
+  void Update();
+
+  // What the interface shows of the selected object (nothing selected: all off and empty).
+  struct SelectedObjectState {
+    bool focus = false, duplicate = false, remove = false;
+    bool sleepEditable = false, sleeping = false;
+    bool colourEditable = false;
+    engine::Color colour = engine::Color::white();
+    int variation = 0;
+    std::vector<std::string> variations;
+  };
+  static SelectedObjectState StateOf(LE_Object* selected);
+
  private:
   engine::Ptr<LE_GUI3dObject> gui_;
   engine::Ptr<LE_GUIInterface> ui_;
   std::vector<int> listeners_;
+  std::optional<SelectedObjectState> shown_;  // what the interface was last told
 };

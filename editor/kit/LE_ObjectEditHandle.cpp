@@ -73,8 +73,17 @@ void LE_ObjectEditHandle::Drag(float amount) {
   }
   if (LE_GUI3dObject* gui = LE_GUI3dObject::Instance.get())
     if (LE_Object* le = target->getComponent<LE_Object>()) gui->OnTransform(*le, m_editMode);
+  if (m_editMode == LE_EObjectEditMode::ROTATE) CheckOutsideTheGrid();
   transform().setPositionAndRotation(t.position(), t.rotation());
   OnTransform(m_editMode, t);
+}
+
+void LE_ObjectEditHandle::CheckOutsideTheGrid() {
+  engine::GameObject* target = m_target.get();
+  LE_GUI3dObject* gui = LE_GUI3dObject::Instance.get();
+  LE_Object* le = target ? target->getComponent<LE_Object>() : nullptr;
+  if (!gui || !le || !gui->TurnGroupBackWhenOutsideTheGrid(*le)) return;
+  transform().setPositionAndRotation(target->transform().position(), target->transform().rotation());
 }
 
 void LE_ObjectEditHandle::EndDrag() {

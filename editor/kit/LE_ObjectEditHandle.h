@@ -35,6 +35,10 @@ class LE_ObjectEditHandle : public engine::Component {
   // Moves (metres), turns (degrees) or scales (factor added) the target along the drag's axis.
   void Drag(float amount);
   void EndDrag();
+  // The outside-the-grid check of a turned group: when a member of the group the target heads lies
+  // outside the placement box, the target turns back to its rotation at the drag's begin. Run after each
+  // turn step and after a rotation snap of the target.
+  void CheckOutsideTheGrid();
 
   // Touch grips: a ball at the end of each enabled axis, sized by the camera's distance, so a finger
   // that lands on one drags along that axis (moves by the metres the finger covers along the axis on

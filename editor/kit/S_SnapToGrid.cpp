@@ -4,6 +4,7 @@
 
 #include "editor/game/GridManager.h"
 #include "editor/kit/LE_Object.h"
+#include "editor/kit/LE_ObjectEditHandle.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 
@@ -62,6 +63,11 @@ void S_SnapToGrid::DoSnapRotation() {
                                 {m_isSnapAxisXRotation, m_isSnapAxisYRotation, m_isSnapAxisZRotation}, m_epsilon)) {
     t.setLocalEulerAngles(*snapped);
     m_lastEuler = *snapped;
+    // A placed object's snap may turn a group over the box's edge: its handle checks again.
+    if (!m_isInstantSnap) {
+      LE_Object* object = _object ? _object.get() : getComponent<LE_Object>();
+      if (LE_ObjectEditHandle* handle = object ? object->EditHandle() : nullptr) handle->CheckOutsideTheGrid();
+    }
   } else {
     m_lastEuler = e;
   }

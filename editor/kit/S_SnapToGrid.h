@@ -1,7 +1,8 @@
 #pragma once
 // Grid snapping of a level object's position and rotation: every frame (an object dragged in from the
 // palette) or once it has been still for a moment (a placed one). While the player edits a snapped object
-// the placement grid closes half its height gap to the object every frame. The editor sets the settings
+// the placement grid closes half its height gap to the object every frame. A placed object's rotation
+// snap makes its edit handle check the group against the placement box again. The editor sets the settings
 // from the object's LE_Object when it adds the component; the placement clamp reads GridClampBorders.
 #include <array>
 #include <optional>

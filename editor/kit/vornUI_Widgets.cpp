@@ -59,6 +59,46 @@ void collectPrefabs(LE_ObjectMap& map, std::vector<engine::Ptr<LE_Object>>& out,
 }
 }  // namespace
 
+namespace {
+// The root-most canvas above (or on) the object: the top of what the icon is drawn in.
+engine::Transform* topCanvasOf(engine::Transform& t) {
+  engine::Transform* top = nullptr;
+  for (engine::Transform* p = &t; p; p = p->parent())
+    if (p->gameObject().getComponent<engine::Canvas>()) top = p;
+  return top;
+}
+
+float scaleOf(const engine::Transform* canvas) {
+  const engine::Canvas* c = canvas ? canvas->gameObject().getComponent<engine::Canvas>() : nullptr;
+  return c && c->scaleFactor > 0 ? c->scaleFactor : 1.0f;
+}
+
+// The object's rectangle in canvas units (k screen pixels each); false when it is not laid out in a canvas.
+bool canvasRectOf(const engine::GameObject& o, float k, engine::Rect& out) {
+  if (!o.getComponent<engine::RectTransform>() || !o.getComponentInParent<engine::Canvas>()) return false;
+  const engine::Rect r = engine::ui::screenRect(o);
+  out = {r.x / k, r.y / k, r.width / k, r.height / k};
+  return true;
+}
+
+// Makes `t` a child of `parent`, laid out so that it keeps its rectangle on screen; false (nothing
+// changed) when either is not laid out in a canvas.
+bool reparentKeepingRect(engine::Transform& t, engine::Transform& parent, float k) {
+  auto* rt = t.gameObject().getComponent<engine::RectTransform>();
+  engine::Rect mine, room;
+  if (!rt || !canvasRectOf(t.gameObject(), k, mine) || !canvasRectOf(parent.gameObject(), k, room)) return false;
+  t.setParent(&parent, false);
+  const engine::Vector2 aMin{room.x + room.width * rt->anchorMin.x, room.y + room.height * rt->anchorMin.y};
+  const engine::Vector2 aMax{room.x + room.width * rt->anchorMax.x, room.y + room.height * rt->anchorMax.y};
+  const engine::Vector3 s = t.localScale();
+  if (s.x != 0 && s.y != 0)
+    rt->sizeDelta = {mine.width / s.x - (aMax.x - aMin.x), mine.height / s.y - (aMax.y - aMin.y)};
+  const engine::Vector2 ref{aMin.x + (aMax.x - aMin.x) * rt->pivot.x, aMin.y + (aMax.y - aMin.y) * rt->pivot.y};
+  rt->anchoredPosition = engine::Vector2{mine.x + rt->pivot.x * mine.width, mine.y + rt->pivot.y * mine.height} - ref;
+  return true;
+}
+}  // namespace
+
 void vornUI_Draggable::awake() {
   if (!_thisImage) _thisImage = getComponent<engine::Image>();
 }
@@ -86,35 +126,52 @@ void vornUI_Draggable::onBeginDrag(engine::PointerEventData& e) {
       }
   }
   engine::Transform& t = transform();
+  m_hadParent = t.parent() != nullptr;
   m_parent = t.parent() ? &t.parent()->gameObject() : nullptr;
   m_siblingIndex = t.siblingIndex();
   m_position = t.localPosition();
   m_rotation = t.localRotation();
-  if (auto* rect = getComponent<engine::RectTransform>()) {
+  auto* rect = getComponent<engine::RectTransform>();
+  if (rect) {
     m_anchoredPosition = rect->anchoredPosition;
-    m_pointerOffset = rect->anchoredPosition - e.position;
+    m_sizeDelta = rect->sizeDelta;
   }
   if (IsResetRotationWhenDragged) t.setLocalRotation(engine::Quaternion::identity());
-  if (IsTopInHierarchyWhenDragged) t.setAsLastSibling();
+  engine::Transform* canvas = topCanvasOf(t);
+  m_canvasScale = scaleOf(canvas);
+  if (IsTopInHierarchyWhenDragged) {
+    // Drawn over the whole interface while it moves: the last child of the top canvas, where it was on screen.
+    if (canvas && canvas != &t && t.parent() != canvas) reparentKeepingRect(t, *canvas, m_canvasScale);
+    t.setAsLastSibling();
+  }
+  if (rect) m_pointerOffset = rect->anchoredPosition - e.position / m_canvasScale;
   if (engine::CanvasGroup* group = DisableBlocksRaycastsOnDrag.get()) group->blocksRaycasts = false;
   IsDragged = true;
   m_onBeginDrag(e);
 }
 
 void vornUI_Draggable::onDrag(engine::PointerEventData& e) {
-  if (auto* rect = getComponent<engine::RectTransform>()) rect->anchoredPosition = e.position + m_pointerOffset;
+  if (auto* rect = getComponent<engine::RectTransform>())
+    rect->anchoredPosition = e.position / m_canvasScale + m_pointerOffset;
   m_onDrag(e);
 }
 
 void vornUI_Draggable::onEndDrag(engine::PointerEventData& e) {
   engine::Transform& t = transform();
+  engine::GameObject* parent = m_parent.get();
+  engine::Transform* home = parent ? &parent->transform() : nullptr;
+  // Back under its old parent (gone with it when that was destroyed meanwhile).
+  if ((home || !m_hadParent) && t.parent() != home) {
+    if (IsSnapBackOnEndDrag || !home || !reparentKeepingRect(t, *home, m_canvasScale)) t.setParent(home, false);
+  }
   if (IsSnapBackOnEndDrag) {
     t.setLocalPosition(m_position);
     t.setLocalRotation(m_rotation);
-    if (auto* rect = getComponent<engine::RectTransform>()) rect->anchoredPosition = m_anchoredPosition;
+    if (auto* rect = getComponent<engine::RectTransform>()) {
+      rect->anchoredPosition = m_anchoredPosition;
+      rect->sizeDelta = m_sizeDelta;
+    }
   }
-  if (engine::GameObject* parent = m_parent.get(); parent && t.parent() != &parent->transform())
-    t.setParent(&parent->transform(), false);
   t.setSiblingIndex(m_siblingIndex);
   if (engine::CanvasGroup* group = DisableBlocksRaycastsOnDrag.get()) group->blocksRaycasts = true;
   IsDragged = false;
@@ -233,6 +290,70 @@ void vornUI_ColorPicker::fromSliders() {
 engine::Button* vornUI_PopupButtons::Button(const std::string& name) const {
   auto it = m_buttons.find(name);
   return it == m_buttons.end() ? nullptr : it->second.get();
+}
+
+void vornUI_TexturePicker::SetTextures(const std::vector<std::shared_ptr<engine::Texture>>& textures, int selected) {
+  for (auto& e : m_entries)
+    if (engine::GameObject* go = e.get()) engine::GameObject::destroy(go);
+  m_entries.clear();
+  engine::GameObject* root = m_entriesRoot.get();
+  if (!root) {
+    engine::Log::error("vornUI_TexturePicker: SetTextures: m_entriesRoot must be set in the inspector!");
+    return;
+  }
+  if (!engine::Templates::has(m_entryTemplate)) {
+    engine::Log::error("vornUI_TexturePicker: SetTextures: the entry template '" + m_entryTemplate + "' does not exist!");
+    return;
+  }
+  float x = 0;
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    engine::GameObject* entry = engine::Templates::instantiate(m_entryTemplate, &root->transform());
+    if (!entry) continue;
+    if (auto* image = entry->getComponentInChildren<engine::RawImage>(true)) image->setTexture(textures[i]);
+    auto* rect = entry->getComponent<engine::RectTransform>();
+    if (!rect) rect = &entry->addComponent<engine::RectTransform>();
+    rect->anchoredPosition = {x, rect->anchoredPosition.y};
+    x += rect->sizeDelta.x + m_spacing;
+    const int index = static_cast<int>(m_entries.size());
+    if (auto* b = entry->getComponent<engine::Button>()) b->onClick().subscribe(*this, [this, index] { Select(index); });
+    m_entries.emplace_back(entry);
+  }
+  m_selectedIndex = selected >= 0 && selected < Count() ? selected : (Count() > 0 ? 0 : -1);
+  showSelection();
+}
+
+void vornUI_TexturePicker::Select(int index) {
+  if (index < 0 || index >= Count()) {
+    engine::Log::error("vornUI_TexturePicker: Select: texture index '" + std::to_string(index) + "' is out of bounds [0," +
+                       std::to_string(Count()) + "]!");
+    return;
+  }
+  m_selectedIndex = index;
+  showSelection();
+  OnTexturePicked(index);
+}
+
+engine::GameObject* vornUI_TexturePicker::Entry(int index) const {
+  return index >= 0 && index < Count() ? m_entries[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+void vornUI_TexturePicker::showSelection() {
+  for (int i = 0; i < Count(); ++i)
+    if (engine::GameObject* entry = Entry(i)) {
+      const bool on = i == m_selectedIndex;
+      const auto& looks = entry->transform().children();
+      if (looks.size() > 0) looks[0]->gameObject().setActive(on);
+      if (looks.size() > 1) looks[1]->gameObject().setActive(!on);
+    }
+}
+
+vornUI_AnimationTrigger::vornUI_AnimationTrigger() {
+  handleMessage(vornUI_TabBox::kActivateMessage, [this](const engine::MessageArgs&) {
+    if (auto* anim = getComponent<engine::Animator>())
+      anim->play(m_animationName);
+    else
+      engine::Log::error("vornUI_AnimationTrigger: vornUI_OnActivateTab: '" + gameObject().name() + "' has no Animator!");
+  });
 }
 
 void vornUI_SliderSync::start() {

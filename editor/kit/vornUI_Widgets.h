@@ -4,6 +4,7 @@
 // lesser widgets the scene uses (drop-down, page box, colour picker, popup button rows, slider sync).
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class Image;
 class RectTransform;
 class Slider;
 class Text;
+class Texture;
 }  // namespace engine
 class LE_Object;
 
@@ -66,11 +68,13 @@ class vornUI_Draggable : public engine::Component,
 
  private:
   engine::Ptr<engine::GameObject> m_parent;  // the parent's object
+  bool m_hadParent = false;
   int m_siblingIndex = 0;
   engine::Vector3 m_position;
   engine::Quaternion m_rotation;
-  engine::Vector2 m_pointerOffset;
-  engine::Vector2 m_anchoredPosition;
+  engine::Vector2 m_pointerOffset;  // canvas units
+  engine::Vector2 m_anchoredPosition, m_sizeDelta;
+  float m_canvasScale = 1;  // screen pixels per canvas unit
 };
 
 class vornUI_TabBox : public engine::Component {
@@ -134,6 +138,36 @@ class vornUI_PopupButtons : public engine::Component {
  public:
   std::map<std::string, engine::Ptr<engine::Button>> m_buttons;
   engine::Button* Button(const std::string& name) const;
+};
+
+// A row of textures to pick one from (terrain painting's): one entry per texture, made from the entry
+// template under m_entriesRoot (its RawImage shows the texture, its Button picks it; child 0 is shown
+// while it is the picked one, child 1 while not), laid out left to right.
+class vornUI_TexturePicker : public engine::Component {
+ public:
+  std::string m_entryTemplate;
+  engine::Ptr<engine::GameObject> m_entriesRoot;
+  float m_spacing = 0;  // canvas units between entries
+  int m_selectedIndex = -1;
+  engine::Event<int> OnTexturePicked;
+
+  // Replaces the entries; `selected` is shown as picked (no event).
+  void SetTextures(const std::vector<std::shared_ptr<engine::Texture>>& textures, int selected = 0);
+  // Picks an entry and raises OnTexturePicked; an index outside the entries is logged and ignored.
+  void Select(int index);
+  int Count() const { return static_cast<int>(m_entries.size()); }
+  engine::GameObject* Entry(int index) const;
+
+ private:
+  void showSelection();
+  std::vector<engine::Ptr<engine::GameObject>> m_entries;
+};
+
+// Plays a clip on its object's animator whenever the tab box activates the tab it sits on.
+class vornUI_AnimationTrigger : public engine::Component {
+ public:
+  std::string m_animationName;
+  vornUI_AnimationTrigger();
 };
 
 // Keeps several sliders at one value.

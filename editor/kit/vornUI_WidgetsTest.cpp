@@ -9,7 +9,9 @@
 #include "editor/kit/LE_UndoRedoBtnAnimator.h"
 #include "editor/kit/LE_LevelEditorMain.h"
 #include "editor/kit/vornUI_TreeBrowser.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -214,4 +216,117 @@ TEST_F(KitTest, ADragOfANoGridTemplateHidesTheGridAndOneThatPlacesNothingEndsThe
   EXPECT_TRUE(grid.gameObject().activeSelf()) << "shown below the camera for the drag";
   drag.onEndDrag(e);
   EXPECT_FALSE(grid.StartDrag) << "nothing placed: the drag's grid ends";
+}
+
+TEST_F(KitTest, ADraggedIconIsDrawnOverTheWholeCanvasAndGoesBackWhereItWas) {
+  auto& canvasObject = GameObject::create("Canvas");
+  canvasObject.addComponent<engine::Canvas>().scaleFactor = 2;  // 960 x 540 canvas units
+  canvasObject.addComponent<engine::RectTransform>();
+  auto element = [](GameObject& parent, const char* name, engine::Vector2 at, engine::Vector2 size) -> GameObject& {
+    GameObject& o = GameObject::createChild(parent, name);
+    auto& r = o.addComponent<engine::RectTransform>();
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.anchoredPosition = at;
+    r.sizeDelta = size;
+    return o;
+  };
+  GameObject& panel = element(canvasObject, "Panel", {200, 100}, {100, 100});
+  element(panel, "Before", {0, 0}, {10, 10});
+  GameObject& icon = element(panel, "Icon", {50, 60}, {80, 80});
+  element(panel, "After", {0, 0}, {10, 10});
+  element(canvasObject, "Cover", {480, 270}, {960, 540});  // drawn after the panel
+  auto& drag = icon.addComponent<vornUI_Draggable>();
+  const engine::Rect before = engine::ui::screenRect(icon);
+
+  engine::PointerEventData e;
+  e.position = {before.x + 10, before.y + 10};
+  drag.onBeginDrag(e);
+  EXPECT_EQ(icon.transform().parent(), &canvasObject.transform()) << "out of its panel, to the canvas's top";
+  EXPECT_EQ(icon.transform().siblingIndex(), static_cast<int>(canvasObject.transform().children().size()) - 1)
+      << "drawn last, over the cover";
+  EXPECT_EQ(engine::ui::screenRect(icon), before) << "where it was on screen";
+  e.position += engine::Vector2(300, -40);
+  drag.onDrag(e);
+  const engine::Rect moved = engine::ui::screenRect(icon);
+  EXPECT_FLOAT_EQ(moved.x, before.x + 300) << "under the finger, in screen pixels";
+  EXPECT_FLOAT_EQ(moved.y, before.y - 40);
+  EXPECT_FLOAT_EQ(moved.width, before.width);
+
+  drag.onEndDrag(e);
+  EXPECT_EQ(icon.transform().parent(), &panel.transform());
+  EXPECT_EQ(icon.transform().siblingIndex(), 1) << "between its old siblings again";
+  EXPECT_EQ(engine::ui::screenRect(icon), before) << "snapped back";
+
+  // Without snapping back it stays where it was let go, under its own panel.
+  drag.IsSnapBackOnEndDrag = false;
+  e.position = {before.x + 10, before.y + 10};
+  drag.onBeginDrag(e);
+  e.position += engine::Vector2(-100, 20);
+  drag.onDrag(e);
+  const engine::Rect dropped = engine::ui::screenRect(icon);
+  drag.onEndDrag(e);
+  EXPECT_EQ(icon.transform().parent(), &panel.transform());
+  EXPECT_EQ(engine::ui::screenRect(icon), dropped);
+}
+
+TEST_F(KitTest, TexturePickerShowsOneEntryPerTextureAndATapPicksIt) {
+  engine::Templates::registerTemplate("ui/Swatch", [](GameObject& root) {
+    root.addComponent<engine::RectTransform>().sizeDelta = {64, 64};
+    root.addComponent<engine::RawImage>();
+    root.addComponent<engine::Button>();
+    GameObject::createChild(root, "Picked");
+    GameObject::createChild(root, "Other");
+  });
+  auto& go = GameObject::create("Picker");
+  auto& picker = go.addComponent<vornUI_TexturePicker>();
+  picker.SetTextures({engine::Texture2D::create(2, 2, "grass")});
+  EXPECT_EQ(errors.back(), "vornUI_TexturePicker: SetTextures: m_entriesRoot must be set in the inspector!");
+  picker.m_entriesRoot = &GameObject::createChild(go, "Entries");
+  picker.SetTextures({engine::Texture2D::create(2, 2, "grass")});
+  EXPECT_EQ(errors.back(), "vornUI_TexturePicker: SetTextures: the entry template '' does not exist!");
+  EXPECT_EQ(picker.Count(), 0);
+
+  picker.m_entryTemplate = "ui/Swatch";
+  picker.m_spacing = 8;
+  const auto sand = engine::Texture2D::create(2, 2, "sand");
+  picker.SetTextures({engine::Texture2D::create(2, 2, "grass"), sand, engine::Texture2D::create(2, 2, "rock")}, 1);
+  ASSERT_EQ(picker.Count(), 3);
+  EXPECT_EQ(picker.Entry(1)->getComponent<engine::RawImage>()->texture(), sand);
+  EXPECT_FLOAT_EQ(picker.Entry(2)->getComponent<engine::RectTransform>()->anchoredPosition.x, 144) << "a row: 2 x (64 + 8)";
+  auto picked = [&](int i) { return picker.Entry(i)->transform().children()[0]->gameObject().activeSelf(); };
+  EXPECT_TRUE(picked(1));
+  EXPECT_FALSE(picked(0));
+  std::vector<int> heard;
+  picker.OnTexturePicked.subscribe([&](int i) { heard.push_back(i); });
+  ASSERT_TRUE(picker.Entry(2)->getComponent<engine::Button>()->click());
+  EXPECT_EQ(heard, std::vector<int>{2});
+  EXPECT_TRUE(picked(2));
+  EXPECT_FALSE(picked(1));
+  picker.Select(3);
+  EXPECT_EQ(errors.back(), "vornUI_TexturePicker: Select: texture index '3' is out of bounds [0,3]!");
+  EXPECT_EQ(picker.m_selectedIndex, 2);
+  picker.SetTextures({sand});  // the old entries go; a selection beyond the new ones falls back to the first
+  engine_.runFrame();
+  EXPECT_EQ(picker.m_entriesRoot->transform().children().size(), 1u);
+  EXPECT_EQ(picker.m_selectedIndex, 0);
+}
+
+TEST_F(KitTest, AnActivatedTabPlaysItsClip) {
+  auto& go = GameObject::create("Tabs");
+  auto& box = go.addComponent<vornUI_TabBox>();
+  auto controller = engine::AnimatorController::create();
+  controller->addState("Idle", nullptr);
+  controller->addState("Appear", nullptr);
+  std::vector<engine::Animator*> animators;
+  for (int i = 0; i < 2; ++i) {
+    auto& tab = GameObject::createChild(go, "Tab");
+    box.m_tabs.emplace_back(&tab.addComponent<engine::RectTransform>());
+    auto& anim = tab.addComponent<engine::Animator>();
+    anim.setController(controller);
+    animators.push_back(&anim);
+    tab.addComponent<vornUI_AnimationTrigger>().m_animationName = "Appear";
+  }
+  box.SelectTab(1);
+  EXPECT_EQ(animators[1]->currentState(), "Appear");
+  EXPECT_EQ(animators[0]->currentState(), "Idle") << "a deactivated tab plays nothing";
 }

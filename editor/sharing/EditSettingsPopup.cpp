@@ -25,6 +25,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
+#include "progression/career/NamesRetriever.h"
 #include "race/records/LocalPaths.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/TrackDataBus.h"
@@ -198,7 +199,7 @@ void EditSettingsPopup::Play() {
       engine::Log::error("EditSettingsPopup: Play: no track list to start the test drive from");
       return;
     }
-    list->LoadTrackFromMenu(ExampleGame_Editor::GetTrackName(biome), cls);
+    list->LoadTrackFromMenu(NamesRetriever::GetBiomeSceneName(biome), cls);
   });
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "garage/CarsGarageLoader.h"
+#include "progression/shop/CarIconInstaller.h"
 
 engine::Ptr<TestTrackPopup> TestTrackPopup::Instance;
 engine::Ptr<BestTrackPopup> BestTrackPopup::Instance;
@@ -49,9 +50,8 @@ void SharedTrackPopup::LaunchTrack() {
     return;
   }
   // The car on the card gives the class letter; without one, C.
-  CarRatingLetter cls =
-      _car ? ParseCarRatingLetter(_car->RatingLetter).value_or(CarRatingLetter::C) : CarRatingLetter::C;
-  Launch(*stc, _currTT, cls);
+  CarIconInstaller* card = _carIconInstaller.get();
+  Launch(*stc, _currTT, card ? card->GetCarClass() : CarRatingLetter::C);
 }
 
 void TestTrackPopup::Launch(SharedTracksContainer& stc, TrackType tt, CarRatingLetter cls) {
@@ -65,8 +65,14 @@ void BestTrackPopup::Launch(SharedTracksContainer& stc, TrackType tt, CarRatingL
 void SharedTrackPopup::Open() {
   if (auto* window = _window.get()) window->setActive(true);
   CarsGarageLoader* garage = CarsGarageLoader::Instance.get();
-  _car = garage ? garage->AppliedCar : nullptr;
+  CarIconInstaller* card = _carIconInstaller.get();
+  if (!card) {
+    engine::Log::error("SharedTrackPopup: no car card to show the car on");
+    return;
+  }
+  if (garage && garage->AppliedCar) card->InstallIcon(*garage->AppliedCar, false);
 }
+
 
 void SharedTrackPopup::Close() {
   if (auto* window = _window.get()) window->setActive(false);

@@ -20,6 +20,7 @@ class RawImage;
 class Text;
 }  // namespace engine
 
+class CarIconInstaller;
 class SharedTracksContainer;
 
 class SharedTrackPopup : public engine::Component, public IMenuInitializie {
@@ -31,6 +32,7 @@ class SharedTrackPopup : public engine::Component, public IMenuInitializie {
   engine::Ptr<engine::RawImage> _modeIcon;
   engine::Ptr<engine::Text> _modeText;
   engine::Ptr<SharedTracksContainer> _stc;
+  engine::Ptr<CarIconInstaller> _carIconInstaller;  // the card of the car to race with
 
   int _currDir = -1;
   TrackType _currTT = TrackType::Race;
@@ -41,21 +43,16 @@ class SharedTrackPopup : public engine::Component, public IMenuInitializie {
   // The track of the mode for the class letter of the car on the card.
   void LaunchTrack();
 
-  // Shows the popup with the garage's applied car on its card.
+  // Shows the popup with the garage's applied car on its card (its upgraded rating).
   void Open();
   void Close();
   // The garage in pick mode for this popup.
   void PickCar();
 
-  const Car* ShownCar() const { return _car; }
-
  protected:
   virtual SelectingCarFor Kind() const = 0;
   virtual void Publish() = 0;
   virtual void Launch(SharedTracksContainer& stc, TrackType tt, CarRatingLetter cls) = 0;
-
- private:
-  const Car* _car = nullptr;
 };
 
 class TestTrackPopup : public SharedTrackPopup {

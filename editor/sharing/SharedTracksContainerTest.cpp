@@ -9,6 +9,7 @@
 #include "core/ui/MessageYesNoPanel.h"
 #include "editor/sharing/SharedTrackPopups.h"
 #include "editor/sharing/SharedTrackTestData.h"
+#include "progression/shop/CarIconInstaller.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -190,6 +191,13 @@ TEST_F(SharedTracksContainerTest, PopupModesAndTheFindField) {
   EXPECT_EQ(popup._currTT, TrackType::Drift);
   popup.LaunchTrack();
   EXPECT_EQ(answered(204).back().at("tt"), "1");
+  EXPECT_EQ(answered(204).back().at("cls"), "0") << "no card: class C";
+  // The car on the card gives the class of the pick.
+  auto& card = GameObject::createChild(go, "CarCard").addComponent<CarIconInstaller>();
+  popup._carIconInstaller = &card;
+  card.InstallIcon(cars->Cars[1], false);  // class B
+  popup.LaunchTrack();
+  EXPECT_EQ(answered(204).back().at("cls"), "1");
 
   for (char32_t c : {U'a', U'Z', U'7'}) EXPECT_EQ(FindSharedTrackPopup::ValidateInput("", 0, c), c);
   for (char32_t c : {U' ', U'-', U'ж', U'#'}) EXPECT_EQ(FindSharedTrackPopup::ValidateInput("", 0, c), 0u);

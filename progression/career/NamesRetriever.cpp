@@ -29,6 +29,10 @@ std::string CupNamesHolder::CustomTracks() { return engine::ui::toUpper(Localize
 std::string CupNamesHolder::FastRace() { return engine::ui::toUpper(Localize::T("fast_race")); }
 std::string CupNamesHolder::FastDrift() { return engine::ui::toUpper(Localize::T("fast_drift")); }
 
+std::string NamesRetriever::GetBiomeSceneName(BiomeType biome) {
+  return biome == BiomeType::Day ? "Track_day" : "Track_night";
+}
+
 std::array<std::string, 2> NamesRetriever::GetTrack_TListNames() {
   const TrackData& run = TrackDataBus::Instance().Data;
   std::array<std::string, 2> names{run.TrackName, ""};

@@ -11,6 +11,16 @@ const char* RechargeReasonName(RechargeReason reason) {
   return reason == RechargeReason::full_recharge ? "full_recharge" : "none";
 }
 
+int FuelWriter::StoredAmount() { return engine::KeyValueStore::global().getInt(kAmountKey, kFullTank); }
+
+bool FuelWriter::SpendOne() {
+  const int amount = StoredAmount();
+  if (amount <= 0) return false;
+  engine::KeyValueStore::global().setInt(kAmountKey, amount - 1);
+  WriteFuel(amount - 1, false, RechargeReason::none);
+  return true;
+}
+
 void FuelWriter::WriteFuel(int amount, bool rewriteLocalTimer, RechargeReason rechargeReason,
                            std::function<void(std::int64_t)> onResponse) {
   ServerFields fields{{"fuel", std::to_string(amount)}};

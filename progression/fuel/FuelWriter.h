@@ -11,6 +11,14 @@ const char* RechargeReasonName(RechargeReason reason);
 class FuelWriter {
  public:
   static constexpr int kRequest = 700;
+  static constexpr const char* kAmountKey = "fuel_amount";
+  static constexpr int kFullTank = 20;  // a new profile's amount
+
+  // The stored "fuel_amount" (a full tank when none is stored).
+  static int StoredAmount();
+  // A restart's unit of fuel: false, with nothing changed, when none is left; otherwise the amount less
+  // one is stored and written (no timer rewrite, no reason, no callback).
+  static bool SpendOne();
 
   // Sends "fuel" = amount and, unless `none`, "reason". On the reply: "t" refreshes the server clock,
   // "fuelTime" is stored as "fuel_free_saved_timer" when `rewriteLocalTimer`, and `onResponse` gets

@@ -65,4 +65,19 @@ TEST_F(FuelWriterTest, TheServerTimeMovesTheClockAndAFailedRequestNeverCallsBack
   EXPECT_FALSE(called);
 }
 
+TEST_F(FuelWriterTest, ARestartSpendsOneUnitAndAnEmptyTankSpendsNothing) {
+  engine.runFrame();
+  EXPECT_EQ(FuelWriter::StoredAmount(), 20) << "a new profile's tank is full";
+  store().setInt("fuel_amount", 5);
+  EXPECT_TRUE(FuelWriter::SpendOne());
+  EXPECT_EQ(store().getInt("fuel_amount", -1), 4);
+  store().setInt("fuel_amount", 0);
+  EXPECT_FALSE(FuelWriter::SpendOne());
+  store().setInt("fuel_amount", -3);  // a stored value the game never writes
+  EXPECT_FALSE(FuelWriter::SpendOne());
+  EXPECT_EQ(store().getInt("fuel_amount", 99), -3);
+  flush();
+  EXPECT_EQ(sent(700), (std::vector<Fields>{{{"fuel", "4"}}})) << "only the spend is written";
+}
+
 }  // namespace

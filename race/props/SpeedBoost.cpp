@@ -36,7 +36,9 @@ void SpeedBoost::awake() {
 
 void SpeedBoost::onTriggerEnter(engine::Collider& other) {
   Tarvik::OndrimaVehicleController* car = CarOf(other);
-  if (!car || engine::Time::time() - LastEnteredBoostTime < kReentrySeconds || Rewinding()) return;
+  // The stamp outlives a game (a new engine starts its clock at 0 again): one from later is none.
+  const float since = engine::Time::time() - LastEnteredBoostTime;
+  if (!car || (since >= 0 && since < kReentrySeconds) || Rewinding()) return;
   _exitBoostFOV.stop();
   _usingThisBoost = true;
   _car = car;

@@ -78,6 +78,13 @@ TEST_F(SpeedBoostTest, ASecondPadWithinAFifthOfASecondDoesNotStart) {
   EXPECT_FALSE(second._usingThisBoost);
 }
 
+TEST_F(SpeedBoostTest, AnEntryStampedByAnEarlierGameBlocksNothing) {
+  SpeedBoost::LastEnteredBoostTime = engine::Time::time() + 50;  // a game before this one ran longer
+  SpeedBoost& pad = PadUnderTheCar(0);
+  RunSeconds(0.06f);
+  EXPECT_TRUE(pad._usingThisBoost);
+}
+
 TEST_F(SpeedBoostTest, PadsIgnoreTheCarDuringARewind) {
   PlayerSetup::Instance->GetResetter()->IsResettingFromCheckpoint = true;
   SpeedBoost& pad = PadUnderTheCar(0);

@@ -33,6 +33,19 @@ TEST_F(TriggerRestartTest, TheCarInAZoneGoesBackToTheStartWithoutAFailedRun) {
   EXPECT_LT(Body().position().z, 5) << "back at the start";
   EXPECT_EQ(before, 0) << "no rewind stop, no failed-run report";
 
+  // After the finish the car drives on through.
+  RunSeconds(0.2f);
+  FinishScreen::TrackFinished = true;
+  observer.calls = 0;
+  Body().setKinematic(false);
+  Body().setVelocity({0, 0, 20});
+  RunSeconds(3);
+  EXPECT_EQ(observer.calls, 0);
+  EXPECT_GT(Body().position().z, 45);
+  FinishScreen::TrackFinished = false;
+  Body().setPosition({0, 0.7f, 0});
+  Body().setVelocity({0, 0, 0});
+
   // Switched off, the zone lets the car through.
   TriggerRestartSwitcher::Instance->SwitchTriggers(false);
   observer.calls = 0;

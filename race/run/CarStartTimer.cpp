@@ -17,6 +17,7 @@
 #include "race/run/TrackDataBus.h"
 #include "race/run/TrackTimer.h"
 #include "race/screens/RaceScoreController.h"
+#include "race/screens/TutorialManager.h"
 #include "race/screens/StartScreen.h"
 #include "engine/camera/VirtualCamera.h"
 #include "vehicle/camera/CameraSwitch.h"
@@ -81,7 +82,6 @@ void CarStartTimer::StartTimer() {
 void CarStartTimer::SwitchGameSystems(bool starting) {
   PlayerSetup* setup = PlayerSetup::Instance.get();
   if (starting) {
-    // The tutorial hints join these steps as their system comes.
     if (WarningMessage* warning = setup ? setup->WM.get() : nullptr) warning->Close();
     if (CarCollision* collision = CarCollision::Instance.get()) collision->Reset();
     if (PlayerCameraRotation* look = PlayerCameraRotation::Instance.get()) look->ResetCameras();
@@ -94,6 +94,7 @@ void CarStartTimer::SwitchGameSystems(bool starting) {
     SaveLoadSystem::InitCurrentRun();
     if (CheckpointRestarter* rewind = CheckpointRestarter::Instance.get()) rewind->Reset();
     if (RaceScoreController* standings = RaceScoreController::Instance.get()) standings->CreateEntries();
+    if (TutorialManager* hints = _tm.get()) hints->Reset();
   } else {
     if (RaceScoreController* standings = RaceScoreController::Instance.get()) standings->EmptyEntries();
   }

@@ -12,6 +12,7 @@
 #include "race/run/ResetObserver.h"
 
 class StartScreen;
+class TutorialManager;
 
 namespace engine {
 class AudioClip;
@@ -34,6 +35,7 @@ class CarStartTimer : public engine::Component, public IResetObserver {
   engine::Ptr<engine::GameObject> _speed;                        // the HUD's speed display
   engine::Ptr<StartScreen> _startScreen;
   engine::Ptr<engine::BackgroundBlur> _blur;                     // behind the start screen's panels
+  engine::Ptr<TutorialManager> _tm;                              // the tutorial run's hints
 
   // The run is live: from "GO" until the next countdown begins.
   bool TimeWorking() const { return _timerWorking; }

@@ -18,6 +18,7 @@
 #include "race/ghosts/ShadowsSpawner.h"
 #include "race/run/TrackDataBus.h"
 #include "race/run/TrackTimer.h"
+#include "race/screens/FinishScreen.h"
 #include "race/screens/PauseMenu.h"
 #include "race/screens/RaceScoreController.h"
 #include "engine/camera/VirtualCamera.h"
@@ -75,6 +76,7 @@ void DailyCheckpointRestarter::Restart(const std::function<void()>& restartLaunc
 
 void CheckpointRestarter::awake() {
   Instance = this;
+  handleMessage("OnLocalize", [this](const engine::MessageArgs&) { OnLocalize(); });
   const TrackData& run = TrackDataBus::Instance().Data;
   // Fast races whatever the track type; a track open to every type rewinds as a race.
   if (run.TrackLoaderCaller == TrackLoaderCaller::Daily)
@@ -108,6 +110,8 @@ void CheckpointRestarter::SetLastCpnt(engine::Transform* checkpoint) {
 }
 
 void CheckpointRestarter::RestartFromCheckpoint(bool free) {
+  // Past the finish line a rewind would cut the run's recorded ghost back to its checkpoint.
+  if (FinishScreen::TrackFinished) return;
   if (!_restarter) {
     engine::Log::warning("CheckpointRestarter: this run has no rewind");
     return;

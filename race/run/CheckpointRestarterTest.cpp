@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/localization/Localize.h"
+#include "core/platform/PlatformGlobals.h"
 #include "core/profile/PlayerInventory.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -206,6 +207,10 @@ TEST_F(RewindTest, TheCarGoesBackToTheCheckpointWithItsSpeedAndClock) {
 
   ASSERT_TRUE(RunUntil([&] { return Countdown(); }, 1));
   EXPECT_EQ(label->text, "3");
+  // A table loaded now writes the hint again.
+  hintText->text.clear();
+  PlatformGlobals::SendMonoMessage("OnLocalize");
+  EXPECT_EQ(hintText->text, Localize::Format("checkpoints_left", 2));
   EXPECT_TRUE(Body().isKinematic());
   EXPECT_LT((Body().position() - pos).magnitude(), 1e-3f);
 
@@ -247,7 +252,7 @@ TEST_F(RewindTest, BoostersPayForRewindsOnceTheTutorialIsOver) {
   const Case cases[] = {
       {true, false, 3, true, 2, false},   {true, false, 1, true, 0, true},   {true, false, 0, false, 0, true},
       {true, false, -2, false, -2, true}, {true, true, 0, true, 0, true},    {true, true, 2, true, 2, false},
-      {false, false, 0, true, 0, true},   {false, false, 4, true, 4, false},
+      {true, true, -2, true, -2, true},   {false, false, 0, true, 0, true},  {false, false, 4, true, 4, false},
   };
   Rewinder();
   auto& mark = engine::GameObject::create("Mark");
@@ -274,6 +279,21 @@ TEST_F(RewindTest, BoostersPayForRewindsOnceTheTutorialIsOver) {
     warning->Close();
   }
   EXPECT_EQ(fullRestarts, 0);
+}
+
+TEST_F(RewindTest, AfterTheFinishNothingRewinds) {
+  PlayerInventory::SetBoosterAmount(BoosterType::Rewind, 3);
+  Rewinder();
+  auto& mark = engine::GameObject::create("Mark");
+  for (bool crossed : {true, false}) {
+    rewind->SetLastCpnt(crossed ? &mark.transform() : nullptr);
+    FinishScreen::TrackFinished = true;
+    rewind->RestartFromCheckpoint(false);
+    EXPECT_FALSE(rewind->IsRewinding());
+    EXPECT_EQ(fullRestarts, 0);
+    EXPECT_EQ(PlayerInventory::GetBoosterAmount(BoosterType::Rewind), 3);
+  }
+  FinishScreen::TrackFinished = false;
 }
 
 TEST_F(RewindTest, ADriftTrackRestartsFully) {
