@@ -32,6 +32,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Clipboard.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiDriver.h"
 #include "garage/CarsGarageLoader.h"
 #include "garage/CustomizationIcon.h"
@@ -39,11 +40,18 @@
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "race/ghosts/ShadowsSpawner.h"
+#include "race/run/CheckpointRestarter.h"
+#include "race/run/TrackTimer.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/CarStartTimer.h"
 #include "race/run/CheckpointTimer.h"
+#include "race/run/StartRace.h"
 #include "race/run/TrackDataBus.h"
+#include "race/screens/FinishRewardItem.h"
 #include "race/screens/FinishScreen.h"
+#include "race/screens/PauseMenu.h"
+#include "race/run/TrackTimer.h"
+#include "progression/audio/LowpassController.h"
 #include "vehicle/physics/OndrimaVehicleController.h"
 #include "vehicle/run/PlayerSetup.h"
 
@@ -132,17 +140,26 @@ void HeadlessPlayer::AfterFrame() {
   }
 }
 
+void HeadlessPlayer::forgetRun() {
+  runStartedAt_ = -1;
+  runNoted_ = leftResults_ = wentLive_ = savedNoted_ = nitroFired_ = nitroRan_ = false;
+  openedCards_ = doubledCards_ = notedDouble_ = tookNextTrack_ = notedStart_ = false;
+  countdown_.clear();
+  countdownFrom_.reset();
+  resultsSince_ = -1;
+  nitroAt_ = -1;
+  topGear_ = 0;
+  topSpeed_ = 0;
+  ghosts_.clear();
+  standings_.clear();
+  splitsSeen_ = 0;
+}
+
 bool HeadlessPlayer::playRun(const std::string& sceneName) {
   if (sceneName != Scenes::kTrackDayScene && sceneName != Scenes::kTrackNightScene) {
     if (driver_) driver_->Stop();
     runStartedAt_ = -1;
-    runNoted_ = leftResults_ = wentLive_ = savedNoted_ = nitroFired_ = nitroRan_ = false;
-    nitroAt_ = -1;
-    topGear_ = 0;
-    topSpeed_ = 0;
-    ghosts_.clear();
-    standings_.clear();
-    splitsSeen_ = 0;
+    forgetRun();
     return false;
   }
   if (!driver_) {
@@ -150,6 +167,11 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     engine::Keyboard* keyboard = input.device<engine::Keyboard>();
     if (!keyboard) keyboard = &input.addDevice<engine::Keyboard>();
     driver_ = std::make_unique<HeadlessDriver>(*keyboard);
+  }
+  // Left for the next track from the results: the next run begins once this run's screen is gone.
+  if (tookNextTrack_) {
+    if (leftScreen_) return true;
+    forgetRun();
   }
   if (runStartedAt_ < 0) {
     runStartedAt_ = engine::Time::time();
@@ -168,12 +190,23 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     return true;
   }
   for (const char* play : {Scenes::kStartRaceButton, Scenes::kPlayButton})
-    if (engine::GameObject* button = engine::ui::findObject(play); button && button->activeInHierarchy())
+    if (engine::GameObject* button = engine::ui::findObject(play); button && button->activeInHierarchy()) {
+      if (!notedStart_) {
+        notedStart_ = true;
+        note("the start screen of " + TrackDataBus::Instance().Data.TrackName + ": " +
+             (play == Scenes::kStartRaceButton ? "the press-to-start prompt" : "the start panel") + ", play pressed");
+      }
       engine::ui::click(play);
+    }
+  watchCountdown();
 
   CarStartTimer* timer = CarStartTimer::Instance.get();
   if (timer && timer->TimeWorking() && !wentLive_) {
+    watchCountdown();
     wentLive_ = true;
+    std::string steps;
+    for (const std::string& step : countdown_) steps += (steps.empty() ? "" : ", ") + step;
+    note("the countdown on " + TrackDataBus::Instance().Data.TrackName + ": " + (steps.empty() ? std::string("none seen") : steps));
     noteGhosts();
     noteBoosters();
   }
@@ -211,6 +244,7 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
       noteCar();
       runs_.push_back(std::move(result));
     }
+    if (FinishScreen::ShowingScreen) openRewards();
     if (FinishScreen::ShowingScreen && !savedNoted_ && runNoted_) {
       savedNoted_ = true;
       noteSave(runs_.back());
@@ -227,8 +261,7 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
         note("shared a duel on " + last.track + ": " + last.duelLink);
       }
     }
-    // Career runs show their results: back to the menu for the next level.
-    if (FinishScreen::ShowingScreen && !leftResults_ && engine::ui::click(Scenes::kFinishMenuButton)) leftResults_ = true;
+    if (FinishScreen::ShowingScreen && !leftResults_) leaveResults();
     return true;
   }
 
@@ -239,6 +272,10 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     driver_->Stop();
     return true;
   }
+  if (rewind(*car)) {
+    driver_->Stop();  // the car leaves from the checkpoint: the road is read anew there
+    return true;
+  }
   if (!driver_->Driving() && !driver_->Begin(car->transform().position(), TrackDataBus::Instance().Data.CustomData.TrackType)) {
     note("gave up: no road under the car on " + TrackDataBus::Instance().Data.TrackName);
     gaveUp_ = done_ = true;
@@ -246,7 +283,32 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   }
   driver_->Drive(&car->transform(), car->getComponent<engine::Rigidbody>(), car->steerInput);
   driveCar(*car);
+  pauseOnce();
   return true;
+}
+
+void HeadlessPlayer::pauseOnce() {
+  if (pause_ == 2) return;
+  const TrackData& run = TrackDataBus::Instance().Data;
+  TrackTimer* clock = TrackTimer::Instance.get();
+  Tutorial* tutorial = Tutorial::Instance.get();
+  const bool careerRace = run.TrackMenuCaller == MenuCaller::Carrier && run.TrackLoaderCaller == TrackLoaderCaller::Menu &&
+                          run.CustomData.TrackType == TrackType::Race && !(tutorial && tutorial->TutorialActive);
+  if (!careerRace || !clock) return;
+  if (pause_ == 0) {
+    if (clock->GetTimerValue() < 5 || !engine::ui::click(Scenes::kPauseButton) || !PauseMenu::IsPaused) return;
+    pause_ = 1;
+    pausedAt_ = engine::Time::unscaledTime();
+    pausedClock_ = clock->GetTimerValue();
+    return;
+  }
+  // A second of the paused screen: the mix has faded by then.
+  if (engine::Time::unscaledTime() - pausedAt_ < 1) return;
+  note("paused " + run.TrackName + " at " + engine::text::timeText(pausedClock_) + ": a second later the clock still read " +
+       engine::text::timeText(clock->GetTimerValue()) + ", time scale " + (engine::Time::timeScale() == 0 ? "0" : "not 0") +
+       ", the mix muffled to " + std::to_string(static_cast<int>(LowpassController::Instance().GetCuttoff())) + " Hz");
+  if (engine::ui::click(Scenes::kPauseContinue) && !PauseMenu::IsPaused) note("continued " + run.TrackName + " from the pause menu");
+  pause_ = 2;
 }
 
 void HeadlessPlayer::noteBoosters() {
@@ -303,6 +365,62 @@ void HeadlessPlayer::driveCar(Tarvik::OndrimaVehicleController& car) {
          " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Nitro)) + " nitro left");
   else
     note("pressed the nitro button: no nitro ran");
+}
+
+bool HeadlessPlayer::rewind(Tarvik::OndrimaVehicleController& car) {
+  CheckpointRestarter* rewinder = CheckpointRestarter::Instance.get();
+  PlayerSetup* setup = PlayerSetup::Instance.get();
+  ResetVehicle* resetter = setup ? setup->GetResetter() : nullptr;
+  if (!rewinder || !resetter) return false;
+  const TrackData& run = TrackDataBus::Instance().Data;
+  // A tap of the restart key ("r", which holds the HUD's restart button): down for a frame, then up; the
+  // button rewinds once it sees the release.
+  engine::Keyboard* keys = engine::InputSystem::current().device<engine::Keyboard>();
+  if (rewindTap_ == 1) {
+    if (keys) keys->setKey(kRestartKey, false);
+    rewindTap_ = 2;
+    rewindWait_ = 0;
+    return false;
+  }
+  if (rewindTap_ == 2) {
+    if (rewinder->IsRewinding()) {
+      rewindTap_ = 0;
+      rewindNoted_ = false;
+      note("rewound on " + run.TrackName + " from " + engine::text::timeText(rewindFrom_) + " to the checkpoint at " +
+           engine::text::timeText(rewinder->LastCrossedTime));
+      return true;
+    }
+    if (++rewindWait_ > 10) {
+      rewindTap_ = 0;
+      note("tapped the restart button on " + run.TrackName + ": no rewind ran");
+    }
+    return false;
+  }
+  if (resetter->IsResettingFromCheckpoint) return true;
+  if (!rewindNoted_ && !rewinder->IsRewinding()) {
+    rewindNoted_ = true;
+    note("off again from the checkpoint at " + std::to_string(static_cast<int>(car.GearSystem ? car.GearSystem->carSpeed : 0)) +
+         " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Rewind)) + " rewinds left");
+  }
+  const bool careerRace = run.TrackMenuCaller == MenuCaller::Carrier && run.TrackLoaderCaller == TrackLoaderCaller::Menu &&
+                          run.CustomData.TrackType == TrackType::Race;
+  Tutorial* tutorial = Tutorial::Instance.get();
+  TrackTimer* clock = TrackTimer::Instance.get();
+  // Not on the run shared as a duel (its ghost is the duel's); after the nitro (the road is read anew from
+  // the checkpoint, so the nitro's straight would be measured from there), 3 s past a checkpoint.
+  if (rewound_ || !careerRace || !sharedDuel_ || !nitroFired_ || (tutorial && tutorial->TutorialActive) || !clock || !rewinder->LastCpnt() ||
+      clock->GetTimerValue() < rewinder->LastCrossedTime + 3)
+    return false;
+  rewound_ = true;
+  engine::GameObject* button = engine::ui::findObject(Scenes::kRestartButton);
+  if (!button || !button->activeInHierarchy() || !keys) {
+    note("no restart button on the HUD of " + run.TrackName);
+    return false;
+  }
+  keys->setKey(kRestartKey, true);
+  rewindFrom_ = clock->GetTimerValue();
+  rewindTap_ = 1;
+  return false;
 }
 
 void HeadlessPlayer::noteCar() {
@@ -641,4 +759,88 @@ bool HeadlessPlayer::tourGarage() {
       return false;
   }
   return true;
+}
+
+// The start countdown's label, each step once ("3", "2", "1", "GO").
+void HeadlessPlayer::watchCountdown() {
+  StartRace* start = StartRace::Instance.get();
+  const engine::Text* label = start ? start->Timer.get() : nullptr;
+  if (!label || label->text.empty() || wentLive_ || !notedStart_) return;
+  // What the label showed at the play press is its placeholder, not a step.
+  if (!countdownFrom_) countdownFrom_ = label->text;
+  if (label->text == *countdownFrom_ && countdown_.empty()) return;
+  if (countdown_.empty() || countdown_.back() != label->text) countdown_.push_back(label->text);
+}
+
+// --- the finish screen -------------------------------------------------------------------------------
+
+namespace {
+const char* kMedalNames[] = {"bronze", "silver", "gold"};
+
+std::string walletText() {
+  PlayerWallet* wallet = PlayerWallet::Instance.get();
+  if (!wallet) return "no wallet";
+  return std::to_string(wallet->GetGold()) + " gold, " + std::to_string(wallet->GetBucks()) + " bucks, " +
+         std::to_string(wallet->GetNuts()) + " nuts";
+}
+}  // namespace
+
+void HeadlessPlayer::openRewards() {
+  FinishScreen* screen = FinishScreen::Instance.get();
+  if (!screen || openedCards_) return;
+  openedCards_ = true;
+  if (resultsSince_ < 0) resultsSince_ = engine::Time::unscaledTime();
+  std::string line = "the results of " + TrackDataBus::Instance().Data.TrackName + ": place " +
+                     (screen->_place ? screen->_place->text : std::string());
+  if (const auto& gained = screen->GainedMedals(); gained && TrackDataBus::Instance().Data.TrackLoaderCaller == TrackLoaderCaller::Menu) {
+    std::string shown, won;
+    for (std::size_t m = 0; m < screen->_medals.size() && m < 3; ++m) {
+      if (screen->_medals[m] && screen->_medals[m]->activeSelf()) shown += std::string(shown.empty() ? "" : ", ") + kMedalNames[m];
+      if (m < gained->size() && (*gained)[m] == 1) won += std::string(won.empty() ? "" : ", ") + kMedalNames[m];
+    }
+    line += "; medals " + (shown.empty() ? std::string("none") : shown) + " (won now: " + (won.empty() ? std::string("none") : won) + ")";
+  }
+  const auto& cards = screen->RewardItems();
+  if (!cards.empty()) {
+    line += "; cards";
+    for (std::size_t i = 0; i < cards.size(); ++i)
+      if (const FinishRewardItem* card = cards[i].get())
+        line += (i == 0 ? " " : ", ") + std::to_string(card->GetAmount()) + " " + currencyName(card->GetCurrency());
+  }
+  line += "; wallet " + walletText();
+  note(line);
+  if (engine::GameObject* open = engine::ui::findObject(Scenes::kFinishOpenRewards); open && open->activeInHierarchy() &&
+      engine::ui::click(Scenes::kFinishOpenRewards))
+    note("opened the cards");
+}
+
+void HeadlessPlayer::leaveResults() {
+  FinishScreen* screen = FinishScreen::Instance.get();
+  if (!screen) return;
+  // The cards are doubled by an ad once; the results wait for the ad's reward, a few seconds at most.
+  engine::GameObject* doubler = engine::ui::findObject(Scenes::kFinishDoubleRewards);
+  const bool canDouble = doubler && doubler->activeInHierarchy();
+  if (canDouble && !doubledCards_) {
+    doubledCards_ = engine::ui::click(Scenes::kFinishDoubleRewards);
+    return;
+  }
+  const bool waiting = doubledCards_ && canDouble && engine::Time::unscaledTime() - resultsSince_ < kResultsPatience;
+  if (waiting) return;
+  if (doubledCards_ && !notedDouble_) {
+    notedDouble_ = true;
+    note(canDouble ? "the ad to double the cards brought nothing" : "doubled the cards by an ad: wallet " + walletText());
+  }
+  // The next career level of the road, when the results offer it, is taken from its button.
+  engine::GameObject* next = engine::ui::findObject(Scenes::kFinishNextTrack);
+  const auto& level = screen->NextLevel();
+  if (next && next->activeInHierarchy() && level && nextCareer_ < careerTracks_.size() &&
+      careerTracks_[nextCareer_] == level->TrackID && engine::ui::click(Scenes::kFinishNextTrack)) {
+    note("took the next track button to career level " + std::to_string(level->TrackID) +
+         (screen->NextCar() ? " with the car " + screen->NextCar()->Name : std::string()));
+    ++nextCareer_;
+    leftResults_ = tookNextTrack_ = true;
+    leftScreen_ = screen;
+    return;
+  }
+  if (engine::ui::click(Scenes::kFinishMenuButton)) leftResults_ = true;
 }

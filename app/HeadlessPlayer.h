@@ -8,9 +8,13 @@
 // or the main road: the tutorial run to its finish, the menu, then the career tracks asked for, each
 // launched from its career popup and driven to its finish.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
+
+class FinishScreen;
 class HeadlessDriver;
 
 namespace Tarvik {
@@ -71,6 +75,11 @@ class HeadlessPlayer {
   void answerDialog();
   // The tutorial run's booster hints stop the game until their highlighted button is pressed.
   void answerHint();
+  // Once per road, 5 s into its first career race: the pause menu opened, the frozen run noted, continued.
+  void pauseOnce();
+  int pause_ = 0;             // 0 not yet, 1 paused, 2 done
+  float pausedAt_ = 0;        // unscaled game time of the press
+  float pausedClock_ = 0;     // the run clock then (s)
   // True once the menu asks for no nickname (any more).
   bool answerNickname();
   // One step of the garage tour a frame; true once it is over (done, or given up).
@@ -125,7 +134,33 @@ class HeadlessPlayer {
   float topSpeed_ = 0;  // km/h as shown
   float nitroAt_ = -1;  // m along the road where its longest straight begins; -1 until measured
   void noteBoosters();
+  // The finish screen: its place, medals and cards noted and the cards opened; then the doubling ad, and
+  // the next career level from its button when it is the road's next, else the menu.
+  static constexpr float kResultsPatience = 10.0f;  // s of unscaled game time for the doubling ad
+  void openRewards();
+  void leaveResults();
+  void forgetRun();
+  bool openedCards_ = false;
+  bool doubledCards_ = false;
+  bool notedDouble_ = false;
+  float resultsSince_ = -1;
+  bool tookNextTrack_ = false;
+  // The start of a run: which start screen, and the countdown's steps as its label showed them.
+  void watchCountdown();
+  bool notedStart_ = false;
+  std::vector<std::string> countdown_;
+  std::optional<std::string> countdownFrom_;
+  engine::Ptr<FinishScreen> leftScreen_;  // the results left by the next-track button
   void driveCar(Tarvik::OndrimaVehicleController& car);
+  // Once per road, on a career race after the duel's: a rewind from the HUD a few seconds past a
+  // checkpoint. True while the rewind holds the car (hands off the keys).
+  bool rewind(Tarvik::OndrimaVehicleController& car);
+  bool rewound_ = false;     // tapped for the rewind (once per road)
+  bool rewindNoted_ = true;  // the rewind's release is noted
+  int rewindTap_ = 0;        // 1: the key is down, 2: up, waiting for the rewind
+  int rewindWait_ = 0;       // frames since the key went up
+  float rewindFrom_ = 0;     // the run clock at the tap
+  static constexpr const char* kRestartKey = "r";
   void noteCar();
   float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)
   float runStartedAt_ = -1;   // game time of the current run scene's first frame (-1: in no run)

@@ -115,6 +115,16 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
   ASSERT_EQ(runs.size(), 1 + std::size(tracks)) << story();
   EXPECT_EQ(runs[0].track, "TUTORIAL_1");
   EXPECT_GT(runs[0].result, 0);
+  // The tutorial's two hints were taken, and the first career race was paused and went on.
+  auto told = [&](const std::string& start) {
+    int n = 0;
+    for (const std::string& line : app->player().Story()) n += line.rfind(start, 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(told("the tutorial stopped the game at its nitro hint"), 1) << story();
+  EXPECT_EQ(told("the tutorial stopped the game at its rewind hint"), 1) << story();
+  EXPECT_EQ(told("paused CUP1_1 at "), 1) << story();
+  EXPECT_EQ(told("continued CUP1_1 from the pause menu"), 1) << story();
   for (std::size_t i = 0; i < std::size(tracks); ++i) {
     const Track& t = tracks[i];
     const HeadlessPlayer::RunResult& run = runs[i + 1];

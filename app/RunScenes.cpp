@@ -1,6 +1,7 @@
 // The run scenes: a biome scene ("Track_day", "Track_night") carries the track loader and the biome's
 // light; "ManagerScene", added on top, holds the run systems, the HUD and the run screens. The car set-up
 // and the start timer wait disabled until the track loader has built the level.
+#include "app/SceneWidgets.h"
 #include "app/Scenes.h"
 #include "core/services/Sharing.h"
 #include "engine/audio/AudioSource.h"
@@ -43,12 +44,11 @@ using engine::GameObject;
 
 namespace Scenes {
 
-namespace {
-GameObject& child(GameObject& parent, const char* name) { return GameObject::createChild(parent, name); }
+void BuildRewindScreen(GameObject& ui, GameObject& hud, CheckpointRestarter& rewind);  // RunScenesRewind.cpp
 
-engine::Text& label(GameObject& parent, const char* name, const char* text = "") {
-  return child(parent, name).addComponent<engine::Text>(text);
-}
+namespace {
+using widgets::child;
+using widgets::label;
 
 engine::Button& button(GameObject& parent, const char* name) {
   GameObject& go = child(parent, name);
@@ -153,25 +153,7 @@ void BuildManagerScene(engine::Scene&) {
   auto& startBlur = child(startScreenGo, "Blur").addComponent<engine::BackgroundBlur>();
   startBlur.setEnabled(false);
 
-  auto& finishGo = child(ui, "FinishScreen");
-  auto& finish = finishGo.addComponent<FinishScreen>();
-  auto& finishBlur = finishGo.addComponent<engine::BackgroundBlur>();
-  finishBlur.setEnabled(false);
-  finish._blur = &finishBlur;
-  // The results' own parts, shown with the results: so far the menu button and the duel share.
-  auto& results = child(finishGo, "Results");
-  engine::Ptr<FinishScreen> toFinish = &finish;
-  button(results, "MenuButton").onClick().subscribe(finish, [toFinish] {
-    if (auto* f = toFinish.get()) f->Menu();
-  });
-  auto& duel = button(results, "DuelButton");
-  duel.onClick().subscribe(finish, [toFinish] {
-    if (auto* f = toFinish.get()) f->Duel();
-  });
-  finish._shareDuelBtn = &duel.gameObject();
-  finish._shareDuel = &finishGo.addComponent<ShareDuel>();
-  finish._finishScreenParts = {&results};
-  results.setActive(false);
+  BuildFinishScreen(ui);
 
   TutorialManager* hints = BuildPauseAndHints(ui, hud);
 
@@ -179,7 +161,9 @@ void BuildManagerScene(engine::Scene&) {
   auto& clock = systems.addComponent<TrackTimer>();
   clock._raceTime = &raceTime;
   clock._driftTime = &driftTime;
-  systems.addComponent<CheckpointRestarter>()._restartCount = &rewindCount;
+  auto& rewind = systems.addComponent<CheckpointRestarter>();
+  rewind._restartCount = &rewindCount;
+  BuildRewindScreen(ui, hud, rewind);
   systems.addComponent<ShadowsSpawner>();
 
   auto& camera = GameObject::create("MainCamera");

@@ -6,6 +6,7 @@
 #include "engine/render/BackgroundBlur.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "progression/fuel/NoCheckpointsPanel.h"
 #include "progression/menu/SettingsMenu.h"
@@ -19,6 +20,26 @@ namespace Scenes {
 
 namespace {
 GameObject& child(GameObject& parent, const char* name) { return GameObject::createChild(parent, name); }
+
+// Laid out over the whole of its parent, so the widgets inside have screen rectangles a finger can hit.
+GameObject& stretched(GameObject& go) {
+  auto* rect = go.getComponent<engine::RectTransform>();
+  if (!rect) {
+    rect = &go.addComponent<engine::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+  }
+  return go;
+}
+
+// A widget of `size` canvas units whose centre sits `position` from the anchor corner `anchor`.
+void place(GameObject& go, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position) {
+  auto& rect = go.addComponent<engine::RectTransform>();
+  rect.anchorMin = rect.anchorMax = anchor;
+  rect.sizeDelta = size;
+  rect.anchoredPosition = position;
+}
 
 // A label showing a table key.
 engine::Text& caption(GameObject& parent, const char* name, const char* key) {
@@ -79,11 +100,12 @@ void buildPauseMenu(GameObject& ui, GameObject& hud) {
   menu._settings = &settings;
   menu._switchHUDExceptions = {&menuGo};
 
-  bound(hud, "PauseButton", nullptr, menu, &PauseMenu::Pause);
+  place(bound(stretched(hud), "PauseButton", nullptr, menu, &PauseMenu::Pause).gameObject(), {1, 1}, {100, 100}, {-80, -80});
 }
 
 void buildRestartButton(GameObject& hud) {
-  auto& go = child(hud, "RestartButton");
+  auto& go = child(stretched(hud), "RestartButton");
+  place(go, {1, 0}, {140, 140}, {-160, 330});  // above the brake, under the right thumb
   go.addComponent<engine::Image>();
   go.addComponent<engine::Button>();
   auto& restart = go.addComponent<RestartButton>();
@@ -121,8 +143,14 @@ TutorialManager* buildHints(GameObject& ui, GameObject& hud) {
   hints._blackout = &blackout;
   auto& nitroDesc = caption(tutHud, "NitroDesc", "tutorial_nitro").gameObject();
   auto& rewindDesc = caption(tutHud, "RewindDesc", "tutorial_rewind").gameObject();
+  stretched(go);
+  stretched(tutHud);
+  stretched(blackout);
   auto& nitro = button(tutHud, "NitroButton");
   auto& rewind = button(tutHud, "RewindButton");
+  // Where the HUD has them, so the highlight sits over the real button.
+  place(nitro.gameObject(), {1, 0}, {140, 140}, {-330, 330});
+  place(rewind.gameObject(), {1, 0}, {140, 140}, {-160, 330});
   hints._nitroDesc = &nitroDesc;
   hints._rewindDesc = &rewindDesc;
   hints._nitroBtn = &nitro.gameObject();

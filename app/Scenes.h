@@ -77,8 +77,16 @@ inline constexpr const char* kTutorialRewindDesc = "RunCanvas/Tutorial/TutorialH
 inline constexpr const char* kTutorialNitroContinue = "RunCanvas/Tutorial/TutorialHUD/NitroButton";
 inline constexpr const char* kTutorialRewindContinue = "RunCanvas/Tutorial/TutorialHUD/RewindButton";
 inline constexpr const char* kNitroButton = "RunCanvas/HUD/NitroButton";
-inline constexpr const char* kFinishMenuButton = "RunCanvas/FinishScreen/Results/MenuButton";
-inline constexpr const char* kFinishDuelButton = "RunCanvas/FinishScreen/Results/DuelButton";
+// The finish screen: the reward buttons, then the buttons that follow the rewards.
+inline constexpr const char* kFinishOpenRewards = "RunCanvas/FinishScreen/Results/OpenRewardsButton";
+inline constexpr const char* kFinishDoubleRewards = "RunCanvas/FinishScreen/Results/DoubleRewardsButton";
+inline constexpr const char* kFinishRestartButton = "RunCanvas/FinishScreen/Results/Buttons/RestartButton";
+inline constexpr const char* kFinishMenuButton = "RunCanvas/FinishScreen/Results/Buttons/MenuButton";
+inline constexpr const char* kFinishNextTrack = "RunCanvas/FinishScreen/Results/Buttons/NextTrackButton";
+inline constexpr const char* kFinishNextTrackDaily = "RunCanvas/FinishScreen/Results/Buttons/NextTrackDailyButton";
+inline constexpr const char* kFinishDuelButton = "RunCanvas/FinishScreen/Results/Buttons/DuelButton";
+// The reward card template the finish screen deals.
+inline constexpr const char* kRewardCard = "ui/run/RewardCard";
 
 // The editor scene's objects.
 inline constexpr const char* kEditorCanvas = "EditorCanvas";
@@ -95,6 +103,9 @@ void BuildManagerScene(engine::Scene& scene);
 // (RunScenesStandings.cpp).
 void BuildStandingsWidgets(engine::GameObject& hud);
 StartScreen& BuildStartScreenWidgets(engine::GameObject& runCanvas);
+// RunScenesFinish.cpp: the finish screen under the run canvas, and its card template.
+void BuildFinishScreen(engine::GameObject& canvas);
+void RegisterFinishTemplates();
 // RunScenesPause.cpp: the restart button and pause button on the HUD `hud`, the pause menu, the
 // out-of-rewinds panel and the tutorial hints on the run canvas `ui`; the hints for the start countdown.
 TutorialManager* BuildPauseAndHints(engine::GameObject& ui, engine::GameObject& hud);

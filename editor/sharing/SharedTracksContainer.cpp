@@ -47,20 +47,25 @@ bool SharedTracksContainer::StartTrack(ServerTrackLoader::ServerTrackData record
   return true;
 }
 
-bool SharedTracksContainer::ParseSharedTrackData(const std::string& data, ServerTrackLoader::LoadCause cause) {
+SharedTracksContainer::TrackReply SharedTracksContainer::ReadTrackReply(const std::string& data) {
   auto j = engine::parseJson(data, "shared track record");
   if (!j || !j->is_object()) throw engine::GameError("the reply is not a JSON object");
-  CarRatingLetter cls = ClassOf(*j);
-  ServerTrackLoader::ServerTrackData record;
-  record.TrackName = required(*j, "name");
-  record.PlayerName = required(*j, "pp_name");
-  record.TrackVersion = required(*j, "v");
-  record.Owner = required(*j, "player");
-  record.Slot = required(*j, "slot");
-  record.Vote = required(*j, "vote");  // null reads as empty: no vote
-  std::string track = required(*j, "data");
-  const std::string owner = record.Owner, slot = record.Slot;
-  if (!StartTrack(std::move(record), std::nullopt, track, cls, cause, true)) return false;
+  TrackReply reply;
+  reply.cls = ClassOf(*j);
+  reply.record.TrackName = required(*j, "name");
+  reply.record.PlayerName = required(*j, "pp_name");
+  reply.record.TrackVersion = required(*j, "v");
+  reply.record.Owner = required(*j, "player");
+  reply.record.Slot = required(*j, "slot");
+  reply.record.Vote = required(*j, "vote");  // null reads as empty: no vote
+  reply.track = required(*j, "data");
+  return reply;
+}
+
+bool SharedTracksContainer::ParseSharedTrackData(const std::string& data, ServerTrackLoader::LoadCause cause) {
+  TrackReply reply = ReadTrackReply(data);
+  const std::string owner = reply.record.Owner, slot = reply.record.Slot;
+  if (!StartTrack(std::move(reply.record), std::nullopt, reply.track, reply.cls, cause, true)) return false;
   engine::Log::info("Loading random shared track " + owner + "/" + slot);
   return true;
 }

@@ -20,6 +20,14 @@ class SharedTracksContainer : public engine::Component {
   // The reply's track into a run. Throws engine::GameError (nothing changed) when it does not read;
   // false (NoCarOfThisClass shown, nothing changed) when the garage has no car of its class letter.
   static bool ParseSharedTrackData(const std::string& data, ServerTrackLoader::LoadCause cause);
+  // A 202 or 204 reply's track record ("name", "pp_name", "v", "player", "slot", "vote"; no blocks yet) and
+  // its track text ("data"). Throws engine::GameError when the reply is no JSON object or lacks a key.
+  struct TrackReply {
+    ServerTrackLoader::ServerTrackData record;
+    std::string track;
+    CarRatingLetter cls = CarRatingLetter::C;
+  };
+  static TrackReply ReadTrackReply(const std::string& data);
   // The class letter of a reply's "cls" (C without it); throws engine::GameError when it does not read.
   static CarRatingLetter ClassOf(const engine::Json& reply);
   // The track read whole, then a car of its class letter, then the run: false with NoCarOfThisClass

@@ -17,6 +17,9 @@ class GameObject;
 
 class TutorialManager;
 
+// A marker of the tutorial run's scene objects; it has no fields or operations of its own.
+class TutorialHack : public engine::Component {};
+
 // On each tutorial volume: the player's car entering it (layer "carBody") brings up its booster's hint.
 class TutorialTrigger : public engine::Component {
  public:
