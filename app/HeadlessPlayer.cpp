@@ -40,6 +40,8 @@
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "race/ghosts/ShadowsSpawner.h"
+#include "race/run/CheckpointRestarter.h"
+#include "race/run/TrackTimer.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/CarStartTimer.h"
 #include "race/run/CheckpointTimer.h"
@@ -149,6 +151,8 @@ void HeadlessPlayer::forgetRun() {
   topGear_ = 0;
   topSpeed_ = 0;
   ghosts_.clear();
+  standings_.clear();
+  splitsSeen_ = 0;
 }
 
 bool HeadlessPlayer::playRun(const std::string& sceneName) {
@@ -206,6 +210,7 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     noteGhosts();
     noteBoosters();
   }
+  if (wentLive_ && !FinishScreen::TrackFinished) noteStandings();
   // A run ends only after its "GO": a flag left from before is no finish of this run.
   if (FinishScreen::TrackFinished && wentLive_) {
     driver_->Stop();
@@ -231,6 +236,9 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
         line = "finished " + result.track + " in " + engine::text::timeText(result.result);
         for (std::size_t i = 0; i < result.splits.size(); ++i)
           line += (i == 0 ? "; splits " : ", ") + engine::text::timeText(result.splits[i]);
+        result.standings = standings_;
+        for (std::size_t i = 0; i < result.standings.size(); ++i)
+          line += (i == 0 ? "; standings " : ", ") + result.standings[i];
       }
       note(line);
       noteCar();
@@ -262,6 +270,10 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
   if (!timer || !timer->TimeWorking() || !car) {
     // Before "GO", or counting down again after a restart: hands off, and the road is read anew.
     driver_->Stop();
+    return true;
+  }
+  if (rewind(*car)) {
+    driver_->Stop();  // the car leaves from the checkpoint: the road is read anew there
     return true;
   }
   if (!driver_->Driving() && !driver_->Begin(car->transform().position(), TrackDataBus::Instance().Data.CustomData.TrackType)) {
@@ -353,6 +365,62 @@ void HeadlessPlayer::driveCar(Tarvik::OndrimaVehicleController& car) {
          " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Nitro)) + " nitro left");
   else
     note("pressed the nitro button: no nitro ran");
+}
+
+bool HeadlessPlayer::rewind(Tarvik::OndrimaVehicleController& car) {
+  CheckpointRestarter* rewinder = CheckpointRestarter::Instance.get();
+  PlayerSetup* setup = PlayerSetup::Instance.get();
+  ResetVehicle* resetter = setup ? setup->GetResetter() : nullptr;
+  if (!rewinder || !resetter) return false;
+  const TrackData& run = TrackDataBus::Instance().Data;
+  // A tap of the restart key ("r", which holds the HUD's restart button): down for a frame, then up; the
+  // button rewinds once it sees the release.
+  engine::Keyboard* keys = engine::InputSystem::current().device<engine::Keyboard>();
+  if (rewindTap_ == 1) {
+    if (keys) keys->setKey(kRestartKey, false);
+    rewindTap_ = 2;
+    rewindWait_ = 0;
+    return false;
+  }
+  if (rewindTap_ == 2) {
+    if (rewinder->IsRewinding()) {
+      rewindTap_ = 0;
+      rewindNoted_ = false;
+      note("rewound on " + run.TrackName + " from " + engine::text::timeText(rewindFrom_) + " to the checkpoint at " +
+           engine::text::timeText(rewinder->LastCrossedTime));
+      return true;
+    }
+    if (++rewindWait_ > 10) {
+      rewindTap_ = 0;
+      note("tapped the restart button on " + run.TrackName + ": no rewind ran");
+    }
+    return false;
+  }
+  if (resetter->IsResettingFromCheckpoint) return true;
+  if (!rewindNoted_ && !rewinder->IsRewinding()) {
+    rewindNoted_ = true;
+    note("off again from the checkpoint at " + std::to_string(static_cast<int>(car.GearSystem ? car.GearSystem->carSpeed : 0)) +
+         " km/h; " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Rewind)) + " rewinds left");
+  }
+  const bool careerRace = run.TrackMenuCaller == MenuCaller::Carrier && run.TrackLoaderCaller == TrackLoaderCaller::Menu &&
+                          run.CustomData.TrackType == TrackType::Race;
+  Tutorial* tutorial = Tutorial::Instance.get();
+  TrackTimer* clock = TrackTimer::Instance.get();
+  // Not on the run shared as a duel (its ghost is the duel's); after the nitro (the road is read anew from
+  // the checkpoint, so the nitro's straight would be measured from there), 3 s past a checkpoint.
+  if (rewound_ || !careerRace || !sharedDuel_ || !nitroFired_ || (tutorial && tutorial->TutorialActive) || !clock || !rewinder->LastCpnt() ||
+      clock->GetTimerValue() < rewinder->LastCrossedTime + 3)
+    return false;
+  rewound_ = true;
+  engine::GameObject* button = engine::ui::findObject(Scenes::kRestartButton);
+  if (!button || !button->activeInHierarchy() || !keys) {
+    note("no restart button on the HUD of " + run.TrackName);
+    return false;
+  }
+  keys->setKey(kRestartKey, true);
+  rewindFrom_ = clock->GetTimerValue();
+  rewindTap_ = 1;
+  return false;
 }
 
 void HeadlessPlayer::noteCar() {

@@ -48,6 +48,8 @@ class HeadlessPlayer {
     bool newBest = false;       // the save took it as the track's best (and, from the career side, sent it)
     std::string duelLink;       // the duel shared from its results
     bool nitro = false;         // a nitro ran, fired from its HUD button
+    // At each checkpoint: the player's place in the standings and the split panel's delta ("P2 -00:00:52").
+    std::vector<std::string> standings;
   };
 
   explicit HeadlessPlayer(std::string nickname, bool garageTour = false);
@@ -150,9 +152,22 @@ class HeadlessPlayer {
   std::optional<std::string> countdownFrom_;
   engine::Ptr<FinishScreen> leftScreen_;  // the results left by the next-track button
   void driveCar(Tarvik::OndrimaVehicleController& car);
+  // Once per road, on a career race after the duel's: a rewind from the HUD a few seconds past a
+  // checkpoint. True while the rewind holds the car (hands off the keys).
+  bool rewind(Tarvik::OndrimaVehicleController& car);
+  bool rewound_ = false;     // tapped for the rewind (once per road)
+  bool rewindNoted_ = true;  // the rewind's release is noted
+  int rewindTap_ = 0;        // 1: the key is down, 2: up, waiting for the rewind
+  int rewindWait_ = 0;       // frames since the key went up
+  float rewindFrom_ = 0;     // the run clock at the tap
+  static constexpr const char* kRestartKey = "r";
   void noteCar();
   float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)
   float runStartedAt_ = -1;   // game time of the current run scene's first frame (-1: in no run)
   float runPatienceFrom_ = 0; // the same in unscaled game time
   std::vector<RunResult> runs_;
+  // The standings and the split panel, noted as each split is recorded.
+  void noteStandings();
+  std::vector<std::string> standings_;
+  std::size_t splitsSeen_ = 0;
 };

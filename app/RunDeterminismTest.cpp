@@ -106,7 +106,7 @@ TEST_F(RunDeterminismTest, TheTutorialRunOnItsShippedTrackComesOutTheSameInEvery
   text += "; record " + engine::toJson(SaveLoadSystem::CurrentRun).dump();
   const std::string digest = engine::md5Hex(text);
   std::printf("finish %.3f s, %zu splits, %ld frames, digest %s\n", finish, splits.size(), frames, digest.c_str());
-  EXPECT_EQ(digest, "5f0d9cb70def2e98808c4887b536e9a7") << text;
+  EXPECT_EQ(digest, "af5c8ec42aeb8f79fece4f609f84d7ea") << text;
 
   // The ghost: header and the frames written from "GO" to the finish.
   ShadowRunnerRecorder* recorder = ShadowRunnerRecorder::instance.get();
@@ -118,7 +118,7 @@ TEST_F(RunDeterminismTest, TheTutorialRunOnItsShippedTrackComesOutTheSameInEvery
   EXPECT_GE(ghost.size(), 5 + 10 * static_cast<std::size_t>(finish * bytes[1])) << "a frame for each step of the rate";
   const std::string ghostDigest = engine::md5Hex(engine::ByteView(ghost));
   std::printf("ghost %zu bytes, %d frames, digest %s\n", ghost.size(), recorder->curFrame, ghostDigest.c_str());
-  EXPECT_EQ(ghostDigest, "f4dea5b1a1bb9d099373fb1d000c547b") << "nitro uses: " << recorder->CollectNitroUseStr();
+  EXPECT_EQ(ghostDigest, "6a115220a46497d2ebc7023946b698ad") << "nitro uses: " << recorder->CollectNitroUseStr();
 
   // Then, as always, the tutorial ends in the menu and the server hears it was finished.
   auto told = [this] {

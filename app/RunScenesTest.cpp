@@ -10,7 +10,10 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/UiDriver.h"
 #include "progression/Tutorial.h"
+#include "progression/fuel/NoCheckpointsPanel.h"
 #include "race/run/CarStartTimer.h"
+#include "race/run/CheckpointRestarter.h"
+#include "engine/ui/Graphic.h"
 #include "race/run/TestLevel.h"
 #include "race/run/TrackDataBus.h"
 #include "race/screens/FinishScreen.h"
@@ -57,6 +60,12 @@ TEST_F(RunScenesTest, TheTutorialRunFinishesAndEndsTheTutorialInTheMenu) {
   StartTheTutorial(true);
   ASSERT_TRUE(runFramesUntil([] { return Tarvik::OndrimaVehicleController::Instance.get() != nullptr; }, 50))
       << "the tutorial's car on its start";
+  // The rewind's screen, and the fast races' panel it opens without boosters.
+  ASSERT_NE(CheckpointRestarter::Instance.get(), nullptr);
+  EXPECT_NE(CheckpointRestarter::Instance->_ncPanel.get(), nullptr);
+  EXPECT_NE(CheckpointRestarter::Instance->_blackout.get(), nullptr);
+  ASSERT_NE(CheckpointRestarter::Instance->_chpTimerText.get(), nullptr);
+  EXPECT_FALSE(CheckpointRestarter::Instance->_chpTimerText->gameObject().activeSelf()) << "hidden until a rewind";
   // The restart and pause buttons lie on the screen, where a finger can press them.
   for (const char* path : {Scenes::kRestartButton, Scenes::kPauseButton}) {
     const engine::Rect r = engine::ui::screenRect(*engine::ui::findObject(path));

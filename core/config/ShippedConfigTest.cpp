@@ -339,7 +339,7 @@ TEST(ShippedManifest, TheHolderLoadsEveryAssetAndNumbersTheCars) {
   });
   auto& holder = engine::GameObject::create("config").addComponent<ConfigContainer>();
   engine.runFrame();  // the start hooks
-  EXPECT_EQ(holder._configFiles.size(), 23u);
+  EXPECT_EQ(holder._configFiles.size(), 24u);
   EXPECT_TRUE(complaints.empty()) << complaints.size() << ", first: " << (complaints.empty() ? "" : complaints[0]);
 
   auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();

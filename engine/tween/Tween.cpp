@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
@@ -81,6 +82,32 @@ class AlphaTween : public TweenCore {
   std::function<Color()> get_;
   std::function<void(Color)> set_;
   float start_ = 0, end_;
+};
+
+// Swings out and back along one direction each, alternating sides; linear in time whatever the ease.
+class ShakeTween : public TweenCore {
+ public:
+  ShakeTween(std::function<Vector3()> get, std::function<void(Vector3)> set, std::vector<Vector3> swings, bool fadeOut)
+      : get_(std::move(get)), set_(std::move(set)), swings_(std::move(swings)), fadeOut_(fadeOut) {}
+
+ protected:
+  void begin() override { start_ = get_ ? get_() : Vector3{}; }
+  void render(float loopTime) override {
+    if (!set_ || swings_.empty()) return;
+    const float f = duration > 0 ? std::clamp(loopTime / duration, 0.0f, 1.0f) : 1.0f;
+    const float n = static_cast<float>(swings_.size());
+    const std::size_t k = std::min(swings_.size() - 1, static_cast<std::size_t>(f * n));
+    const float within = f * n - static_cast<float>(k);
+    const float amplitude = (fadeOut_ ? 1 - f : 1.0f) * std::sin(math::kPi * within);
+    set_(f >= 1 ? start_ : start_ + swings_[k] * amplitude);
+  }
+
+ private:
+  std::function<Vector3()> get_;
+  std::function<void(Vector3)> set_;
+  Vector3 start_{};
+  std::vector<Vector3> swings_;
+  bool fadeOut_;
 };
 
 float mixFloat(float a, float b, float t) { return math::lerpUnclamped(a, b, t); }
@@ -420,6 +447,26 @@ Tween Tweens::localRotateTo(Transform& t, Quaternion end, float duration) {
   return owned(
       rotationTo([&t] { return t.localRotation(); }, [&t](Quaternion q) { t.setLocalRotation(q); }, end, duration),
       t);
+}
+
+Tween Tweens::shakeScale(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+  const int count = std::max(1, static_cast<int>(std::lround(std::max(0, vibrato) * std::max(0.0f, duration))));
+  std::vector<Vector3> swings;
+  swings.reserve(static_cast<std::size_t>(count));
+  Random& random = Random::global();
+  for (int i = 0; i < count; ++i) {
+    Vector3 along = Vector3::one() * (strength * (i % 2 == 0 ? 1.0f : -1.0f));
+    if (randomness > 0) {
+      const Vector3 axis{random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f)};
+      const float angle = random.range(-randomness, randomness);
+      if (axis.magnitude() > 1e-4f) along = Quaternion::angleAxis(angle, axis) * along;
+    }
+    swings.push_back(along);
+  }
+  auto core = std::make_shared<ShakeTween>([&t] { return t.localScale(); }, [&t](Vector3 v) { t.setLocalScale(v); },
+                                           std::move(swings), fadeOut);
+  core->ease = Ease::Linear;
+  return owned(Tween(enroll(core, duration)), t);
 }
 
 int Tweens::killAll(const Object& owner, bool complete) {

@@ -96,6 +96,11 @@ class Tweens {
   static Tween scaleYTo(Transform& t, float end, float duration);
   static Tween rotateTo(Transform& t, Quaternion end, float duration);   // world rotation
   static Tween localRotateTo(Transform& t, Quaternion end, float duration);
+  // The local scale shaken about where it stands, back there at the end: `vibrato` swings per second (at
+  // least one in all), each up to `strength` on every axis, its direction turned by a random angle of up
+  // to `randomness` degrees (0: the axes swing together), growing weaker to the end when `fadeOut`.
+  static Tween shakeScale(Transform& t, float duration, float strength = 1, int vibrato = 10,
+                          float randomness = 90, bool fadeOut = true);
 
   // Every tween with that owner ends (completed first when asked).
   static int killAll(const Object& owner, bool complete = false);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -164,4 +166,39 @@ TEST(TweenLoopTest, FrameLoopDrivesTweensOnScaledAndUnscaledTime) {
   engine.runFrames(2);  // the tween ends with its object, touching nothing of it
   EXPECT_FALSE(move.isActive());
   EXPECT_EQ(Tweens::activeCount(), 0);
+}
+
+TEST(TweenLoopTest, AScaleShakeSwingsAboutTheScaleAndEndsOnIt) {
+  Engine engine;  // 0.02 s per frame
+  struct Case {
+    float duration, strength;
+    int vibrato;
+    float randomness;
+    bool fadeOut;
+  };
+  // The reward counter's shake (one swing, no randomness, fading), a long shaking one and a turned one.
+  for (const Case& c : {Case{0.36f, 1, 1, 0, true}, Case{1, 0.5f, 10, 0, false}, Case{1, 0.5f, 5, 90, true}}) {
+    SCOPED_TRACE(c.vibrato);
+    GameObject& counter = GameObject::create("counter");
+    counter.transform().setLocalScale({2, 2, 2});
+    bool done = false;
+    Tweens::shakeScale(counter.transform(), c.duration, c.strength, c.vibrato, c.randomness, c.fadeOut)
+        .onComplete([&] { done = true; });
+    float widest = 0;
+    bool together = true;
+    const int frames = static_cast<int>(c.duration / 0.02f + 0.5f);
+    for (int i = 0; i < frames - 1; ++i) {
+      engine.runFrame();
+      const Vector3 off = counter.transform().localScale() - Vector3{2, 2, 2};
+      widest = std::max(widest, off.magnitude());
+      together = together && std::abs(off.x - off.y) < 1e-5f && std::abs(off.y - off.z) < 1e-5f;
+      EXPECT_LE(off.magnitude(), c.strength * std::sqrt(3.0f) + 1e-4f);
+    }
+    EXPECT_GT(widest, c.strength * 0.5f) << "it shook";
+    EXPECT_EQ(together, c.randomness == 0) << "without randomness the axes swing together";
+    engine.runFrames(2);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(counter.transform().localScale(), Vector3(2, 2, 2));
+    GameObject::destroy(counter);
+  }
 }

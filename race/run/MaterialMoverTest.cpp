@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "core/config/ConfigContainer.h"
+#include "engine/assets/Assets.h"
 #include "engine/render/Material.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/Files.h"
+#include "vehicle/VehicleTemplates.h"
 
 namespace {
 
@@ -39,6 +45,39 @@ TEST(MaterialMoverTest, WithoutAnInstanceMaterialItOnlyWarns) {
   MaterialMover mover(s);
   mover.Update(1);  // no original material: nothing to move, no crash
   EXPECT_EQ(mover.MSettings().InstanceMaterial, nullptr);
+  engine::Log::setEcho(true);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped movers: each entry names a material of the asset folder, and its copy moves.
+TEST(MaterialMoverTest, EveryShippedEntryMovesACopyOfARealMaterial) {
+  engine::Engine engine;
+  engine::Log::setEcho(false);
+  const std::string savedRoot = engine::TextResources::root();
+  engine::TextResources::setRoot(std::string(GAME_SOURCE_DIR) + "/assets");
+  VehicleTemplates::RegisterMaterialLoader();
+  engine::GameObject::create("config").addComponent<ConfigContainer>();
+  engine.runFrame();
+  const auto* config = ConfigContainer::GetConfigFile<MaterialMoverSettings>();
+  ASSERT_NE(config, nullptr);
+  ASSERT_FALSE(config->MovementSettings.empty());
+  for (const MoverSettings& s : config->MovementSettings) {
+    SCOPED_TRACE(s.OriginalMaterial.path);
+    const engine::Material* original = s.OriginalMaterial;
+    ASSERT_NE(original, nullptr);
+    MaterialMover mover(s);
+    const auto& copy = mover.MSettings().InstanceMaterial;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy.get(), original);
+    for (int frame = 0; frame < 100; ++frame) mover.Update(0.02f);
+    EXPECT_NE(copy->getTextureOffset(engine::Material::kMainTex), engine::Vector2(0, 0));
+    EXPECT_EQ(original->getTextureOffset(engine::Material::kMainTex), engine::Vector2(0, 0));
+  }
+  engine::AssetTable::clear();
+  engine::TextResources::setRoot(savedRoot);
   engine::Log::setEcho(true);
 }
 

@@ -7,6 +7,11 @@
 #include "engine/storage/Files.h"
 #include "engine/templates/ComponentTypes.h"
 #include "engine/templates/TemplateBuilder.h"
+#include "race/props/DriftpointDestruction.h"
+#include "race/props/LightsRotation.h"
+#include "race/props/SpeedBoost.h"
+#include "race/props/TextureMovers.h"
+#include "race/props/TriggerRestart.h"
 #include "race/run/Finish.h"
 #include "race/run/StartRace.h"
 #include "race/run/TrackMeshes.h"
@@ -19,6 +24,13 @@ void RegisterComponentTypes() {
   engine::ComponentTypes::add<S_SnapToObject>("S_SnapToObject");
   engine::ComponentTypes::add<StartRace>("StartRace");
   engine::ComponentTypes::add<Finish>("Finish");
+  engine::ComponentTypes::add<SpeedBoost>("SpeedBoost");
+  engine::ComponentTypes::add<DriftpointDestruction>("DriftpointDestruction");
+  engine::ComponentTypes::add<GIFMover>("GIFMover");
+  engine::ComponentTypes::add<SignMover>("SignMover");
+  engine::ComponentTypes::add<LightsRotation>("LightsRotation");
+  engine::ComponentTypes::add<TriggerRestart>("TriggerRestart");
+  engine::ComponentTypes::add<TriggerRestartSwitcher>("TriggerRestartSwitcher");
 }
 
 void Prepare() {
