@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/config/ConfigContainer.h"
@@ -103,6 +107,24 @@ class GameTest : public ::testing::Test {
       if (!c || (!c->waitingForAnswer && c->_sheduled.empty())) return;
     }
     ADD_FAILURE() << "requests still queued";
+  }
+
+  // Frames with real time passing until the condition holds (about 20 s at most): replies from a
+  // server on loopback come on the network's time, not the frame clock's.
+  bool waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 10000; ++i) {
+      engine.runFrame();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  // A request through the server client, waited for: its reply, or "" (and a failure) without one.
+  std::string send(int code, std::optional<ServerFields> fields) {
+    std::optional<std::string> reply;
+    client->Request(code, std::move(fields), ServerCallback([&](const std::string& r) { reply = r; }));
+    EXPECT_TRUE(waitFor([&] { return reply.has_value(); })) << "no reply to " << code;
+    return reply.value_or("");
   }
 
   // The fields of every request with that code sent so far, without the envelope.

@@ -63,22 +63,7 @@ class SharedTracksIntegrationTest : public GameTest {
     RateSharedTrack::RateSharedTrackDataBus::STD = {};
   }
 
-  // Frames with real time passing until the condition holds (about 20 s at most).
-  bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 10000; ++i) {
-      engine.runFrame();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-  }
   bool idle() { return !client->waitingForAnswer && client->_sheduled.empty(); }
-  std::string send(int code, ServerFields fields) {
-    std::optional<std::string> reply;
-    client->Request(code, std::move(fields), ServerCallback([&](const std::string& r) { reply = r; }));
-    EXPECT_TRUE(waitFor([&] { return reply.has_value(); })) << "no reply to " << code;
-    return reply.value_or("");
-  }
   Account login(const std::string& uid) {
     auto j = engine::parseJson(send(1, ServerFields{{"uid", uid}, {"v", "1.0.0"}, {"pt", "11"}}));
     Account a;

@@ -43,21 +43,6 @@ class FinishScreenIntegrationTest : public GameTest {
     TrackDataBus::Instance().Clear();
     GameTest::TearDown();
   }
-  // Frames with real time passing until the condition holds (about 20 s at most).
-  bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 10000; ++i) {
-      engine.runFrame();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-  }
-  std::string send(int code, ServerFields fields) {
-    std::optional<std::string> reply;
-    client->Request(code, std::move(fields), ServerCallback([&](const std::string& r) { reply = r; }));
-    EXPECT_TRUE(waitFor([&] { return reply.has_value(); })) << "no reply to " << code;
-    return reply.value_or("");
-  }
   // Logs the device in and acts as its player from then on.
   int login(const std::string& uid) {
     ServerScript::PlayerID = 0;
