@@ -151,6 +151,8 @@ void HeadlessPlayer::forgetRun() {
   topGear_ = 0;
   topSpeed_ = 0;
   ghosts_.clear();
+  standings_.clear();
+  splitsSeen_ = 0;
 }
 
 bool HeadlessPlayer::playRun(const std::string& sceneName) {
@@ -208,6 +210,7 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
     noteGhosts();
     noteBoosters();
   }
+  if (wentLive_ && !FinishScreen::TrackFinished) noteStandings();
   // A run ends only after its "GO": a flag left from before is no finish of this run.
   if (FinishScreen::TrackFinished && wentLive_) {
     driver_->Stop();
@@ -233,6 +236,9 @@ bool HeadlessPlayer::playRun(const std::string& sceneName) {
         line = "finished " + result.track + " in " + engine::text::timeText(result.result);
         for (std::size_t i = 0; i < result.splits.size(); ++i)
           line += (i == 0 ? "; splits " : ", ") + engine::text::timeText(result.splits[i]);
+        result.standings = standings_;
+        for (std::size_t i = 0; i < result.standings.size(); ++i)
+          line += (i == 0 ? "; standings " : ", ") + result.standings[i];
       }
       note(line);
       noteCar();

@@ -48,6 +48,8 @@ class HeadlessPlayer {
     bool newBest = false;       // the save took it as the track's best (and, from the career side, sent it)
     std::string duelLink;       // the duel shared from its results
     bool nitro = false;         // a nitro ran, fired from its HUD button
+    // At each checkpoint: the player's place in the standings and the split panel's delta ("P2 -00:00:52").
+    std::vector<std::string> standings;
   };
 
   explicit HeadlessPlayer(std::string nickname, bool garageTour = false);
@@ -164,4 +166,8 @@ class HeadlessPlayer {
   float runStartedAt_ = -1;   // game time of the current run scene's first frame (-1: in no run)
   float runPatienceFrom_ = 0; // the same in unscaled game time
   std::vector<RunResult> runs_;
+  // The standings and the split panel, noted as each split is recorded.
+  void noteStandings();
+  std::vector<std::string> standings_;
+  std::size_t splitsSeen_ = 0;
 };

@@ -9,9 +9,11 @@
 #include "core/config/LocalLevelsContainer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/codecs/Base64.h"
 #include "engine/codecs/Fields.h"
 #include "engine/codecs/Json.h"
 #include "engine/storage/Files.h"
+#include "race/ghosts/ShadowFrames.h"
 #include "race/ghosts/ShadowRunnerRecorder.h"
 #include "race/records/MedalCalculator.h"
 #include "race/records/SaveLoadSystem.h"
@@ -23,15 +25,33 @@ namespace MedalRuns {
 namespace {
 constexpr const char* kCar = "Iron Horse";  // a class C car: every medal run is driven in it
 
-// The track id of the race level whose medal-run file is `name`; -1 when there is none.
-int RaceLevel(const std::string& name) {
+// The career level whose medal-run file is `name`; none when there is none.
+const LocalLevel* LevelOf(const std::string& name) {
   auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
-  if (!levels) return -1;
+  if (!levels) return nullptr;
   for (const LevelsList& cup : levels->LevelsLists)
     for (const LocalLevel& level : cup.Levels)
       if (const TextRef* medals = levels->GetTrackFiles(level.TrackID)[1]; medals && medals->name() == name)
-        return level.TrackType == TrackType::Race ? level.TrackID : -1;
-  return -1;
+        return &level;
+  return nullptr;
+}
+
+// The track id of the race level whose medal-run file is `name`; -1 when there is none.
+int RaceLevel(const std::string& name) {
+  const LocalLevel* level = LevelOf(name);
+  return level && level->TrackType == TrackType::Race ? level->TrackID : -1;
+}
+
+// Sets the recorder's racing-line mode for one recording game.
+struct LineMode {
+  explicit LineMode(bool on) { ShadowRunnerRecorder::RacingLineMode = on; }
+  ~LineMode() { ShadowRunnerRecorder::RacingLineMode = false; }
+};
+
+// The level's racing-line file name, from the game that recorded it.
+std::string LineFile(int trackId) {
+  auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
+  return levels ? levels->GetTrajectory(trackId).name() : std::string();
 }
 
 // Only the tool's own lines and the game's errors are shown while it records.
@@ -65,9 +85,10 @@ std::array<HeadlessDriver::Style, 3> Styles() {
   return {bronze, silver, gold};
 }
 
-std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal) {
+std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal, RacingLine* racingLine) {
   const int i = static_cast<int>(medal);
   if (i < 0 || i > 2) return std::nullopt;
+  LineMode lineMode(racingLine != nullptr);
   CareerRun game("medal-runs");
   if (!game.ToMenu()) {
     engine::Log::error("medalruns: the game did not reach the menu");
@@ -96,6 +117,10 @@ std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal
   TrackSaveRun run = SaveLoadSystem::CurrentRun;
   run.Record = FinishScreen::Instance->CurResults();
   run.ShadowData = recorder->GhostText();
+  if (racingLine) {
+    racingLine->points = recorder->GetShadowSpeed();
+    racingLine->file = LineFile(trackId);
+  }
   run.CarRating = TrackDataBus::Instance().Data.CarBus.CarRating;
   run.CarSkin = {};
   if (auto* cars = ConfigContainer::GetConfigFile<CarsContainer>()) run.CarSkin.CarID = cars->GetIndexByName(kCar);
@@ -104,10 +129,10 @@ std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal
   return run;
 }
 
-std::optional<std::array<TrackSaveRun, 3>> Record(const std::string& name) {
+std::optional<std::array<TrackSaveRun, 3>> Record(const std::string& name, RacingLine* racingLine) {
   std::array<TrackSaveRun, 3> runs;
   for (int i = 0; i < 3; ++i) {
-    auto run = RecordRun(name, static_cast<RecordMedal>(i));
+    auto run = RecordRun(name, static_cast<RecordMedal>(i), i == 2 ? racingLine : nullptr);
     if (!run) return std::nullopt;
     runs[static_cast<std::size_t>(i)] = std::move(*run);
   }
@@ -128,21 +153,102 @@ std::string FileText(const std::array<TrackSaveRun, 3>& runs) {
   return engine::jsonDump(list);
 }
 
+std::string FirstLap(const std::string& points) {
+  const auto bytes = engine::base64Decode(points);
+  if (!bytes || bytes->size() < 12) return points;
+  const auto at = [&](std::size_t i) {
+    const std::uint8_t* p = bytes->data() + i * 6;
+    return engine::Vector3{ShadowFrames::PositionFromStored(static_cast<std::uint16_t>(p[0] | p[1] << 8)),
+                           ShadowFrames::PositionFromStored(static_cast<std::uint16_t>(p[2] | p[3] << 8)),
+                           ShadowFrames::PositionFromStored(static_cast<std::uint16_t>(p[4] | p[5] << 8))};
+  };
+  const std::size_t count = bytes->size() / 6;
+  const engine::Vector3 start = at(0);
+  bool away = false;
+  for (std::size_t i = 1; i < count; ++i) {
+    const float d = engine::Vector3::distance(at(i), start);
+    if (d > kLapAway) away = true;
+    if (away && d < kLapBack) return engine::base64Encode(engine::ByteView(bytes->data(), (i + 1) * 6));
+  }
+  return points;
+}
+
+std::optional<RacingLine> RecordDriftLine(const std::string& name) {
+  LineMode lineMode(true);
+  CareerRun game("racing-line");
+  if (!game.ToMenu()) {
+    engine::Log::error("medalruns: the game did not reach the menu");
+    return std::nullopt;
+  }
+  const LocalLevel* level = LevelOf(name);
+  if (!level || level->TrackType != TrackType::Drift) {
+    engine::Log::error("medalruns: " + name + " is the medal file of no drift level");
+    return std::nullopt;
+  }
+  const int trackId = level->TrackID;
+  if (!game.Launch(trackId, kCar, false)) {
+    engine::Log::error("medalruns: " + name + " did not reach \"GO\"");
+    return std::nullopt;
+  }
+  HeadlessDriver driver(game.keyboard(), Styles()[2]);
+  if (game.Race(driver) == 0) {
+    engine::Log::error("medalruns: the drift run on " + name + " did not end");
+    return std::nullopt;
+  }
+  ShadowRunnerRecorder* recorder = ShadowRunnerRecorder::instance.get();
+  if (!recorder) return std::nullopt;
+  return RacingLine{FirstLap(recorder->GetShadowSpeed()), LineFile(trackId)};
+}
+
+std::string RacingLineFileText(const RacingLine& racingLine) { return engine::jsonDump(engine::Json(racingLine.points)); }
+
+namespace {
+// The racing line where the game reads it; false on a write failure.
+bool WriteLine(const std::string& folder, const RacingLine& line) {
+  if (line.file.empty()) {
+    std::printf("medalruns: the level names no racing-line file; none written\n");
+    return true;
+  }
+  const std::string path = folder + "/" + line.file + ".json";
+  if (!engine::writeFileAtomic(path, RacingLineFileText(line))) {
+    engine::Log::error("medalruns: cannot write " + path);
+    return false;
+  }
+  const auto bytes = engine::base64Decode(line.points);
+  std::printf("medalruns: %s: %zu racing-line points\n", path.c_str(), bytes ? bytes->size() / 6 : 0);
+  return true;
+}
+}  // namespace
+
 int Main(const std::vector<std::string>& args) {
   std::string out = std::string(GAME_SOURCE_DIR) + "/assets/tracks/runs";
+  std::string lines = std::string(GAME_SOURCE_DIR) + "/assets/streaming";
   std::vector<std::string> names;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--out" && i + 1 < args.size()) out = args[++i];
+    else if (args[i] == "--lines" && i + 1 < args.size()) lines = args[++i];
     else names.push_back(args[i]);
   }
   if (names.empty()) {
-    engine::Log::error("usage: medalruns [--out FOLDER] NAME...");
+    engine::Log::error("usage: medalruns [--out FOLDER] [--lines FOLDER] NAME...");
     return 2;
   }
   QuietLog quiet;
   int failed = 0;
   for (const std::string& name : names) {
-    auto runs = Record(name);
+    RacingLine racingLine;
+    // Drift tracks have no recorded medal runs: only their racing line.
+    bool drift = false;
+    {
+      CareerRun probe("medal-runs-probe");  // the level list is the game's
+      drift = probe.ToMenu() && LevelOf(name) && LevelOf(name)->TrackType == TrackType::Drift;
+    }
+    if (drift) {
+      auto line = RecordDriftLine(name);
+      if (!line || !WriteLine(lines, *line)) ++failed;
+      continue;
+    }
+    auto runs = Record(name, &racingLine);
     if (!runs) {
       ++failed;
       continue;
@@ -156,6 +262,7 @@ int Main(const std::vector<std::string>& args) {
     }
     std::printf("medalruns: %s/%s.json: bronze %.2f s, silver %.2f s, gold %.2f s\n", out.c_str(), name.c_str(),
                 (*runs)[0].Record, (*runs)[1].Record, (*runs)[2].Record);
+    if (!WriteLine(lines, racingLine)) ++failed;
   }
   return failed == 0 ? 0 : 1;
 }

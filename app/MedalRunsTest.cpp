@@ -7,11 +7,14 @@
 #include <cmath>
 
 #include "app/AppTestSupport.h"
+#include "engine/codecs/Base64.h"
 #include "engine/codecs/Fields.h"
 #include "engine/codecs/Json.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/Files.h"
+#include "race/ghosts/ShadowFrames.h"
+#include "race/ghosts/ShadowRunnerRecorder.h"
 #include "race/ghosts/ShadowsSpawner.h"
 #include "race/records/SaveLoadSystem.h"
 #include "race/run/CarStartTimer.h"
@@ -32,13 +35,53 @@ std::array<TrackSaveRun, 3> ShippedRuns(const std::string& name) {
 
 // One run of the shortest track, recorded again, is the shipped one to the byte: the tool is deterministic
 // and the shipped runs are what it writes today. After a change that moves the runs (the car, the driver,
-// a track), record them again: medalruns CUP1_1 CUP1_2 CUP1_4 CUP1_6 TUTORIAL_1, then tracktool.
+// a track), record them again: medalruns CUP1_1 CUP1_2 CUP1_4 CUP1_6 TUTORIAL_1 (which writes the racing
+// lines too), then tracktool.
 TEST_F(MedalRunsTest, ARunRecordedAgainIsTheShippedOne) {
-  auto gold = MedalRuns::RecordRun("TUTORIAL_1", RecordMedal::Gold);
+  MedalRuns::RacingLine line;
+  auto gold = MedalRuns::RecordRun("TUTORIAL_1", RecordMedal::Gold, &line);
   ASSERT_TRUE(gold);
   const TrackSaveRun shipped = ShippedRuns("TUTORIAL_1")[2];
   EXPECT_EQ(engine::jsonDump(engine::toJson(*gold)), engine::jsonDump(engine::toJson(shipped)))
       << "assets/tracks/runs/TUTORIAL_1.json is not what medalruns records";
+  // The gold run's racing line is the shipped one, and recording it changed nothing of the run.
+  EXPECT_EQ(line.file, "TUTORIAL_1_line");
+  EXPECT_FALSE(line.points.empty());
+  const std::string file = std::string(GAME_SOURCE_DIR) + "/assets/streaming/" + line.file + ".json";
+  EXPECT_EQ(engine::readTextFile(file).value_or(""), MedalRuns::RacingLineFileText(line))
+      << file << " is not what medalruns records";
+  EXPECT_FALSE(ShadowRunnerRecorder::RacingLineMode) << "switched off after the tool's run";
+}
+
+// Drift tracks have no medal runs; their racing line is one gold-style run cut to its first lap.
+TEST_F(MedalRunsTest, ADriftTracksRacingLineRecordedAgainIsTheShippedOne) {
+  auto line = MedalRuns::RecordDriftLine("CUP1_5");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->file, "CUP1_5_line");
+  const std::string file = std::string(GAME_SOURCE_DIR) + "/assets/streaming/CUP1_5_line.json";
+  EXPECT_EQ(engine::readTextFile(file).value_or(""), MedalRuns::RacingLineFileText(*line)) << file;
+  EXPECT_FALSE(MedalRuns::RecordDriftLine("CUP1_1")) << "a race track";
+}
+
+TEST(MedalRunsLap, TheLineEndsWhereTheCarFirstComesBack) {
+  auto text = [](const std::vector<float>& zs) {
+    engine::Bytes bytes;
+    for (float z : zs)
+      for (float v : {0.0f, 0.0f, z}) {
+        const std::uint16_t q = ShadowFrames::Position(v);
+        bytes.push_back(static_cast<std::uint8_t>(q & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(q >> 8));
+      }
+    return engine::base64Encode(bytes);
+  };
+  struct Case {
+    std::vector<float> zs, lap;
+  } cases[] = {
+      {{0, 30, 60, 30, 5, 0, 30, 60}, {0, 30, 60, 30, 5}},  // back within 8 m after 60 m away
+      {{0, 4, 30, 40}, {0, 4, 30, 40}},                     // never back: all of it
+      {{0, 4, 2, 30}, {0, 4, 2, 30}},                       // near the start before going away counts for nothing
+  };
+  for (const Case& c : cases) EXPECT_EQ(MedalRuns::FirstLap(text(c.zs)), text(c.lap));
 }
 
 TEST_F(MedalRunsTest, WhatIsNoShippedRaceLevelIsRefused) {

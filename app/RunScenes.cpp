@@ -112,12 +112,9 @@ void BuildManagerScene(engine::Scene&) {
   auto& names = child(hud, "TrackNames").addComponent<TrackNameDisplayer>();
   names._levelNameText = &label(names.gameObject(), "Track");
   names._levelListNameText = &label(names.gameObject(), "List");
-  auto& splits = child(hud, "Splits");
-  splits.addComponent<CheckpointRecord>()._parentContainer = &splits.transform();
+  BuildStandingsWidgets(hud);
   auto& rewindCount = child(hud, "RewindCount");
   rewindCount.setActive(false);
-  auto& standings = child(hud, "Standings");
-  standings.addComponent<RaceScoreController>();
   // The boosters: the nitro button and its icon, the rewind icon; the gas button that ends the look-around.
   auto& nitroButton = button(hud, "NitroButton");
   ConsumableIcon& nitroIcon = boosterIcon(hud, "NitroIcon", BoosterType::Nitro);
@@ -150,17 +147,9 @@ void BuildManagerScene(engine::Scene&) {
   offer._noThanks = &reject.gameObject();
   offerGo.setActive(false);
 
-  // The start screen: the press-to-start prompt, or the panel with its play button.
-  auto& startScreenGo = child(ui, "StartScreen");
-  auto& startScreen = startScreenGo.addComponent<StartScreen>();
-  auto& startMenu = child(startScreenGo, "StartMenu");
-  startScreen._startMenu = &startMenu;
-  startScreen._playBtn = &button(startMenu, "PlayButton");
-  auto& prompt = child(startScreenGo, "PressToStart");
-  startScreen._pressToStart = &prompt;
-  startScreen._startRaceBtn = &button(prompt, "StartRaceButton");
-  startMenu.setActive(false);
-  prompt.setActive(false);
+  // The start screen: the press-to-start prompt, or the panel of a fast race or a shared track.
+  StartScreen& startScreen = BuildStartScreenWidgets(ui);
+  auto& startScreenGo = startScreen.gameObject();
   auto& startBlur = child(startScreenGo, "Blur").addComponent<engine::BackgroundBlur>();
   startBlur.setEnabled(false);
 

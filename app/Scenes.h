@@ -6,6 +6,7 @@
 
 class CarsGarageLoader;
 class DailyTrackPopup;
+class StartScreen;
 class TutorialManager;
 namespace engine {
 class GameObject;
@@ -98,6 +99,10 @@ void BuildMenuScene(engine::Scene& scene);
 void BuildTrackDayScene(engine::Scene& scene);
 void BuildTrackNightScene(engine::Scene& scene);
 void BuildManagerScene(engine::Scene& scene);
+// Parts of "ManagerScene", each in a file of its own: the standings and split panel, the start screen
+// (RunScenesStandings.cpp).
+void BuildStandingsWidgets(engine::GameObject& hud);
+StartScreen& BuildStartScreenWidgets(engine::GameObject& runCanvas);
 // RunScenesFinish.cpp: the finish screen under the run canvas, and its card template.
 void BuildFinishScreen(engine::GameObject& canvas);
 void RegisterFinishTemplates();

@@ -19,6 +19,7 @@ engine::Ptr<ShadowRunnerRecorder> ShadowRunnerRecorder::instance;
 
 void ShadowRunnerRecorder::start() {
   instance = this;
+  if (RacingLineMode) _enableSpeedRecord = true;
   Init();
   if (auto* svc = Tarvik::OndrimaVehicleController::Instance.get()) car = &svc->transform();
   if (auto* detector = CheckpointDetector::Instance.get())

@@ -16,6 +16,9 @@ class ShadowRunnerRecorder : public engine::Component {
  public:
   // The recorder of the current run scene; none on drift runs.
   static engine::Ptr<ShadowRunnerRecorder> instance;
+  // Recorders started while it is on write the racing-line points too. The game never switches it on:
+  // only medalruns does, to write the shipped tracks' racing lines from its best run.
+  static inline bool RacingLineMode = false;
 
   static constexpr std::uint8_t kFormatVersion = 3;
   static constexpr int kHeaderBytes = 5;

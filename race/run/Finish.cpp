@@ -5,7 +5,9 @@
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "race/records/CheckpointRecord.h"
 #include "race/screens/FinishScreen.h"
+#include "race/screens/RaceScoreController.h"
 #include "vehicle/GameLayers.h"
 #include "vehicle/run/PlayerSetup.h"
 
@@ -24,7 +26,8 @@ void Finish::onTriggerEnter(engine::Collider& other) {
   PlayerSetup* setup = PlayerSetup::Instance.get();
   if (setup && setup->GetResetter() && setup->GetResetter()->IsResettingFromCheckpoint) return;
   FinishScreen::TrackFinished = true;
-  // The split panel and the standings show the finish here once they come with the run screens.
+  if (CheckpointRecord* splits = CheckpointRecord::Instance.get()) splits->UpdateRecordPostFinish();
+  if (RaceScoreController* standings = RaceScoreController::Instance.get()) standings->ShowDeltasOnFinish();
   FinishScreen* screen = FinishScreen::Instance.get();
   if (!screen) {
     engine::Log::error("Finish: the run has no finish screen");

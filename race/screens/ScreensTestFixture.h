@@ -24,6 +24,7 @@ class ScreensTest : public GameTest {
       Car c;
       c.Name = name;
       c.Icon = TexureRef(engine::Texture2D::create(4, 4, std::string(name) + "Icon"));
+      c.PlayablePrefab.path = std::string("prefabs/cars/") + name + "_Playable.prefab";
       cars->Cars.push_back(c);
     }
     cars->CallAwakeLogic();

@@ -82,7 +82,9 @@ bool PlayerSetup::SpawnCar() {
     _SVC = nullptr;
     return false;
   }
-  if (run.CustomData.TrackType == TrackType::Race) _shadowRecorder = &car->addComponent<ShadowRunnerRecorder>();
+  // Drift runs leave no ghost; only the racing-line tool records their route.
+  if (run.CustomData.TrackType == TrackType::Race || ShadowRunnerRecorder::RacingLineMode)
+    _shadowRecorder = &car->addComponent<ShadowRunnerRecorder>();
   return true;
 }
 
