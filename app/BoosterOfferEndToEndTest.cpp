@@ -18,12 +18,6 @@ namespace {
 class BoosterOfferEndToEndTest : public LoopbackAppTest {
  protected:
   void toMenu(const std::string& data) { LoopbackAppTest::toMenu("offer-device", data + ".json", data); }
-  std::optional<std::string> stored(const std::string& key) {
-    server::Store db(server.dbPath);
-    for (const auto& [k, v] : db.profile(ServerScript::PlayerID))
-      if (k == key) return v;
-    return std::nullopt;
-  }
   // The booster sends logged since `from`, in order: "Nitro" or "Rewind".
   std::vector<std::string> sends(std::size_t from) const {
     std::vector<std::string> out;

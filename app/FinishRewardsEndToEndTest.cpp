@@ -13,12 +13,6 @@ namespace {
 
 class FinishRewardsEndToEndTest : public LoopbackAppTest {
  protected:
-  std::optional<std::string> stored(const std::string& key) {
-    server::Store db(server.dbPath);
-    for (const auto& [k, v] : db.profile(ServerScript::PlayerID))
-      if (k == key) return v;
-    return std::nullopt;
-  }
   int finishReports() {
     server::Store db(server.dbPath);
     int n = 0;

@@ -1,9 +1,12 @@
 #pragma once
 // Whole-game runs against the reference server on loopback: a server per test, and the device's player
 // taken past the tutorial to the menu with every request answered.
+#include <optional>
 #include <string>
 
 #include "app/AppTestSupport.h"
+#include "core/server/ServerScript.h"
+#include "server/Store.h"
 #include "server/testing/GameServerProcess.h"
 
 class LoopbackAppTest : public AppTest {
@@ -30,6 +33,14 @@ class LoopbackAppTest : public AppTest {
     ASSERT_TRUE(runUntil([] { return !GameApp::RequestsPending(); }));
     for (int i = 0; i < 3; ++i) app->RunFrame();
     ASSERT_TRUE(runUntil([] { return !GameApp::RequestsPending(); }));
+  }
+
+  // What the server keeps under a profile key of the logged-in player.
+  std::optional<std::string> stored(const std::string& key) {
+    server::Store db(server.dbPath);
+    for (const auto& [k, v] : db.profile(ServerScript::PlayerID))
+      if (k == key) return v;
+    return std::nullopt;
   }
 
   server::testing::GameServerProcess server{GAMESERVER_PATH};

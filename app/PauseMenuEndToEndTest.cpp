@@ -21,12 +21,6 @@ namespace {
 
 class PauseMenuEndToEndTest : public LoopbackAppTest {
  protected:
-  std::optional<std::string> stored(const std::string& key) {
-    server::Store db(server.dbPath);
-    for (const auto& [k, v] : db.profile(ServerScript::PlayerID))
-      if (k == key) return v;
-    return std::nullopt;
-  }
   int fuelSends(std::size_t from) const {
     int n = 0;
     for (std::size_t i = from; i < logs.size(); ++i) n += logs[i].rfind("New fuel amount (", 0) == 0;
