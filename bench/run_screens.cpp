@@ -1,6 +1,6 @@
-// The run screens' share of a race: the headless race on the largest shipped track (CUP1_6) with the
+// The run screens' share of a race: the headless race on a shipped track with speed pads (CUP1_2) with the
 // standings, the split panel, the racing line and the track's props, beside the same race with them taken
-// out at "GO", in one program; the ratio of the two speeds is printed. Beside it, the longest shipped racing
+// out at "GO", in one program; the ratio of the two speeds (simulated seconds per wall second) is printed. Beside it, the longest shipped racing
 // line built as the game builds it (tube pieces) and as one tube over all its points.
 #include <benchmark/benchmark.h>
 
@@ -18,17 +18,28 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Files.h"
+#include "engine/scene/Scene.h"
 #include "race/ghosts/Trajectory.h"
+#include "race/props/DriftpointDestruction.h"
+#include "race/props/LightsRotation.h"
+#include "race/props/SpeedBoost.h"
+#include "race/props/TextureMovers.h"
+#include "race/props/TriggerRestart.h"
 #include "race/records/CheckpointRecord.h"
 #include "race/screens/RaceScoreController.h"
 
 namespace {
 
-constexpr int kTrackId = 6;                 // CUP1_6, the largest shipped track
+constexpr int kTrackId = 2;                 // CUP1_2, a shipped track with speed pads
 constexpr const char* kCar = "Iron Horse";  // a car of its class
 constexpr const char* kLongestLine = "CUP1_6_line";
 
 using Clock = std::chrono::steady_clock;
+
+template <class T>
+void RemoveAll() {
+  for (T* prop : engine::findObjectsOfType<T>(true)) engine::GameObject::destroy(prop);
+}
 
 // What the run screens add to a race, taken out of the scene.
 void RemoveRunScreens() {
@@ -36,6 +47,13 @@ void RemoveRunScreens() {
     engine::GameObject::destroy(&standings->gameObject());
   if (CheckpointRecord* splits = CheckpointRecord::Instance.get()) engine::GameObject::destroy(&splits->gameObject());
   if (Trajectory* line = Trajectory::Instance.get()) engine::GameObject::destroy(&line->gameObject());
+  RemoveAll<SpeedBoost>();
+  RemoveAll<DriftpointDestruction>();
+  RemoveAll<GIFMover>();
+  RemoveAll<SignMover>();
+  RemoveAll<LightsRotation>();
+  RemoveAll<TriggerRestart>();
+  RemoveAll<TriggerRestartSwitcher>();
 }
 
 // One race from "GO" to the finish: simulated and wall seconds.

@@ -386,6 +386,7 @@ void FinishScreen::GetDoubleRewardsAd() {
       const int total = s->Gained(c);
       if (engine::Text* counter = s->Counter(c)) {
         counter->text = std::to_string(counterValue(counter) + total);
+        engine::Tweens::shakeScale(counter->transform(), kShakeSeconds, 1.0f, 1, 0.0f, true);
       }
       if (wallet) wallet->GiveCurrency(c, total);
     }

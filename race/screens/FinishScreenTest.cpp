@@ -376,7 +376,12 @@ TEST_F(FinishScreenTest, DoublingBeforeTheFlipsEndGivesEveryTotalTwice) {
   Open();
   engine.runFrames(30);  // a card or two has opened
   screen->GetDoubleRewardsAd();
+  ASSERT_TRUE(engine.runUntil([&] { return !shown(screen->_doubleRewardsBtn->gameObject()); }, 50)) << "the ad was watched";
+  engine::Transform& bucks = screen->_currencyRewardIcons[1]->getComponentInChildren<engine::Text>(true)->transform();
+  engine.runFrames(4);
+  EXPECT_NE(bucks.localScale().x, 1.0f) << "a doubled counter shakes";
   engine.runFrames(static_cast<int>(8 * kFlip / 0.02f));
+  EXPECT_FLOAT_EQ(bucks.localScale().x, 1.0f) << "and settles where it was";
   EXPECT_EQ(counter(Currency::Nuts), 60);
   EXPECT_EQ(counter(Currency::Bucks), 600);
   EXPECT_EQ(counter(Currency::Gold), 30);
