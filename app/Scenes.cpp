@@ -234,7 +234,7 @@ void BuildMenuScene(engine::Scene&) {
   auto& starter = GameObject::create("MenuSystemsStarter").addComponent<MenuSystemsStarter>();
   starter._initializiesGOs = {&systems, &ui};
   starter._nickname = &nickname;
-  starter._garage = &garage;
+  starter._cgl = &garage;
   starter._careerMenu = &careerMenu;
   switcher._menuManager = &starter;
 }
