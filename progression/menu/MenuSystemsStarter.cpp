@@ -6,6 +6,7 @@
 #include "core/startup/LoadingScreen.h"
 #include "editor/sharing/SharedTracksContainer.h"
 #include "garage/CarsGarageLoader.h"
+#include "progression/career/CareerCompletitionCalculator.h"
 #include "progression/career/RewardsGiver.h"
 #include "progression/menu/IMenuInitializie.h"
 
@@ -25,6 +26,7 @@ void MenuSystemsStarter::awake() {
   // The garage applies the last car.
   if (CarsGarageLoader* garage = _cgl.get()) garage->Init();
   if (Nickname* nickname = _nickname.get()) nickname->Init();
+  if (CareerCompletitionCalculator* career = _ccc.get()) career->Init(*this);
   _rg = std::make_unique<RewardsGiver>();
   _dlo = std::make_unique<DeepLinkOpener>();
   _rir = std::make_unique<RewardedIconsResetter>();

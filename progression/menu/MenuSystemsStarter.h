@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
+class CareerCompletitionCalculator;
 class CarsGarageLoader;
 class DeepLinkOpener;
 class Nickname;
@@ -20,6 +21,7 @@ class MenuSystemsStarter : public engine::Component {
   engine::Ptr<engine::GameObject> _careerMenu;  // the career levels menu
   engine::Ptr<CarsGarageLoader> _cgl;
   engine::Ptr<Nickname> _nickname;
+  engine::Ptr<CareerCompletitionCalculator> _ccc;  // counts the career's medals on the starter
   // Objects under which the IMenuInitializie systems sit, set up in this order.
   std::vector<engine::Ptr<engine::GameObject>> _initializiesGOs;
   std::unique_ptr<RewardsGiver> _rg;

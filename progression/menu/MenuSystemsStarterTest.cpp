@@ -9,6 +9,7 @@
 #include "core/ui/MessageYesNoPanel.h"
 #include "editor/sharing/SharedTracksContainer.h"
 #include "garage/CarsGarageLoader.h"
+#include "progression/career/CareerCompletitionCalculator.h"
 #include "progression/menu/IMenuInitializie.h"
 
 namespace {
@@ -17,13 +18,14 @@ namespace {
 struct Seen {
   bool garage = false;    // the garage was set up
   bool nickname = false;  // the nickname popup was set up
+  bool career = false;    // the career count was set up
   std::size_t granted = 0;  // requests queued by then (the rewards granted again)
 };
 
 Seen look() {
   ServerScript* client = ServerScript::Instance.get();
   return {CarsGarageLoader::Instance.get() != nullptr, Nickname::Instance.get() != nullptr,
-          client ? client->_sheduled.size() : 0};
+          CareerCompletitionCalculator::Instance.get() != nullptr, client ? client->_sheduled.size() : 0};
 }
 
 // A menu system that notes the order of its set-up.
@@ -64,6 +66,7 @@ class MenuSystemsStarterTest : public GameTest {
   void TearDown() override {
     RateSharedTrack::RateSharedTrackDataBus::STD = {};
     CarsGarageLoader::Instance = nullptr;
+    CareerCompletitionCalculator::Instance = nullptr;
     GameTest::TearDown();
   }
   MenuSystemsStarter& makeStarter() {
@@ -86,6 +89,7 @@ TEST_F(MenuSystemsStarterTest, SetsUpItsSystemsInOrderWithItselfAsHost) {
   System* firstSystem = nullptr;
   OpenProbe* popupOpened = nullptr;
   CarsGarageLoader* garage = nullptr;
+  CareerCompletitionCalculator* career = nullptr;
   {
     engine::ConstructionScope scope;
     auto& second = engine::GameObject::create("Second");
@@ -100,20 +104,25 @@ TEST_F(MenuSystemsStarterTest, SetsUpItsSystemsInOrderWithItselfAsHost) {
     garage = &engine::GameObject::create("Garage").addComponent<CarsGarageLoader>();
     Nickname& nickname = Nickname::Create(engine::GameObject::create("NicknamePopup"), nullptr);
     popupOpened = &nickname.gameObject().addComponent<OpenProbe>();
+    career = &engine::GameObject::create("Career").addComponent<CareerCompletitionCalculator>();
     starter = &engine::GameObject::create("Starter").addComponent<MenuSystemsStarter>();
     starter->_initializiesGOs = {&first, nullptr, &second};
     starter->_cgl = garage;
     starter->_nickname = &nickname;
+    starter->_ccc = career;
   }
   // 1: the systems under the listed objects, active ones only, in list and hierarchy order, first of all.
   EXPECT_EQ(order, (std::vector<std::string>{"first", "first/child", "second"}));
   EXPECT_EQ(inner->sender_, starter);
-  EXPECT_FALSE(firstSystem->seen.garage || firstSystem->seen.nickname || firstSystem->seen.granted);
+  EXPECT_FALSE(firstSystem->seen.garage || firstSystem->seen.nickname || firstSystem->seen.career ||
+               firstSystem->seen.granted);
   // 2 and 3: the garage, then the nickname popup, which opens for a player without one.
   EXPECT_EQ(CarsGarageLoader::Instance.get(), garage);
   ASSERT_TRUE(popupOpened->gameObject().activeSelf());
   EXPECT_TRUE(popupOpened->seen.garage);
-  EXPECT_FALSE(popupOpened->seen.granted) << "before the rewards";
+  EXPECT_FALSE(popupOpened->seen.career || popupOpened->seen.granted) << "before the career count and the rewards";
+  // 4: the career count, run on the starter.
+  EXPECT_EQ(CareerCompletitionCalculator::Instance.get(), career);
   // 5 and 7: the missing reward granted again, then the reset of the rewarded-ad uses.
   flush();
   ASSERT_EQ(fake->sent().size(), 2u);
