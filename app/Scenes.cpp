@@ -196,6 +196,8 @@ void BuildMenuScene(engine::Scene&) {
   sharedPopup(GameObject::createChild(ui, "TestTrackPopup").addComponent<TestTrackPopup>());
   sharedPopup(GameObject::createChild(ui, "BestTrackPopup").addComponent<BestTrackPopup>());
 
+  BuildMenuSettings(ui, *sections[0]);
+
   // Section 5: the own-track list, its popups and the shared-track browsing; a tap on the share-code
   // field empties it for the next code.
   SharingLayout::Objects sharing = SharingLayout::Build(*sections[4], ui, systems);
