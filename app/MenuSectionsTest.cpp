@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "app/Scenes.h"
 #include "core/services/RateApp.h"
+#include "core/ui/UITermsPanel.h"
 #include "editor/sharing/SharedTrackPopups.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Graphic.h"
@@ -77,4 +78,16 @@ TEST_F(MenuSectionsTest, ATapOnTheShareCodeFieldEmptiesIt) {
   for (auto& c : field.gameObject().components())
     if (auto* handler = dynamic_cast<engine::PointerClickHandler*>(c.get())) handler->onPointerClick(tap);
   EXPECT_EQ(field.text(), "");
+}
+
+TEST_F(MenuSectionsTest, TheSettingsTermsButtonShowsTheTermsAboveTheMenu) {
+  ASSERT_TRUE(engine::ui::click("MenuCanvas/Sections/Home/SettingsButton"));
+  ASSERT_TRUE(engine::ui::click("MenuCanvas/Settings/Window/Tabs/OtherTab"));
+  ASSERT_TRUE(engine::ui::click("MenuCanvas/Settings/Window/Pages/Other/TermsButton"));
+  app->RunFrame();
+  auto* panel = engine::ui::findWidget<UITermsPanel>("MenuCanvas/UITermsPanel");
+  ASSERT_TRUE(panel) << "a panel under the menu canvas";
+  ASSERT_TRUE(engine::ui::click("MenuCanvas/UITermsPanel/AcceptButton"));
+  app->RunFrame();
+  EXPECT_FALSE(engine::ui::findObject("MenuCanvas/UITermsPanel"));
 }
