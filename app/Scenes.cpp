@@ -3,6 +3,7 @@
 #include "core/config/ConfigContainer.h"
 #include "core/diagnostics/GUIConsole.h"
 #include "core/input/CommonNewInput.h"
+#include "core/localization/UILocalize.h"
 #include "core/platform/PlatformMobile.h"
 #include "core/profile/PlayerWallet.h"
 #include "core/server/GameDataAttacher.h"
@@ -21,6 +22,7 @@
 #include "core/startup/VersionHolder.h"
 #include "core/ui/MessagePanel.h"
 #include "core/ui/MessageYesNoPanel.h"
+#include "core/ui/UITermsPanel.h"
 #include "editor/sharing/SharedTrackPopups.h"
 #include "editor/sharing/SharingLayout.h"
 #include "engine/runtime/Settings.h"
@@ -34,6 +36,7 @@
 #include "progression/menu/MenuPopupManager.h"
 #include "progression/menu/MenuSwitcher.h"
 #include "progression/menu/MenuWidgets.h"
+#include "progression/menu/SettingsMenu.h"
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "progression/menu/MenuSystemsStarter.h"
@@ -196,7 +199,15 @@ void BuildMenuScene(engine::Scene&) {
   sharedPopup(GameObject::createChild(ui, "TestTrackPopup").addComponent<TestTrackPopup>());
   sharedPopup(GameObject::createChild(ui, "BestTrackPopup").addComponent<BestTrackPopup>());
 
-  BuildMenuSettings(ui, *sections[0]);
+  SettingsMenu& settings = BuildMenuSettings(ui, *sections[0]);
+  // The terms of use, on the menu settings' last page: each press a new panel above the menu.
+  if (engine::Transform* other = settings.transform().find("Window/Pages/Other")) {
+    engine::Button& button = windowButton(other->gameObject(), "TermsButton");
+    GameObject::createChild(button.gameObject(), "Label").addComponent<UILocalize>().key = "settings_terms";
+    auto& terms = button.gameObject().addComponent<ShowTermsButton>();
+    terms.TermsPanel = UITermsPanel::kTemplatePath;
+    terms.PanelParentCanvas = &ui;
+  }
 
   // Section 5: the own-track list, its popups and the shared-track browsing; a tap on the share-code
   // field empties it for the next code.
