@@ -19,12 +19,7 @@ class MenuSectionsTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    bootOnFake(R"("workWithoutInternet": true,)");
-    engine::KeyValueStore::global().setInt("tutorial_finished", 1);
-    engine::KeyValueStore::global().setString("nickname", "Ace");
-    app->Start();
-    ASSERT_TRUE(runUntilDone(2000));
-    ASSERT_TRUE(app->player().ReachedMenu());
+    ASSERT_TRUE(bootOfflineToMenu());
   }
   static bool shown(const std::string& path) { return engine::ui::findObject(path) != nullptr; }
   static std::string career(const char* part) { return std::string(Scenes::kCareerSection) + "/" + part; }
