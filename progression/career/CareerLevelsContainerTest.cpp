@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "progression/career/CareerCompletitionCalculator.h"
 #include "progression/career/CareerTestFixture.h"
+#include "progression/career/LevelListObjectData.h"
 #include "progression/career/LevelObjectData.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "race/run/TrackDataBus.h"
@@ -332,6 +333,47 @@ TEST_F(CareerScreensTest, AClickTellsThePopupThePictureAndTheOtherLevelsMedals) 
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(TrackDataBus::Instance().Data.MedalsGainedInThisList, 1) << "3 in the cup, 2 of them on this level";
   EXPECT_EQ(popup->Icon.get(), tile->_icon.get());
+}
+
+}  // namespace
+
+namespace {
+
+// A cup button widget's track type: of every level of the cup named so, the last such cup deciding.
+TEST_F(CareerTest, ACupButtonShowsTheTrackTypeOfItsLevels) {
+  LevelsList& race = addCup("RACES", 1, 2);
+  LevelsList& mixed = addCup("MIXED", 2, 2);
+  mixed.Levels[1].TrackType = TrackType::Drift;
+  LevelsList& drift = addCup("DRIFTS", 3, 1);
+  drift.Levels[0].TrackType = TrackType::Drift;
+  LevelsList& twice = addCup("RACES", 4, 1);  // a later cup of the same name
+  twice.Levels[0].TrackType = TrackType::Drift;
+  (void)race;
+  struct Case {
+    const char* name;
+    std::optional<TrackType> type;
+  } cases[] = {{"RACES", TrackType::Drift}, {"MIXED", TrackType::All}, {"DRIFTS", TrackType::Drift},
+               {"NONE", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(LevelListObjectData::CupTrackType(*levels, c.name), c.type) << c.name;
+
+  auto ui = std::make_shared<InterfaceConfig>();
+  ui->TrackTypeColorPairs.resize(1);
+  ui->TrackTypeColorPairs[0].TrackType = TrackType::All;
+  ui->TrackTypeColorPairs[0].Colors = {engine::Color::red(), engine::Color::green(), engine::Color::blue()};
+  makeConfig({levels, ui});
+  auto& go = engine::GameObject::create("CupButton");
+  auto& widget = go.addComponent<LevelListObjectData>();
+  widget._listName = &engine::GameObject::createChild(go, "Name").addComponent<engine::Text>();
+  widget._button = &go.addComponent<engine::Button>();
+  widget._trackTypeColors = {&engine::GameObject::createChild(go, "C0").addComponent<engine::Image>(),
+                             &engine::GameObject::createChild(go, "C1").addComponent<engine::Image>()};
+  int clicks = 0;
+  widget.Init("MIXED", nullptr, [&clicks] { ++clicks; });
+  widget._button->click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(widget._listName->text, "MIXED");
+  EXPECT_EQ(widget._trackTypeColors[0]->color, engine::Color::red());
+  EXPECT_EQ(widget._trackTypeColors[1]->color, engine::Color::green());
 }
 
 }  // namespace
