@@ -159,6 +159,7 @@ void BuildMenuScene(engine::Scene&) {
   auto& careerMenu = GameObject::createChild(*sections[2], "CareerLevels");
   careerMenu.setActive(false);
   auto& playContainers = GameObject::createChild(*sections[2], "PlayContainers");
+  const MenuProgress progress = BuildMenuProgress(careerMenu, systems);
 
   auto& playerWidget = GameObject::createChild(ui, "PlayerWidget");
   auto& playerNick = GameObject::createChild(playerWidget, "Nickname");
