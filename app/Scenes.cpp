@@ -39,6 +39,7 @@
 #include "progression/menu/SettingsMenu.h"
 #include "progression/Tutorial.h"
 #include "progression/career/CareerCompletitionCalculator.h"
+#include "progression/career/CareerLevelsContainer.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "progression/menu/MenuSystemsStarter.h"
 #include "progression/shop/Shop.h"
@@ -157,7 +158,8 @@ void BuildMenuScene(engine::Scene&) {
   adIcon<CurrencyAdIcon>(icons, "Gold", 2)._currency = Currency::Gold;
 
   // The career's level list and level popup (after the cup list, whose buttons they wire).
-  LocalLevelPopup& popup = BuildCareerScreens(ui, careerMenu, systems).popup;
+  CareerScreens careerScreens = BuildCareerScreens(ui, careerMenu, systems);
+  LocalLevelPopup& popup = careerScreens.popup;
 
   // The popups that send the player to the garage for a car and come back once one is applied.
   auto dailyPopup = [&](const char* name, TrackType type) -> DailyTrackPopup& {
@@ -229,6 +231,7 @@ void BuildMenuScene(engine::Scene&) {
   starter._nickname = &nickname;
   starter._cgl = &garage;
   starter._careerMenu = &careerMenu;
+  starter._careerLevelsContainer = &careerScreens.container;
   starter._ccc = progress.calculator;
   switcher._menuManager = &starter;
 }
