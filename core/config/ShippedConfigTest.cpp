@@ -327,6 +327,46 @@ TEST_F(ShippedConfig, LevelLocksOpenWithAMedalOnEachLevelBefore) {
       EXPECT_LE(cup.Levels[l].NeededMedals, static_cast<int>(l)) << cup.Name << " level " << l;
 }
 
+// The career as quick play walks it (cups 0, 3, 4, 5, 6, 1, 2): each cup opens with one medal on every level
+// before it, the class letters rise, each cup ends with a car, every letter has race and drift levels, and
+// every level has a car of its letter (and category) that the player can buy or has won by then.
+TEST_F(ShippedConfig, TheCareerOpensCupByCupInTheOrderOfPlay) {
+  constexpr std::size_t kOrder[] = {0, 3, 4, 5, 6, 1, 2};
+  ASSERT_EQ(levels.LevelsLists.size(), 8u);
+  EXPECT_EQ(levels.GetLevelListIndexByName("TUTORIAL"), ConfigCheck::kCareerCups);
+  auto letterOf = [](const Car& car) {
+    return GetRatingLetter(car.MaxSpeedSteps[0].Rating + car.ControlSteps[0].Rating + car.AccelerationSteps[0].Rating);
+  };
+  int levelsBefore = 0;
+  CarRatingLetter letterBefore = CarRatingLetter::C;
+  std::set<std::size_t> won;
+  std::map<CarRatingLetter, std::set<TrackType>> kinds;
+  for (std::size_t c : kOrder) {
+    const LevelsList& cup = levels.LevelsLists[c];
+    EXPECT_EQ(cup.ListID, static_cast<int>(c) + 1);
+    EXPECT_EQ(cup.NeededMedals, levelsBefore) << cup.Name;
+    for (const LocalLevel& level : cup.Levels) {
+      EXPECT_GE(static_cast<int>(level.CarRating), static_cast<int>(letterBefore)) << level.TrackID;
+      letterBefore = level.CarRating;
+      kinds[level.CarRating].insert(level.TrackType);
+      bool drivable = false;
+      for (std::size_t i = 0; i < cars.Cars.size(); ++i) {
+        const Car& car = cars.Cars[i];
+        drivable = drivable || ((!car.Hidden || won.count(i)) && letterOf(car) == level.CarRating &&
+                                (level.CarCategory == CarClass::ALL || car.Class == level.CarCategory));
+      }
+      EXPECT_TRUE(drivable) << level.TrackID;
+    }
+    levelsBefore += static_cast<int>(cup.Levels.size());
+    ASSERT_FALSE(cup.Rewards.empty()) << cup.Name;
+    EXPECT_EQ(cup.Rewards.back().RewardType, RewardType::Car) << cup.Name;
+    for (const auto& reward : cup.Rewards)
+      if (reward.RewardType == RewardType::Car) won.insert(static_cast<std::size_t>(std::stoi(reward.Info)));
+  }
+  for (auto letter : {CarRatingLetter::C, CarRatingLetter::B, CarRatingLetter::A, CarRatingLetter::S, CarRatingLetter::X})
+    EXPECT_EQ(kinds[letter], (std::set<TrackType>{TrackType::Race, TrackType::Drift})) << ToString(letter);
+}
+
 TEST_F(ShippedConfig, AGarageWorthPlaying) {
   std::set<CarClass> classes;
   std::set<ObjectRarity> rarities;
@@ -449,14 +489,14 @@ TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
        [](auto& d) { d.levels.LevelsLists[0].Levels[0].TrackID = 555; }},
       {"LocalLevelsContainer.LevelsLists: no cup 'TUTORIAL'", [](auto& d) { d.tutorial().Name = "Tutorial"; }},
       // The career cups lead, numbered from 1; ids and names are unique; milestones rise within the cup.
-      {"LocalLevelsContainer.LevelsLists[1].ListID: career cup 1 after a non-career list",
-       [](auto& d) { std::swap(d.levels.LevelsLists[0], d.tutorial()); }},
+      {"LocalLevelsContainer.LevelsLists[7].ListID: career cup 7 after a non-career list",
+       [](auto& d) { std::swap(d.levels.LevelsLists[6], d.tutorial()); }},
       {"LocalLevelsContainer.LevelsLists[0].ListID: 2, not 1", [](auto& d) { d.levels.LevelsLists[0].ListID = 2; }},
+      {"LocalLevelsContainer.LevelsLists: 6 career cups, not 7",
+       [](auto& d) { d.levels.LevelsLists.erase(d.levels.LevelsLists.begin() + 6); }},
       {"LocalLevelsContainer.LevelsLists[0].Levels[2].TrackID: 1 already used by another level",
        [](auto& d) { d.levels.LevelsLists[0].Levels[2].TrackID = 1; }},
-      {"LocalLevelsContainer.LevelsLists[2].Name: 'TUTORIAL' already used",
-       [](auto& d) { d.levels.LevelsLists.push_back(d.tutorial()); },  // and its level's id
-       2},
+      {"LocalLevelsContainer.LevelsLists[1].Name: 'CUP_1' already used", [](auto& d) { d.levels.LevelsLists[1].Name = "CUP_1"; }},
       {"LocalLevelsContainer.LevelsLists[0].Rewards[3].NeededMedals: 9 not above 9",
        [](auto& d) { d.levels.LevelsLists[0].Rewards[3].NeededMedals = d.levels.LevelsLists[0].Rewards[2].NeededMedals; }},
       {"LocalLevelsContainer.LevelsLists[0].Rewards[0].NeededMedals: 0 not above 0",
