@@ -509,7 +509,7 @@ TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
       {"CarsContainer.Cars[4].DefaultColor: no body colour 'color_pink'",
        [](auto& d) { d.cars.Cars[4].DefaultColor.name = "color_pink"; }},
       {"CarsContainer.Cars[5].ControlSteps: the last step", [](auto& d) { d.cars.Cars[5].ControlSteps.pop_back(); }},
-      {"CarsContainer.Cars: no car 24", [](auto& d) { d.cars.Cars.resize(24); }, 2},  // and the cup's car 25
+      {"CarsContainer.Cars: no car 24", [](auto& d) { d.cars.Cars.resize(24); }, 3},  // and the rewards of car 25
       {"CarsContainer.Cars[2]: total rating 99", [](auto& d) { d.cars.Cars[2].MaxSpeedSteps[0].Rating = 27; }},
       {"CarsContainer.Cars[6].Name: 'pebble' equals another car's name in upper case",
        [](auto& d) { d.cars.Cars[6].Name = "pebble"; }},
