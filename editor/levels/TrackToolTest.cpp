@@ -12,6 +12,7 @@
 
 #include "core/config/ConfigContainer.h"
 #include "core/config/LocalLevelsContainer.h"
+#include "core/config/UpgradesContainer.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_SaveLoad.h"
 #include "editor/levels/LevelBlocks.h"
@@ -91,7 +92,7 @@ class TrackToolTest : public ::testing::Test {
 
 TEST_F(TrackToolTest, TheShippedFilesAreWhatTheToolWritesToday) {
   const auto files = Descriptions();
-  ASSERT_EQ(files.size(), 7u);
+  ASSERT_EQ(files.size(), 31u);
   for (const fs::path& file : files) {
     TrackDescription d = Description(file);
     auto result = TrackTool::Build(d);
@@ -108,9 +109,9 @@ TEST_F(TrackToolTest, TheCareerAndTutorialTracksShipWithTheirLevelAndMedalFiles)
   engine::GameObject::create("config").addComponent<ConfigContainer>();
   auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
   ASSERT_NE(levels, nullptr);
-  int checked = 0;
+  int checked = 0, listed = 0;
   for (const LevelsList& cup : levels->LevelsLists) {
-    if (cup.Name != "TUTORIAL" && cup.Name != "CUP_1") continue;
+    listed += static_cast<int>(cup.Levels.size());
     for (const LocalLevel& level : cup.Levels) {
       auto files = levels->GetTrackFiles(level.TrackID);
       ASSERT_TRUE(files[0] && files[1]) << level.TrackID;
@@ -146,7 +147,8 @@ TEST_F(TrackToolTest, TheCareerAndTutorialTracksShipWithTheirLevelAndMedalFiles)
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 7);
+  EXPECT_GE(checked, 7);
+  EXPECT_EQ(checked, listed);
 }
 
 // The ghost's pose at `t` s of its run as the ghost car shows it: frames interpolated at their rate.
@@ -180,6 +182,8 @@ TEST_F(TrackToolTest, TheShippedMedalRunsOfRaceTracksAreRunsOfThatTrack) {
     for (std::size_t m = 0; m < 3; ++m) {
       const TrackSaveRun& run = (*runs)[m];
       if (m > 0) { EXPECT_LT(run.Record, (*runs)[m - 1].Record) << d.name << ": medal " << m; }
+      // Driven in a car of the track's letter, as a player who may race there.
+      EXPECT_EQ(GetRatingLetter(run.CarRating), d.letter) << d.name << ": medal " << m;
       auto ghost = ShadowFrames::ReadGhostText(run.ShadowData);
       ASSERT_TRUE(ghost) << d.name << ": medal " << m;
       ASSERT_GT(ghost->rate, 0) << d.name;
