@@ -282,6 +282,7 @@ TEST_F(ShippedConfig, EveryCrossReferenceResolves) {
 TEST_F(ShippedConfig, TheCareerNamesFilesThatShip) {
   const std::string assets = std::string(GAME_SOURCE_DIR) + "/assets/";
   auto exists = [&](const std::string& path) { return std::filesystem::is_regular_file(assets + path); };
+  std::vector<std::string> pictures;
   for (const auto& cup : levels.LevelsLists) {
     for (const auto& level : cup.Levels) {
       auto files = levels.GetTrackFiles(level.TrackID);
@@ -289,17 +290,16 @@ TEST_F(ShippedConfig, TheCareerNamesFilesThatShip) {
       EXPECT_TRUE(exists("streaming/" + files[0]->name() + ".txt")) << files[0]->path;
       EXPECT_TRUE(exists("streaming/" + files[1]->name() + ".json")) << files[1]->path;
       EXPECT_TRUE(exists("streaming/" + levels.GetTrajectory(level.TrackID).name() + ".json")) << level.TrackID;
+      if (cup.ListID > 0) pictures.push_back("streaming/" + files[0]->name() + ".png");  // the tile's map
     }
   }
-  // The cup pictures are real pictures: they decode.
-  std::vector<const TexureRef*> pictures;
-  for (const auto& cup : levels.LevelsLists) pictures.push_back(&cup.Icon);
-  for (const auto& image : ui.CupImages) pictures.push_back(&image);
-  for (const TexureRef* picture : pictures) {
-    auto bytes = engine::readTextFile(assets + picture->path);
-    ASSERT_TRUE(bytes) << picture->path;
-    auto texture = engine::Texture2D::fromImage(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
-    EXPECT_NE(texture, nullptr) << picture->path;
+  // The cup pictures and the maps are real pictures: they decode.
+  for (const auto& cup : levels.LevelsLists) pictures.push_back(cup.Icon.path);
+  for (const auto& image : ui.CupImages) pictures.push_back(image.path);
+  for (const std::string& picture : pictures) {
+    auto bytes = engine::readFile(assets + picture);
+    ASSERT_TRUE(bytes) << picture;
+    EXPECT_NE(engine::Texture2D::fromImage(*bytes), nullptr) << picture;
   }
 }
 
