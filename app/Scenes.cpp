@@ -219,6 +219,8 @@ void BuildMenuScene(engine::Scene&) {
   sharedPopup(GameObject::createChild(ui, "TestTrackPopup").addComponent<TestTrackPopup>());
   sharedPopup(GameObject::createChild(ui, "BestTrackPopup").addComponent<BestTrackPopup>());
 
+  BuildMenuSettings(ui, *sections[0]);
+
   // Section 5: the own-track list, its popups and the shared-track browsing.
   SharingLayout::Build(*sections[4], ui, systems);
 

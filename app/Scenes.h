@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 
 class CarsGarageLoader;
+class SettingsMenu;
 class DailyTrackPopup;
 class StartScreen;
 class TutorialManager;
@@ -33,6 +34,16 @@ inline constexpr const char* kCareerPlay = "MenuCanvas/CareerLevelPopup/Window/P
 inline constexpr const char* kRatePopup = "MenuCanvas/RatePopup";
 inline constexpr const char* kRatePopupNo = "MenuCanvas/RatePopup/No";
 inline constexpr const char* kRewardedIcons = "MenuCanvas/RewardedIcons";  // "Rewind", "Nitro", "Gold"
+// The menu's settings window and the home section's button that opens it. Under "Window" of either
+// settings window (the pause menu's holds its pages itself): "Tabs/<Page>Tab" and "Pages/<Page>" for the
+// pages "Graphics", "Controls", "Sound", "Other", each with its "ResetButton"; toggles
+// "Pages/Graphics/Quality/Toggle<level>", ".../FrameRate/Toggle<0: 30, 1: 60>",
+// "Pages/Controls/Steering/Toggle<type>", "Pages/Other/Language/Toggle<0..4>"; switches "Pages/Graphics/ShowFPS",
+// "Pages/Sound/OwnMusic", "Pages/Other/RacingLine", "Pages/Other/CarDamage"; sliders ".../<Row>/Slider".
+inline constexpr const char* kMenuSettings = "MenuCanvas/Settings";
+inline constexpr const char* kMenuSettingsWindow = "MenuCanvas/Settings/Window";
+inline constexpr const char* kMenuSettingsButton = "MenuCanvas/Sections/Home/SettingsButton";
+inline constexpr const char* kMenuSettingsBack = "MenuCanvas/Settings/Window/BackButton";
 // The menu's sections and their tabs ("MenuCanvas/MenuSwitcher/" + "HomeTab", "ShopTab", "CareerTab",
 // "GarageTab", "EditorTab").
 inline constexpr const char* kMenuSwitcher = "MenuCanvas/MenuSwitcher";
@@ -68,6 +79,7 @@ inline constexpr const char* kPauseContinue = "RunCanvas/PauseMenu/Panel/Continu
 inline constexpr const char* kPauseRestart = "RunCanvas/PauseMenu/Panel/RestartButton";
 inline constexpr const char* kPauseSettings = "RunCanvas/PauseMenu/Panel/SettingsButton";
 inline constexpr const char* kPauseSettingsBack = "RunCanvas/PauseMenu/Settings/BackButton";
+inline constexpr const char* kPauseSettingsWindow = "RunCanvas/PauseMenu/Settings";
 inline constexpr const char* kPauseExit = "RunCanvas/PauseMenu/Panel/ExitButton";
 inline constexpr const char* kNoCheckpointsPanel = "RunCanvas/NoCheckpointsPanel";
 inline constexpr const char* kNoCheckpointsRestart = "RunCanvas/NoCheckpointsPanel/RestartButton";
@@ -109,6 +121,13 @@ void RegisterFinishTemplates();
 // RunScenesPause.cpp: the restart button and pause button on the HUD `hud`, the pause menu, the
 // out-of-rewinds panel and the tutorial hints on the run canvas `ui`; the hints for the start countdown.
 TutorialManager* BuildPauseAndHints(engine::GameObject& ui, engine::GameObject& hud);
+// MenuSceneSettings.cpp: the settings window's components on `holder` and its tabs and pages under
+// `window`; in a run its racing-line, damage and steering-slider changes also reach the running race.
+SettingsMenu& BuildSettingsWindow(engine::GameObject& holder, engine::GameObject& window, bool inRun);
+// The menu's window at kMenuSettings, opened by kMenuSettingsButton under `home`.
+SettingsMenu& BuildMenuSettings(engine::GameObject& canvas, engine::GameObject& home);
+// RunScenes.cpp: a scene's own post-processing volume with the `QualitySettingsController` that picks it.
+void BuildQualityVolume(const char* profileName);
 // The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
 void BuildLevelEditorScene(engine::Scene& scene);
 void RegisterEditorUiTemplates();
