@@ -27,6 +27,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "garage/CarCategorySwitcher.h"
 #include "garage/CarsGarageLoader.h"
 #include "progression/shop/CarIconInstaller.h"
@@ -35,6 +36,7 @@
 #include "progression/menu/MenuSwitcher.h"
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
+#include "progression/career/QuickCareerPlay.h"
 #include "progression/menu/MenuSystemsStarter.h"
 #include "progression/shop/Shop.h"
 
@@ -159,7 +161,7 @@ void BuildMenuScene(engine::Scene&) {
   auto& careerMenu = GameObject::createChild(*sections[2], "CareerLevels");
   careerMenu.setActive(false);
   auto& playContainers = GameObject::createChild(*sections[2], "PlayContainers");
-  const MenuProgress progress = BuildMenuProgress(careerMenu, systems);
+  const MenuProgress progress = BuildMenuProgress(careerMenu, *sections[0], systems);
 
   auto& playerWidget = GameObject::createChild(ui, "PlayerWidget");
   auto& playerNick = GameObject::createChild(playerWidget, "Nickname");
@@ -176,7 +178,9 @@ void BuildMenuScene(engine::Scene&) {
   adIcon<CurrencyAdIcon>(icons, "Gold", 2)._currency = Currency::Gold;
 
   // The career's level list and level popup (after the cup list, whose buttons they wire).
-  LocalLevelPopup& popup = BuildCareerScreens(ui, careerMenu, systems).popup;
+  const CareerScreens career = BuildCareerScreens(ui, careerMenu, systems);
+  LocalLevelPopup& popup = career.popup;
+  progress.quickPlay->scrollRect = &career.levelsScroll;
 
   // The popups that send the player to the garage for a car and come back once one is applied.
   auto dailyPopup = [&](const char* name, TrackType type) -> DailyTrackPopup& {
