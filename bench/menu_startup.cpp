@@ -54,15 +54,16 @@ int WriteBestRuns() {
   return levels;
 }
 
-// The same records and medal files in one loop: the medals held over every list.
+// The same records and medal files in one loop: the medals held over the lists the totals count.
 int PlainCount() {
   int medals = 0;
   for (const LevelsList& cup : Levels()->LevelsLists)
-    for (const LocalLevel& level : cup.Levels) {
-      auto best = SaveLoadSystem::GetTrackSavedRunByLevelName(std::to_string(level.TrackID));
-      auto runs = MedalRuns(level);
-      if (best && runs) medals += MedalCalculator::GainedMedalAmount(*runs, best->Record, level.TrackType);
-    }
+    if (CareerCompletitionCalculator::IsNotTestOrIntro(cup.Name))
+      for (const LocalLevel& level : cup.Levels) {
+        auto best = SaveLoadSystem::GetTrackSavedRunByLevelName(std::to_string(level.TrackID));
+        auto runs = MedalRuns(level);
+        if (best && runs) medals += MedalCalculator::GainedMedalAmount(*runs, best->Record, level.TrackType);
+      }
   return medals;
 }
 
