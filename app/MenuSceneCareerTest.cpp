@@ -2,8 +2,6 @@
 // the level popup they open.
 #include "app/AppTestSupport.h"
 #include "app/Scenes.h"
-#include "core/config/ConfigContainer.h"
-#include "core/config/LocalLevelsContainer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -11,7 +9,6 @@
 #include "engine/ui/UiDriver.h"
 #include "engine/web/FakeTransport.h"
 #include "engine/web/WebModule.h"
-#include "progression/career/CareerLevelsContainer.h"
 #include "progression/career/LevelObjectData.h"
 #include "progression/career/LocalLevelPopup.h"
 
@@ -42,10 +39,12 @@ TEST_F(MenuSceneCareerTest, ACupsTilesShowTheirLocksAndOpenTheLevelPopup) {
   toMenu();
   ASSERT_TRUE(engine::ui::click(Scenes::kCareerTab));
   frames(2);
-  ASSERT_TRUE(CareerLevelsContainer::Instance);
-  const auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
-  ASSERT_TRUE(levels);
-  CareerLevelsContainer::Instance->LoadCareerTracks(levels->GetLevelListIndexByName("CUP_1"));
+  // CUP_1's button opens its level list (the cup locks' own opening is theirs to test).
+  const std::string cup1 = std::string(Scenes::kCupButtons) + "/Cup1";
+  auto* cupButton = engine::ui::findWidget<engine::Button>(cup1);
+  ASSERT_TRUE(cupButton);
+  cupButton->setInteractable(true);
+  ASSERT_TRUE(engine::ui::click(cup1));
   frames(3);
   ASSERT_TRUE(engine::ui::findObject(Scenes::kCareerLevelList));
   auto* tiles = engine::ui::findObject(Scenes::kCareerTiles);

@@ -16,6 +16,7 @@
 #include "progression/career/CupIcon.h"
 #include "progression/career/LevelObjectData.h"
 #include "progression/career/LocalLevelPopup.h"
+#include "progression/career/RewardItem.h"
 
 engine::Ptr<CareerLevelsContainer> CareerLevelsContainer::Instance;
 
@@ -110,13 +111,14 @@ void CareerLevelsContainer::SetRewards(const LevelsList& cup) {
     const RewardMedalsPair& reward = cup.Rewards[i];
     const GORef* cell = rewards->GetRewardByType(reward.RewardType);
     engine::GameObject* go = cell ? engine::Templates::instantiate(cell->path, &container->transform()) : nullptr;
-    if (!go) {
+    RewardItem* item = go ? go->getComponent<RewardItem>() : nullptr;
+    if (!item) {
       engine::Log::warning("CareerLevelsContainer: no reward cell for reward type " +
                            std::to_string(static_cast<int>(reward.RewardType)));
       continue;
     }
     const int previousNeeded = i == 0 ? 0 : cup.Rewards[i - 1].NeededMedals;
-    (void)previousNeeded;  // the cell's Init comes with the reward cells
+    item->Init(static_cast<int>(i), reward, medals, previousNeeded, cup.ListID);
   }
 }
 

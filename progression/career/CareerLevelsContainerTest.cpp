@@ -17,6 +17,7 @@
 #include "progression/career/LevelListObjectData.h"
 #include "progression/career/LevelObjectData.h"
 #include "progression/career/LocalLevelPopup.h"
+#include "progression/career/RewardItem.h"
 #include "race/run/TrackDataBus.h"
 
 namespace {
@@ -96,7 +97,11 @@ class CareerScreensTest : public CareerTest {
       tile._lockImage = &engine::GameObject::createChild(root, "Lock");
       tile._lockText = &engine::GameObject::createChild(*tile._lockImage, "Text").addComponent<engine::Text>();
     });
-    engine::Templates::registerTemplate(kCell, [](engine::GameObject& root) { root.setName("RewardCell"); });
+    engine::Templates::registerTemplate(kCell, [](engine::GameObject& root) {
+      auto& cell = root.addComponent<RewardItem>();
+      cell._fill = &engine::GameObject::createChild(root, "Fill").addComponent<engine::Image>();
+      cell._neededMedalsText = &engine::GameObject::createChild(root, "Needed").addComponent<engine::Text>();
+    });
     rewards = std::make_shared<RewardsContainer>();
     RewardTypePrefabPair pair;
     pair.RewardType = RewardType::Bucks;
@@ -188,17 +193,25 @@ TEST_F(CareerScreensTest, OpeningACupBuildsItsTilesAndRewardsAndBackClearsThem) 
   second.Rewards = {{RewardType::Bucks, "100", 2}, {RewardType::Car, "3", 5}, {RewardType::Bucks, "200", 8}};
   build();
   EXPECT_FALSE(testCup->activeSelf()) << "the test tracks' cup is hidden";
-  cupMedals(second, 4);
+  cupMedals(second, 6);
   container->LoadCareerTracks(1);
   EXPECT_TRUE(levelList->activeSelf());
   EXPECT_FALSE(cupList->activeSelf());
-  EXPECT_EQ(medalsText->text, "4");
+  EXPECT_EQ(medalsText->text, "6");
   const auto shown = shownTiles();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0]->gameObject().name(), "T21");
   EXPECT_EQ(shown[2]->_levelName->text, "T23");
-  EXPECT_EQ(rewardRow->transform().childCount(), 2u) << "a reward type without a cell is left out";
-  EXPECT_EQ(count(warnings, "no reward cell"), 1);
+  // Each cell fills from the milestone before it: 6 medals fill the first (2) and a third of the last
+  // (from 5 to 8: the car's milestone between them has no cell template here, but still counts).
+  std::vector<std::pair<std::string, float>> cells;
+  for (engine::Transform* child : rewardRow->transform().children()) {
+    auto* cell = child->gameObject().getComponent<RewardItem>();
+    ASSERT_TRUE(cell);
+    cells.emplace_back(cell->_neededMedalsText->text, cell->_fill->fillAmount());
+  }
+  EXPECT_EQ(cells, (std::vector<std::pair<std::string, float>>{{"2", 1.0f}, {"8", 1.0f / 3.0f}}));
+  EXPECT_EQ(count(warnings, "no reward cell"), 1) << "a reward type without a cell is left out";
 
   tiles->getComponent<engine::RectTransform>()->anchoredPosition = {-300, 0};  // scrolled
   container->BackButton();
