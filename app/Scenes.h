@@ -1,12 +1,15 @@
 #pragma once
 // The builders of the game's scenes (scene data as code): the entry scene, the start-up scene with
 // every persistent object, the main menu, and the run scenes (RunScenes.cpp).
+#include <vector>
+
 #include "engine/base/Object.h"
 #include "engine/scene/Scene.h"
 
 class CarsGarageLoader;
 class SettingsMenu;
 class DailyTrackPopup;
+class MenuSwitcher;
 class StartScreen;
 class TutorialManager;
 namespace engine {
@@ -48,6 +51,13 @@ inline constexpr const char* kMenuSettingsBack = "MenuCanvas/Settings/Window/Bac
 // "GarageTab", "EditorTab").
 inline constexpr const char* kMenuSwitcher = "MenuCanvas/MenuSwitcher";
 inline constexpr const char* kSections = "MenuCanvas/Sections";  // "Home", "Shop", "Career", "Garage", "Editor"
+inline constexpr const char* kCareerSection = "MenuCanvas/Sections/Career";
+// The play modes' tabs ("CareerModeTab", "FastRacesTab", "SharedTracksTab") and their containers
+// ("MenuCanvas/Sections/Career/PlayContainers/" + "CareerMode", "FastRaces", "SharedTracks").
+inline constexpr const char* kGameModes = "MenuCanvas/Sections/Career/GameModes";
+inline constexpr const char* kRateAppButton = "MenuCanvas/Sections/Home/RateApp/Button";
+inline constexpr const char* kSocialButtons = "MenuCanvas/Sections/Home/Social";  // one per network, by name
+inline constexpr const char* kShopOfferTimer = "MenuCanvas/Sections/Shop/OfferTimer";
 inline constexpr const char* kGarageTab = "MenuCanvas/MenuSwitcher/GarageTab";
 inline constexpr const char* kCareerTab = "MenuCanvas/MenuSwitcher/CareerTab";
 inline constexpr const char* kHomeTab = "MenuCanvas/MenuSwitcher/HomeTab";
@@ -107,6 +117,25 @@ inline constexpr const char* kLevelEditorObject = "LevelEditor";
 void BuildFirstScene(engine::Scene& scene);
 void BuildStartupScene(engine::Scene& scene);
 void BuildMenuScene(engine::Scene& scene);
+
+// The menu's sections and tabs, built first (MenuSceneSections.cpp); the other menu builders build
+// into them.
+struct MenuSections {
+  engine::GameObject* canvas = nullptr;   // "MenuCanvas"
+  engine::GameObject* systems = nullptr;  // "MenuSystems": the start-up sets up the menu systems under it
+  MenuSwitcher* switcher = nullptr;
+  engine::GameObject* switcherObject = nullptr;   // the tab bar, "MenuCanvas/MenuSwitcher"
+  std::vector<engine::GameObject*> sections;      // section k at k-1
+  engine::GameObject* home = nullptr;             // "MenuCanvas/Sections/Home"
+  engine::GameObject* shop = nullptr;
+  engine::GameObject* career = nullptr;
+  engine::GameObject* garage = nullptr;
+  engine::GameObject* editor = nullptr;
+  engine::GameObject* careerMenu = nullptr;       // "Career/CareerLevels", the start-up's career menu
+  engine::GameObject* playContainers = nullptr;   // "Career/PlayContainers", hidden by a reward preview
+  std::vector<engine::GameObject*> gameModes;     // the containers of the career, fast-race, shared modes
+};
+MenuSections BuildMenuSections(engine::GameObject& canvas, engine::GameObject& systems);
 // RunScenes.cpp
 void BuildTrackDayScene(engine::Scene& scene);
 void BuildTrackNightScene(engine::Scene& scene);
