@@ -35,6 +35,7 @@
 #include "progression/menu/MenuSwitcher.h"
 #include "progression/menu/MenuWidgets.h"
 #include "progression/Tutorial.h"
+#include "progression/career/CareerCompletitionCalculator.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "progression/menu/MenuSystemsStarter.h"
 #include "progression/shop/Shop.h"
@@ -136,6 +137,7 @@ void BuildMenuScene(engine::Scene&) {
   }
   auto& careerMenu = *menu.careerMenu;
   auto& playContainers = *menu.playContainers;
+  const MenuProgress progress = BuildMenuProgress(careerMenu, systems);
 
   auto& playerWidget = GameObject::createChild(ui, "PlayerWidget");
   auto& playerNick = GameObject::createChild(playerWidget, "Nickname");
@@ -224,6 +226,7 @@ void BuildMenuScene(engine::Scene&) {
   starter._nickname = &nickname;
   starter._cgl = &garage;
   starter._careerMenu = &careerMenu;
+  starter._ccc = progress.calculator;
   switcher._menuManager = &starter;
 }
 

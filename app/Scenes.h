@@ -6,11 +6,13 @@
 #include "engine/base/Object.h"
 #include "engine/scene/Scene.h"
 
+class CareerCompletitionCalculator;
 class CarsGarageLoader;
 class SettingsMenu;
 class DailyTrackPopup;
 class MenuSwitcher;
 class StartScreen;
+class TotalCareerCompletitionCounter;
 class TutorialManager;
 namespace engine {
 class GameObject;
@@ -110,6 +112,18 @@ inline constexpr const char* kFinishDuelButton = "RunCanvas/FinishScreen/Results
 // The reward card template the finish screen deals.
 inline constexpr const char* kRewardCard = "ui/run/RewardCard";
 
+// The career's cup list: "Cups/Cup<ListID>" (a button with "Lock" ("Text") and "Progress" ("Back", "Fill",
+// "Percent")), and "Totals" ("MedalAmount", "Fill", "Bronze", "Silver", "Gold").
+inline constexpr const char* kCupList = "MenuCanvas/Sections/Career/CareerLevels/CupList";
+inline constexpr const char* kCupButtons = "MenuCanvas/Sections/Career/CareerLevels/CupList/Cups";
+inline constexpr const char* kCareerTotals = "MenuCanvas/Sections/Career/CareerLevels/CupList/Totals";
+// The cups' milestone reward cells, at the paths of `RewardsContainer.RewardTypePrefabPairs`; each has
+// "NeededMedals", "Fill" and the gather marks "CanGather/GatherButton", "Gathered", "Amount" (a currency
+// cell has them under each of its looks "Looks/Bucks", "Looks/Gold", "Looks/Nuts").
+inline constexpr const char* kRewardCurrencyCell = "prefabs/rewards/RewardCurrency.prefab";
+inline constexpr const char* kRewardCarCell = "prefabs/rewards/RewardCar.prefab";
+inline constexpr const char* kRewardTuneCell = "prefabs/rewards/RewardTune.prefab";
+
 // The editor scene's objects.
 inline constexpr const char* kEditorCanvas = "EditorCanvas";
 inline constexpr const char* kLevelEditorObject = "LevelEditor";
@@ -160,6 +174,16 @@ void BuildQualityVolume(const char* profileName);
 // The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
 void BuildLevelEditorScene(engine::Scene& scene);
 void RegisterEditorUiTemplates();
+
+// MenuSceneProgress.cpp: the cup list under the career levels menu, the career totals (counted on
+// `systems`) and the reward cell templates.
+struct MenuProgress {
+  engine::GameObject* cupList = nullptr;
+  CareerCompletitionCalculator* calculator = nullptr;  // the menu start-up's `_ccc`
+  TotalCareerCompletitionCounter* totals = nullptr;
+};
+MenuProgress BuildMenuProgress(engine::GameObject& careerLevels, engine::GameObject& systems);
+void RegisterRewardCellTemplates();
 
 // What the garage section is built into (GarageSection.cpp).
 struct GarageSectionParts {

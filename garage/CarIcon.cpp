@@ -16,25 +16,38 @@ void show(const engine::Ptr<engine::GameObject>& go, bool on) {
 }
 }  // namespace
 
+void ShowCardIcon(engine::Image* image, const TexureRef& icon) {
+  if (!image) return;
+  auto texture = engine::AssetTable::resolveAs<engine::Texture2D>(icon.path, icon.guid);
+  image->setSprite(texture ? engine::Sprite::create(texture) : nullptr);
+}
+
+namespace {
+void paint(const std::vector<engine::Ptr<engine::Image>>* images, const engine::Color& color) {
+  if (images)
+    for (auto& image : *images)
+      if (auto* i = image.get()) i->color = color;
+}
+}  // namespace
+
+void PaintRarity(ObjectRarity rarity, const std::vector<engine::Ptr<engine::Image>>* main,
+                 const std::vector<engine::Ptr<engine::Image>>* secondary) {
+  const auto* ic = ConfigContainer::GetConfigFile<InterfaceConfig>();
+  if (!ic) return;
+  const std::vector<engine::Color> colors = ic->GetColorsByRarity(rarity);
+  if (colors.size() > 0) paint(main, colors[0]);
+  if (colors.size() > 1) paint(secondary, colors[1]);
+}
+
 void ShowCarCard(const Car& car, int rating, const CarCardParts& parts) {
-  if (engine::Image* image = parts.picture) {
-    auto texture = engine::AssetTable::resolveAs<engine::Texture2D>(car.Icon.path, car.Icon.guid);
-    image->setSprite(texture ? engine::Sprite::create(texture) : nullptr);
-  }
+  ShowCardIcon(parts.picture, car.Icon);
   if (engine::Text* name = parts.name) name->text = engine::ui::toUpper(car.Name);
   if (engine::Text* letter = parts.letter) letter->text = car.RatingLetter;
   if (engine::Text* shown = parts.rating) shown->text = std::to_string(rating);
   const auto* ic = ConfigContainer::GetConfigFile<InterfaceConfig>();
   if (!ic) return;
-  auto paint = [](const std::vector<engine::Ptr<engine::Image>>* images, const engine::Color& color) {
-    if (images)
-      for (auto& image : *images)
-        if (auto* i = image.get()) i->color = color;
-  };
   paint(parts.classColors, ic->GetColorByClass(ParseCarRatingLetter(car.RatingLetter).value_or(CarRatingLetter::C)));
-  const std::vector<engine::Color> rarity = ic->GetColorsByRarity(car.Rarity);
-  if (rarity.size() > 0) paint(parts.rarityMain, rarity[0]);
-  if (rarity.size() > 1) paint(parts.raritySecondary, rarity[1]);
+  PaintRarity(car.Rarity, parts.rarityMain, parts.raritySecondary);
 }
 
 void CarIcon::EnablePrice(IconState state, Currency currency, int price) {

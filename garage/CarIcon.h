@@ -3,6 +3,8 @@
 // price behind a lock or its rating.
 #include <vector>
 
+#include "core/config/ConfigEnums.h"
+#include "core/config/ObjectRef.h"
 #include "core/profile/Currency.h"
 
 struct Car;
@@ -29,6 +31,11 @@ struct CarCardParts {
   const std::vector<engine::Ptr<engine::Image>>* raritySecondary = nullptr;
 };
 void ShowCarCard(const Car& car, int rating, const CarCardParts& parts);
+// The two steps of a card that other items' cards share: an icon's picture (none when the reference
+// resolves to nothing) and the rarity's main and secondary colours.
+void ShowCardIcon(engine::Image* image, const TexureRef& icon);
+void PaintRarity(ObjectRarity rarity, const std::vector<engine::Ptr<engine::Image>>* main,
+                 const std::vector<engine::Ptr<engine::Image>>* secondary);
 
 enum class IconState { None = 0, ClosedWithPrice = 1, OpenedWithRating = 2 };
 

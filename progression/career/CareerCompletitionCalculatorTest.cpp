@@ -38,7 +38,7 @@ TEST_F(CalculatorTest, CountsEachCupInOrderAndShowsItsTruncatedPercent) {
   addCup("CUP_3", 3, 0);  // a cup without levels
   bests(1, {3, 3, 3, 3, 3, 2, 2, 1, 0});  // 20 of 27
   bests(2, {2, 0, 0});                    // 2 of 9; two levels never finished
-  best(91, 3);                            // the tutorial, not a career cup
+  best(901, 3);                           // the tutorial, not a career cup
   start({3, 2, 1});
 
   EXPECT_EQ(CareerCompletitionCalculator::Instance.get(), calculator);

@@ -32,14 +32,15 @@ class CareerTest : public GameTest {
     GameTest::TearDown();
   }
 
-  // A cup of `count` race levels with track ids listID * 10 + 1, ...; each level's medal file is written.
+  // A cup of `count` race levels with track ids listID * 10 + 1, ... (lists without a ListID: 901, ...,
+  // then 911, ...); each level's medal file is written.
   LevelsList& addCup(const std::string& name, int listID, int count, int neededMedals = 0) {
     LevelsList cup;
     cup.Name = name;
     cup.ListID = listID;
     cup.NeededMedals = neededMedals;
     for (int j = 1; j <= count; ++j) {
-      const int id = (listID > 0 ? listID : 90) * 10 + j;
+      const int id = (listID > 0 ? listID * 10 : 900 + 10 * unnumbered_) + j;
       cup.Levels.push_back(LocalLevel{.TrackID = id, .TrackType = TrackType::Race});
       TrackFileIDPair files;
       files.TrackID = id;
@@ -48,6 +49,7 @@ class CareerTest : public GameTest {
       levels->_localTracks.push_back(files);
       medalFile(id, R"([{"Record":90.0,"EntryRole":2},{"Record":80.0,"EntryRole":1},{"Record":70.0,"EntryRole":0}])");
     }
+    if (listID <= 0) ++unnumbered_;
     levels->LevelsLists.push_back(cup);
     return levels->LevelsLists.back();
   }
@@ -95,4 +97,5 @@ class CareerTest : public GameTest {
 
  private:
   std::string readOnly_;
+  int unnumbered_ = 0;
 };

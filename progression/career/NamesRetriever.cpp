@@ -77,11 +77,7 @@ std::string NamesRetriever::ShortenNumber(long long number) {
     quotient /= 1000.0;
     ++divisions;
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", quotient);
-  std::string shown = text;
-  // "0.##": no trailing zeros, no lone point.
-  while (!shown.empty() && shown.back() == '0') shown.pop_back();
-  if (!shown.empty() && shown.back() == '.') shown.pop_back();
+  // At most two decimals, a last 5 rounding away from zero, no trailing zeros ("12.5K", "12.35K").
+  const std::string shown = engine::text::formatNumber(quotient, "0.##");
   return shown + kSuffixes[divisions - 1];
 }
