@@ -29,6 +29,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "garage/CarCategorySwitcher.h"
 #include "garage/CarsGarageLoader.h"
 #include "progression/shop/CarIconInstaller.h"
@@ -41,6 +42,7 @@
 #include "progression/career/CareerCompletitionCalculator.h"
 #include "progression/career/CareerLevelsContainer.h"
 #include "progression/career/LocalLevelPopup.h"
+#include "progression/career/QuickCareerPlay.h"
 #include "progression/menu/MenuSystemsStarter.h"
 #include "progression/shop/Shop.h"
 
@@ -141,7 +143,7 @@ void BuildMenuScene(engine::Scene&) {
   }
   auto& careerMenu = *menu.careerMenu;
   auto& playContainers = *menu.playContainers;
-  const MenuProgress progress = BuildMenuProgress(careerMenu, systems);
+  const MenuProgress progress = BuildMenuProgress(careerMenu, *menu.home, systems);
 
   auto& playerWidget = GameObject::createChild(ui, "PlayerWidget");
   auto& playerNick = GameObject::createChild(playerWidget, "Nickname");
@@ -158,8 +160,9 @@ void BuildMenuScene(engine::Scene&) {
   adIcon<CurrencyAdIcon>(icons, "Gold", 2)._currency = Currency::Gold;
 
   // The career's level list and level popup (after the cup list, whose buttons they wire).
-  CareerScreens careerScreens = BuildCareerScreens(ui, careerMenu, systems);
-  LocalLevelPopup& popup = careerScreens.popup;
+  const CareerScreens career = BuildCareerScreens(ui, careerMenu, systems);
+  LocalLevelPopup& popup = career.popup;
+  progress.quickPlay->scrollRect = &career.levelsScroll;
 
   // The popups that send the player to the garage for a car and come back once one is applied.
   auto dailyPopup = [&](const char* name, TrackType type) -> DailyTrackPopup& {
@@ -231,7 +234,7 @@ void BuildMenuScene(engine::Scene&) {
   starter._nickname = &nickname;
   starter._cgl = &garage;
   starter._careerMenu = &careerMenu;
-  starter._careerLevelsContainer = &careerScreens.container;
+  starter._careerLevelsContainer = &career.container;
   starter._ccc = progress.calculator;
   switcher._menuManager = &starter;
 }
