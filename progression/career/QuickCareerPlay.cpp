@@ -33,10 +33,18 @@ const CareerCompletitionCalculator* loadedCalculator() {
 }
 }  // namespace
 
-void QuickCareerPlay::start() { startRoutine(StartRoutine(), "QuickCareerPlay"); }
+void QuickCareerPlay::start() {
+  _started = true;
+  startRoutine(StartRoutine(), "QuickCareerPlay");
+}
 
 void QuickCareerPlay::onEnable() {
-  if (loadedCalculator() && _bound) InitCupData();
+  if (_bound) {
+    if (loadedCalculator()) InitCupData();
+  } else if (_started) {
+    // Hiding the home section before the count was done ended the start routine with it: wait again.
+    startRoutine(StartRoutine(), "QuickCareerPlay");
+  }
 }
 
 engine::Routine QuickCareerPlay::StartRoutine() {

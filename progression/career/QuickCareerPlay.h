@@ -58,4 +58,5 @@ class QuickCareerPlay : public engine::Component {
   const LocalLevelsContainer* _llc = nullptr;
   int _currentCup = 0;
   bool _bound = false;
+  bool _started = false;
 };

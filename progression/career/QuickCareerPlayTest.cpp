@@ -43,6 +43,14 @@ class QuickPlayTest : public CareerTest {
   }
   // Medals of each cup's two levels, as the count would find them; then the panel starts.
   void show(const std::vector<std::array<int, 2>>& medals, int lastCup) {
+    fill(medals, lastCup);
+    calculator->GainedMedalsAmountLoaded = true;
+    quick->gameObject().setActive(true);
+    engine.runFrames(2);
+    quick->InitCupData();
+  }
+  // The calculator's tables as the count leaves them, the count not yet marked done.
+  void fill(const std::vector<std::array<int, 2>>& medals, int lastCup) {
     store().setInt(QuickCareerPlay::kLastCupKey, lastCup);
     calculator->LevelsListGainedMedals.clear();
     calculator->GainedMedalsPerLevelInLevelsList.clear();
@@ -52,10 +60,6 @@ class QuickPlayTest : public CareerTest {
       calculator->GainedMedalsPerLevelInLevelsList.add(cup, {medals[c][0], medals[c][1]});
     }
     CareerCompletitionCalculator::Instance = calculator;
-    calculator->GainedMedalsAmountLoaded = true;
-    quick->gameObject().setActive(true);
-    engine.runFrames(2);
-    quick->InitCupData();
   }
   static std::vector<std::array<int, 2>> complete(std::initializer_list<int> unwon) {
     std::vector<std::array<int, 2>> medals(7, std::array<int, 2>{1, 3});
@@ -105,6 +109,18 @@ TEST_F(QuickPlayTest, ShowsTheCupsNameAndItsRoundedCompletion) {
 TEST_F(QuickPlayTest, HidesOnceEveryLevelHoldsAMedal) {
   show(complete({}), 2);
   EXPECT_FALSE(quick->gameObject().activeSelf());
+}
+
+TEST_F(QuickPlayTest, NamesTheCupWhenHomeIsShownAgainAfterLeavingItBeforeTheCountEnded) {
+  fill(complete({4}), 3);
+  engine.runFrames(2);                   // started, waiting for the count
+  quick->gameObject().setActive(false);  // the player leaves home: the wait ends with the panel
+  calculator->GainedMedalsAmountLoaded = true;
+  engine.runFrames(1);
+  quick->gameObject().setActive(true);  // home again, the count done
+  engine.runFrames(2);
+  EXPECT_EQ(quick->CurrentCup(), 4);
+  EXPECT_EQ(quick->_cupName->text, "Cup five");
 }
 
 TEST(QuickCareerPlayOrder, NextCupAndScrollTargets) {
