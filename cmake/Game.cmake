@@ -64,6 +64,11 @@ function(game_folder_tests name)
   if(ARG_EMULATOR)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_EMULATOR}")
   endif()
+  # The timeout only catches a hang; the sanitized build runs the loopback stories several times slower.
+  set(_timeout 300)
+  if(GAME_SANITIZE)
+    set(_timeout 900)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT ${_timeout})
 endfunction()
