@@ -312,6 +312,7 @@ void BuildLevelEditorScene(engine::Scene&) {
   auto& cam = camera.addComponent<engine::Camera>();
   camera.transform().setPosition({0, 160, -90});
   camera.transform().lookAt(engine::Vector3(0, 0, 70));
+  BuildQualityVolume("LevelEditor");
 
   // The biome's ground under the box, on the terrain layer the editor drops onto.
   auto& ground = GameObject::create("Ground");

@@ -15,6 +15,7 @@
 #include "engine/codecs/Compression.h"
 #include "engine/device/Device.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Quality.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
@@ -63,6 +64,9 @@ GameApp::~GameApp() {
 
 void GameApp::BeforeFirstScene() {
   LoadingScreenGameParams::OnBeforeSceneLoadRuntimeMethod();
+  // The quality levels 0 to 4 and the share of the screen's resolution each draws; the settings keep
+  // these as each level's own render scale.
+  engine::QualitySettings::setLevels({{"Very Low", 0.6f}, {"Low", 0.7f}, {"Medium", 0.8f}, {"High", 0.9f}, {"Ultra", 1.0f}}, 2);
   UITermsPanel::RegisterTemplate();
   // Before the configuration is read: its references name the editor's object maps.
   LE_ObjectMap::RegisterAssetLoader();

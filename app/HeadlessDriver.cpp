@@ -95,7 +95,13 @@ void HeadlessDriver::Drive(const engine::Transform* car, const engine::Rigidbody
   Vector3 to = route_->At(along + ahead).position - p;
   to -= up * Vector3::dot(to, up);
   forward -= up * Vector3::dot(forward, up);
-  const float error = Vector3::signedAngle(forward, to, up);  // degrees, > 0 to the right
+  float error = Vector3::signedAngle(forward, to, up);  // degrees, > 0 to the right
+  if (type_ != TrackType::Race && pace > 3) {
+    Vector3 motion = body->velocity();
+    motion -= up * Vector3::dot(motion, up);
+    const float slide = Vector3::signedAngle(forward, motion, up);  // > 0: moving to the right of the nose
+    error -= style_.slideAim * slide;
+  }
   const float want = std::clamp(error * style_.steerPerDegree, -1.0f, 1.0f);
   bool left = false, right = false;
   if (want > steerInput + kSteerDeadband) {

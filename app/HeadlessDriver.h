@@ -3,7 +3,8 @@
 // sees it (the road pieces chained into one centre line), looks ahead along it, and presses keys only:
 // "a" and "d" to steer for a point ahead on the road, "w" for throttle, "s" to brake before a bend or a
 // crest too fast for its speed. On drift tracks the drift handling lets the tail slide out under power in
-// the bends; it takes them at the pace that keeps the slide short of a spin.
+// the bends; it takes them at the pace that keeps the slide short of a spin and steers part of the slide
+// against, so the slide lasts through the bend.
 #include <optional>
 #include <string>
 
@@ -32,6 +33,9 @@ class HeadlessDriver {
     float topSpeed = 60;             // m/s it never asks more of
     float brakeMargin = 1.0f;        // m/s above the bend's speed before it brakes
     float slideCap = 22;             // drift tracks: degrees between nose and motion past which it lifts off
+    // Drift tracks: where it aims from, 0 the nose, 1 the car's motion. Aiming the nose alone swings a slide
+    // back in too hard and too short to score; from halfway it holds the slide through the bend.
+    float slideAim = 0.5f;
   };
 
   // The free starter car at its base rating in the run record's car (the car a new player drives);

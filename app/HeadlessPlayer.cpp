@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/HeadlessCareerPlayer.h"
 #include "app/HeadlessDriver.h"
 #include "core/config/CarConfig.h"
 
@@ -77,7 +78,7 @@ HeadlessPlayer::~HeadlessPlayer() { engine::Log::removeReceiver(logReceiver_); }
 
 void HeadlessPlayer::PlayMainRoad(std::vector<int> careerTracks) {
   mainRoad_ = true;
-  careerTracks_ = std::move(careerTracks);
+  career_ = std::make_unique<HeadlessCareerPlayer>(std::move(careerTracks), [this](std::string line) { note(std::move(line)); });
   linkPending_ = !engine::Device::launchLink().empty();
 }
 
@@ -485,39 +486,9 @@ void HeadlessPlayer::noteSave(RunResult& result) {
 bool HeadlessPlayer::launchCareer() {
   // A link opens its own run from the menu: the career waits for it.
   if (linkPending_) return false;
-  if (nextCareer_ >= careerTracks_.size()) return true;
-  LocalLevelPopup* popup = LocalLevelPopup::Instance.get();
-  auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
-  if (!popup || !levels) return false;
-  const int id = careerTracks_[nextCareer_];
-  // The career section first: runs launched from there are career runs.
-  if (TrackDataBus::Instance().Data.TrackMenuCaller != MenuCaller::Carrier) {
-    if (engine::ui::click(Scenes::kCareerTab)) note("opened the career");
-    return false;
-  }
-  if (!careerOpened_) {
-    // What a career tile's click does: the popup for its level.
-    for (const LevelsList& cup : levels->LevelsLists)
-      for (const LocalLevel& level : cup.Levels)
-        if (level.TrackID == id && !careerOpened_) {
-          popup->OpenWindow(cup, level, true);
-          careerOpened_ = true;
-        }
-    if (!careerOpened_ || !popup->CurrentCar()) {
-      note(careerOpened_ ? "no car of its class for the career level " + std::to_string(id)
-                         : "no career level " + std::to_string(id));
-      careerOpened_ = false;
-      ++nextCareer_;
-    }
-    return false;
-  }
-  const std::string carName = popup->CurrentCar() ? popup->CurrentCar()->Name : std::string();
-  if (engine::ui::click(Scenes::kCareerPlay)) {
-    note("played the career level " + TrackDataBus::Instance().Data.TrackName + " with the car " + carName);
-    careerOpened_ = false;
-    ++nextCareer_;
-  }
-  return false;
+  const bool over = career_->InMenu();
+  if (career_->GaveUp()) gaveUp_ = true;
+  return over;
 }
 
 void HeadlessPlayer::answerDialog() {
@@ -795,7 +766,10 @@ void HeadlessPlayer::openRewards() {
   if (const auto& gained = screen->GainedMedals(); gained && TrackDataBus::Instance().Data.TrackLoaderCaller == TrackLoaderCaller::Menu) {
     std::string shown, won;
     for (std::size_t m = 0; m < screen->_medals.size() && m < 3; ++m) {
-      if (screen->_medals[m] && screen->_medals[m]->activeSelf()) shown += std::string(shown.empty() ? "" : ", ") + kMedalNames[m];
+      if (screen->_medals[m] && screen->_medals[m]->activeSelf()) {
+        shown += std::string(shown.empty() ? "" : ", ") + kMedalNames[m];
+        if (!runs_.empty()) ++runs_.back().medals;
+      }
       if (m < gained->size() && (*gained)[m] == 1) won += std::string(won.empty() ? "" : ", ") + kMedalNames[m];
     }
     line += "; medals " + (shown.empty() ? std::string("none") : shown) + " (won now: " + (won.empty() ? std::string("none") : won) + ")";
@@ -833,11 +807,11 @@ void HeadlessPlayer::leaveResults() {
   // The next career level of the road, when the results offer it, is taken from its button.
   engine::GameObject* next = engine::ui::findObject(Scenes::kFinishNextTrack);
   const auto& level = screen->NextLevel();
-  if (next && next->activeInHierarchy() && level && nextCareer_ < careerTracks_.size() &&
-      careerTracks_[nextCareer_] == level->TrackID && engine::ui::click(Scenes::kFinishNextTrack)) {
+  if (next && next->activeInHierarchy() && level && career_ && career_->NextTrack() == level->TrackID &&
+      engine::ui::click(Scenes::kFinishNextTrack)) {
     note("took the next track button to career level " + std::to_string(level->TrackID) +
          (screen->NextCar() ? " with the car " + screen->NextCar()->Name : std::string()));
-    ++nextCareer_;
+    career_->TookNextTrack();
     leftResults_ = tookNextTrack_ = true;
     leftScreen_ = screen;
     return;

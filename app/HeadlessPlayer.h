@@ -15,6 +15,7 @@
 #include "engine/base/Object.h"
 
 class FinishScreen;
+class HeadlessCareerPlayer;
 class HeadlessDriver;
 
 namespace Tarvik {
@@ -50,6 +51,7 @@ class HeadlessPlayer {
     bool nitro = false;         // a nitro ran, fired from its HUD button
     // At each checkpoint: the player's place in the standings and the split panel's delta ("P2 -00:00:52").
     std::vector<std::string> standings;
+    int medals = 0;  // career runs: the medals the results showed (0 to 3)
   };
 
   explicit HeadlessPlayer(std::string nickname, bool garageTour = false);
@@ -88,7 +90,8 @@ class HeadlessPlayer {
   void giveUpTour(const std::string& why);
   // In a run: presses Play, drives from "GO" to the finish and notes the result. True while in a run.
   bool playRun(const std::string& sceneName);
-  // In the menu with nothing left to answer: launches the next career level; true when none is left.
+  // In the menu with nothing left to answer: the career's next step (HeadlessCareerPlayer); true when
+  // the road's career is over.
   bool launchCareer();
   // At "GO": the downloaded players' ghosts the run races.
   void noteGhosts();
@@ -116,9 +119,7 @@ class HeadlessPlayer {
   bool tourDone_ = false;
 
   bool mainRoad_ = false;
-  std::vector<int> careerTracks_;
-  std::size_t nextCareer_ = 0;
-  bool careerOpened_ = false;
+  std::unique_ptr<HeadlessCareerPlayer> career_;
   std::unique_ptr<HeadlessDriver> driver_;
   bool runNoted_ = false;
   bool savedNoted_ = false;   // the save's outcome is noted

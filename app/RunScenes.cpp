@@ -3,6 +3,7 @@
 // and the start timer wait disabled until the track loader has built the level.
 #include "app/SceneWidgets.h"
 #include "app/Scenes.h"
+#include "core/diagnostics/Diagnostics.h"
 #include "core/services/Sharing.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
@@ -10,11 +11,14 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/BackgroundBlur.h"
 #include "engine/render/Effects.h"
+#include "engine/render/Quality.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "progression/menu/QualityManager.h"
+#include "progression/menu/SettingsRealiser.h"
 #include "race/ghosts/ShadowsSpawner.h"
 #include "race/records/CheckpointRecord.h"
 #include "race/run/CarStartTimer.h"
@@ -71,8 +75,9 @@ ConsumableIcon& boosterIcon(GameObject& parent, const char* name, BoosterType ty
   return icon;
 }
 
-void buildBiome(const engine::Color& sunColor, float sunIntensity) {
+void buildBiome(const engine::Color& sunColor, float sunIntensity, const char* volumeProfile) {
   GameObject::create("TrackLoader").addComponent<CustomTrackLoader>();
+  BuildQualityVolume(volumeProfile);
   auto& sun = GameObject::create("Sun");
   sun.transform().setRotation(engine::Quaternion::euler(50, -30, 0));
   auto& light = sun.addComponent<engine::Light>();
@@ -82,11 +87,22 @@ void buildBiome(const engine::Color& sunColor, float sunIntensity) {
 }
 }  // namespace
 
-void BuildTrackDayScene(engine::Scene&) { buildBiome({1.0f, 0.96f, 0.88f, 1}, 1.1f); }
+void BuildQualityVolume(const char* profileName) {
+  auto& volume = GameObject::create("PostProcessVolume");
+  volume.addComponent<engine::PostProcessVolume>().profileName = profileName;
+  GameObject::create("QualitySettingsController").addComponent<QualitySettingsController>()._volume = &volume;
+}
 
-void BuildTrackNightScene(engine::Scene&) { buildBiome({0.55f, 0.62f, 0.85f, 1}, 0.35f); }
+void BuildTrackDayScene(engine::Scene&) { buildBiome({1.0f, 0.96f, 0.88f, 1}, 1.1f, "TrackDay"); }
+
+void BuildTrackNightScene(engine::Scene&) { buildBiome({0.55f, 0.62f, 0.85f, 1}, 0.35f, "TrackNight"); }
 
 void BuildManagerScene(engine::Scene&) {
+  // Before the pause menu, whose settings window restores the graphics level (and so the culling) at once.
+  auto& runSettings = GameObject::create("RunSettings");
+  runSettings.addComponent<SettingsRealiser>();
+  auto& quality = runSettings.addComponent<QualityManager>();
+
   auto& ui = GameObject::create(kRunCanvas);
   ui.addComponent<engine::Canvas>().sortingOrder = 10;
   ui.addComponent<engine::GraphicRaycaster>();
@@ -113,6 +129,11 @@ void BuildManagerScene(engine::Scene&) {
   names._levelNameText = &label(names.gameObject(), "Track");
   names._levelListNameText = &label(names.gameObject(), "List");
   BuildStandingsWidgets(hud);
+  // The frame counter the settings switch: a back and the number.
+  auto& fpsGo = child(hud, "FPS");
+  fpsGo.addComponent<engine::RectTransform>();
+  child(fpsGo, "Back").addComponent<engine::Image>().color = {0, 0, 0, 0.4f};
+  fpsGo.addComponent<FPSDisplayer>()._fpsText = &label(fpsGo, "Text", "0");
   auto& rewindCount = child(hud, "RewindCount");
   rewindCount.setActive(false);
   // The boosters: the nitro button and its icon, the rewind icon; the gas button that ends the look-around.
@@ -167,7 +188,7 @@ void BuildManagerScene(engine::Scene&) {
   systems.addComponent<ShadowsSpawner>();
 
   auto& camera = GameObject::create("MainCamera");
-  camera.addComponent<engine::Camera>();
+  quality._perLayerCulling = &camera.addComponent<engine::Camera>();
   auto& brain = camera.addComponent<engine::CameraBrain>();
 
   // Enabled by the track loader once the level stands: first the car set-up, then the start timer.

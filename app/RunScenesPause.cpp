@@ -9,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "progression/fuel/NoCheckpointsPanel.h"
-#include "progression/menu/SettingsMenu.h"
 #include "race/screens/PauseMenu.h"
 #include "race/screens/RestartButton.h"
 #include "race/screens/TutorialManager.h"
@@ -93,8 +92,7 @@ void buildPauseMenu(GameObject& ui, GameObject& hud) {
   menu._container = &panel;
 
   auto& settings = child(menuGo, "Settings");
-  auto& settingsMenu = settings.addComponent<SettingsMenu>();
-  settingsMenu._windows = {&child(settings, "Main")};
+  BuildSettingsWindow(settings, settings, true);
   bound(settings, "BackButton", "back", menu, &PauseMenu::CloseSetting);
   settings.setActive(false);
   menu._settings = &settings;

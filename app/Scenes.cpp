@@ -31,8 +31,9 @@
 #include "garage/CarsGarageLoader.h"
 #include "progression/shop/CarIconInstaller.h"
 #include "progression/fuel/DailyTrackPopup.h"
-#include "progression/menu/GarageOpener.h"
+#include "progression/menu/MenuPopupManager.h"
 #include "progression/menu/MenuSwitcher.h"
+#include "progression/menu/MenuWidgets.h"
 #include "progression/Tutorial.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "progression/menu/MenuSystemsStarter.h"
@@ -121,32 +122,10 @@ void BuildStartupScene(engine::Scene&) {
 void BuildMenuScene(engine::Scene&) {
   auto& ui = canvas(GameObject::create("MenuCanvas"), 0);
   auto& systems = GameObject::create("MenuSystems");
-
-  // The five sections, home shown first; tab k of the switcher is its child k (child 0 is no tab).
-  auto& sectionsGo = GameObject::createChild(ui, "Sections");
-  const char* sectionNames[] = {"Home", "Shop", "Career", "Garage", "Editor"};
-  std::vector<GameObject*> sections;
-  for (const char* name : sectionNames) sections.push_back(&GameObject::createChild(sectionsGo, name));
-  auto& switcherGo = GameObject::createChild(ui, "MenuSwitcher");
-  auto& switcher = switcherGo.addComponent<MenuSwitcher>();
-  GameObject::createChild(switcherGo, "Title").addComponent<engine::Text>();
-  for (int k = 1; k <= 5; ++k) {
-    auto& tab = GameObject::createChild(switcherGo, std::string(sectionNames[k - 1]) + "Tab");
-    tab.addComponent<engine::Image>();
-    auto& tabButton = tab.addComponent<engine::Button>();
-    for (const char* look : {"Selected", "Unselected"}) GameObject::createChild(tab, look).addComponent<engine::Image>();
-    if (k == 4) {
-      tab.addComponent<GarageOpener>();
-    } else {
-      engine::Ptr<MenuSwitcher> target(&switcher);
-      tabButton.onClick().subscribe(switcher, [target, k] {
-        if (auto* m = target.get()) m->SwitchSection(k);
-      });
-    }
-    switcher._sections.push_back(sections[static_cast<std::size_t>(k - 1)]);
-    switcher.SwitchToggles(k, k == 1);
-    sections[static_cast<std::size_t>(k - 1)]->setActive(k == 1);
-  }
+  MenuSections menu = BuildMenuSections(ui, systems);
+  MenuSwitcher& switcher = *menu.switcher;
+  auto& switcherGo = *menu.switcherObject;
+  const std::vector<GameObject*>& sections = menu.sections;
 
   // The shop's pages (its packs come with the shop).
   auto& shop = GameObject::createChild(systems, "Shop").addComponent<Shop>();
@@ -155,10 +134,8 @@ void BuildMenuScene(engine::Scene&) {
     shop._pages.push_back(&go);
     go.setActive(false);
   }
-  // The career side: its levels menu and the play controls a reward preview hides.
-  auto& careerMenu = GameObject::createChild(*sections[2], "CareerLevels");
-  careerMenu.setActive(false);
-  auto& playContainers = GameObject::createChild(*sections[2], "PlayContainers");
+  auto& careerMenu = *menu.careerMenu;
+  auto& playContainers = *menu.playContainers;
 
   auto& playerWidget = GameObject::createChild(ui, "PlayerWidget");
   auto& playerNick = GameObject::createChild(playerWidget, "Nickname");
@@ -219,8 +196,13 @@ void BuildMenuScene(engine::Scene&) {
   sharedPopup(GameObject::createChild(ui, "TestTrackPopup").addComponent<TestTrackPopup>());
   sharedPopup(GameObject::createChild(ui, "BestTrackPopup").addComponent<BestTrackPopup>());
 
-  // Section 5: the own-track list, its popups and the shared-track browsing.
-  SharingLayout::Build(*sections[4], ui, systems);
+  BuildMenuSettings(ui, *sections[0]);
+
+  // Section 5: the own-track list, its popups and the shared-track browsing; a tap on the share-code
+  // field empties it for the next code.
+  SharingLayout::Objects sharing = SharingLayout::Build(*sections[4], ui, systems);
+  if (auto* code = sharing.find ? sharing.find->_inputField.get() : nullptr)
+    code->gameObject().addComponent<ClearInputFieldOnClick>();
 
   auto& garage = BuildGarageSection(
       {ui, *sections[3], systems, &switcherGo, &playContainers, &fastRace, &fastDrift});
@@ -231,10 +213,16 @@ void BuildMenuScene(engine::Scene&) {
   auto& nickname = Nickname::Create(GameObject::createChild(ui, "NicknamePopup"), &nickLabel);
   RateApp::Create(GameObject::createChild(ui, "RatePopup"));
 
+  // The popups' windows run their creation code at start and stay hidden.
+  auto& popups = GameObject::createChild(systems, "Popups").addComponent<MenuPopupManager>();
+  for (const char* window : {"CareerLevelPopup/Window", "FastRacePopup/Window", "FastDriftPopup/Window",
+                             "TestTrackPopup/Window", "BestTrackPopup/Window"})
+    if (engine::Transform* w = ui.transform().find(window)) popups._popups.push_back(&w->gameObject());
+
   auto& starter = GameObject::create("MenuSystemsStarter").addComponent<MenuSystemsStarter>();
   starter._initializiesGOs = {&systems, &ui};
   starter._nickname = &nickname;
-  starter._garage = &garage;
+  starter._cgl = &garage;
   starter._careerMenu = &careerMenu;
   switcher._menuManager = &starter;
 }

@@ -12,9 +12,9 @@
 
 int main(int argc, char** argv) {
   GameOptions options;
-  // The game's main road: start-up, the tutorial, the menu, a tour of the garage, then the first career
-  // track and, from its results' next-track button, the second; opened by a link, the link's run in place
-  // of both unless --career asks for a track.
+  // The game's main road: start-up, the tutorial, the menu, a tour of the garage, then the levels of the
+  // first cup (the second from the first one's next-track button, the others from their popups); opened
+  // by a link, the link's run in place of them unless --career asks for a track.
   options.mainRoad = true;
   std::string error;
   if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   // The garage tour too, which a link's run would cut short; a device that only finds a shared track or
   // reads its own track's likes goes straight to that.
   if (options.link.empty() && options.findCode.empty() && options.likesOf.empty()) {
-    if (options.careerTracks.empty()) options.careerTracks = {1, 2};
+    if (options.careerTracks.empty()) options.careerTracks = {1, 2, 3, 4, 5, 6};
     options.garageTour = true;
   }
   GameApp app(options);

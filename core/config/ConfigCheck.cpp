@@ -1,5 +1,6 @@
 #include "core/config/ConfigCheck.h"
 
+#include <algorithm>
 #include <set>
 #include <typeinfo>
 
@@ -260,15 +261,43 @@ void checkLevels(Report& r, const ConfigSet& s) {
     r.add("LocalLevelsContainer.LevelsLists: no first level of a first cup (the fallback of an unknown track)");
   if (c.GetLevelListIndexByName("TUTORIAL") < 0)
     r.add("LocalLevelsContainer.LevelsLists: no cup 'TUTORIAL'");
+  // Quick play, the completion tables and the cup pictures, colours and keys take cup index c as the c-th
+  // list: the career cups lead, numbered 1, 2, ... in order, and the other lists (ListID 0) follow.
+  bool pastCareer = false;
+  std::set<std::string> cupNames;
+  std::set<int> levelIds;
   for (std::size_t i = 0; i < c.LevelsLists.size(); ++i) {
     const auto& cup = c.LevelsLists[i];
     const std::string where = "LocalLevelsContainer." + at("LevelsLists", i);
+    if (cup.ListID > 0) {
+      if (pastCareer)
+        r.add(where + ".ListID: career cup " + std::to_string(cup.ListID) + " after a non-career list (the career cups lead)");
+      else if (cup.ListID != static_cast<int>(i) + 1)
+        r.add(where + ".ListID: " + std::to_string(cup.ListID) + ", not " + std::to_string(i + 1) +
+              " (the career cups are numbered 1, 2, ... in order)");
+    } else {
+      pastCareer = true;
+    }
+    // The medal counts are kept by cup name, and a level is found by the first cup holding its id.
+    if (!cupNames.insert(cup.Name).second) r.add(where + ".Name: '" + cup.Name + "' already used");
     if (cup.Levels.empty()) r.add(where + ".Levels: empty");
-    for (std::size_t l = 0; l < cup.Levels.size(); ++l)
-      if (!tracks.count(cup.Levels[l].TrackID))
-        r.add(where + "." + at("Levels", l) + ".TrackID: " + std::to_string(cup.Levels[l].TrackID) +
-              " has no entry in _localTracks");
+    for (std::size_t l = 0; l < cup.Levels.size(); ++l) {
+      const int id = cup.Levels[l].TrackID;
+      const std::string level = where + "." + at("Levels", l) + ".TrackID: " + std::to_string(id);
+      if (!tracks.count(id)) r.add(level + " has no entry in _localTracks");
+      else if (!levelIds.insert(id).second) r.add(level + " already used by another level");
+    }
     for (std::size_t k = 0; k < cup.Rewards.size(); ++k) checkReward(r, s, where + "." + at("Rewards", k), cup.Rewards[k]);
+    // Milestones rise within what the cup's levels can give.
+    const int most = 3 * static_cast<int>(cup.Levels.size());
+    int before = 0;
+    for (std::size_t k = 0; k < cup.Rewards.size(); ++k) {
+      const int needed = cup.Rewards[k].NeededMedals;
+      const std::string field = where + "." + at("Rewards", k) + ".NeededMedals: " + std::to_string(needed);
+      if (needed <= before) r.add(field + " not above " + std::to_string(before) + " (the milestones rise)");
+      else if (needed > most) r.add(field + " past the cup's " + std::to_string(most) + " medals");
+      before = std::max(before, needed);
+    }
   }
   auto pools = [&](const char* field, const std::vector<TrackIDsClassPair>& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -286,6 +315,21 @@ void checkLevels(Report& r, const ConfigSet& s) {
   if (s.cupKeys && s.cupKeys->CupKeys.size() < cups) r.add("LocalizeKeysContainer.CupKeys: fewer keys than cups");
   if (s.interface && s.interface->CupImages.size() < cups) r.add("InterfaceConfig.CupImages: fewer pictures than cups");
   if (s.interface && s.interface->CupColors.size() < cups) r.add("InterfaceConfig.CupColors: fewer colours than cups");
+}
+
+// A level tile tints three images with its track type's colours; a cup of mixed levels shows type All.
+void checkInterface(Report& r, const ConfigSet& s) {
+  if (!s.interface) return;
+  const auto& pairs = s.interface->TrackTypeColorPairs;
+  for (auto type : {TrackType::Race, TrackType::Drift, TrackType::All}) {
+    bool found = false;
+    for (const auto& p : pairs) found = found || p.TrackType == type;
+    if (!found) r.add(std::string("InterfaceConfig.TrackTypeColorPairs: no pair for ") + ToString(type));
+  }
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    if (pairs[i].Colors.size() < 3)
+      r.add("InterfaceConfig." + at("TrackTypeColorPairs", i) + ".Colors: " + std::to_string(pairs[i].Colors.size()) +
+            " colours, not three");
 }
 
 void checkRewardsAndSounds(Report& r, const ConfigSet& s) {
@@ -320,6 +364,9 @@ void checkRewardsAndSounds(Report& r, const ConfigSet& s) {
       }
     }
   }
+  if (s.graphics && s.graphics->_perLayerCullingSettings.size() < static_cast<std::size_t>(kQualityLevels))
+    r.add("GraphicsSettingsContainer._perLayerCullingSettings: " + std::to_string(s.graphics->_perLayerCullingSettings.size()) +
+          " sets for " + std::to_string(kQualityLevels) + " quality levels");
   if (s.graphics)
     for (std::size_t i = 0; i < s.graphics->_perLayerCullingSettings.size(); ++i)
       if (s.graphics->_perLayerCullingSettings[i].LayerCullInfoArray.size() != PerLayerCullingSettings::kLayers)
@@ -334,6 +381,7 @@ std::vector<std::string> Run(const ConfigSet& set) {
   checkCars(r, set);
   checkSurfaces(r, set);
   checkLevels(r, set);
+  checkInterface(r, set);
   checkRewardsAndSounds(r, set);
   for (const auto& p : r.problems) engine::Log::error("Config data: " + p);
   return r.problems;

@@ -54,6 +54,8 @@ namespace ConfigCheck {
 // The car ids the start-up and the tutorial take without looking.
 inline constexpr int kDefaultCarID = 24;
 inline constexpr int kTutorialCarID = 1;
+// The graphics quality levels (0 to 4), each with its culling set.
+inline constexpr int kQualityLevels = 5;
 // The sound sets the car, the skid marks, the drift gates and the upgrade page ask for by name.
 extern const std::vector<std::string> kRequiredSoundSets;
 

@@ -2,6 +2,7 @@
 // load-time check, and every reference from one asset into another resolves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -17,8 +18,11 @@
 #include "core/config/RewardsContainer.h"
 #include "core/config/SoundsContainer.h"
 #include "core/config/UpgradesContainer.h"
+#include "core/localization/Localize.h"
+#include "core/localization/LocalizeUtils.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Fields.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Files.h"
@@ -147,6 +151,8 @@ class ShippedConfig : public ::testing::Test {
     cars.CallAwakeLogic();
   }
 
+  LevelsList& tutorial() { return levels.LevelsLists.at(static_cast<std::size_t>(levels.GetLevelListIndexByName("TUTORIAL"))); }
+
   ConfigSet set() const {
     return {&cars, &paints, &decals, &lights, &signs, &wheels, &handling, &surfaces, &levels,
             &ui,   &rewards, &sounds, &upgrades, &bots, &cupKeys, &graphics};
@@ -271,6 +277,56 @@ TEST_F(ShippedConfig, EveryCrossReferenceResolves) {
     EXPECT_FALSE(bots.GetProbabilities(c).empty());
 }
 
+// The career's data: every file it names ships, every cup has its name in every table, and the level
+// locks can be opened by playing the cup in order.
+TEST_F(ShippedConfig, TheCareerNamesFilesThatShip) {
+  const std::string assets = std::string(GAME_SOURCE_DIR) + "/assets/";
+  auto exists = [&](const std::string& path) { return std::filesystem::is_regular_file(assets + path); };
+  for (const auto& cup : levels.LevelsLists) {
+    for (const auto& level : cup.Levels) {
+      auto files = levels.GetTrackFiles(level.TrackID);
+      ASSERT_TRUE(files[0] && files[1]) << level.TrackID;
+      EXPECT_TRUE(exists("streaming/" + files[0]->name() + ".txt")) << files[0]->path;
+      EXPECT_TRUE(exists("streaming/" + files[1]->name() + ".json")) << files[1]->path;
+      EXPECT_TRUE(exists("streaming/" + levels.GetTrajectory(level.TrackID).name() + ".json")) << level.TrackID;
+    }
+  }
+  // The cup pictures are real pictures: they decode.
+  std::vector<const TexureRef*> pictures;
+  for (const auto& cup : levels.LevelsLists) pictures.push_back(&cup.Icon);
+  for (const auto& image : ui.CupImages) pictures.push_back(&image);
+  for (const TexureRef* picture : pictures) {
+    auto bytes = engine::readTextFile(assets + picture->path);
+    ASSERT_TRUE(bytes) << picture->path;
+    auto texture = engine::Texture2D::fromImage(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    EXPECT_NE(texture, nullptr) << picture->path;
+  }
+}
+
+TEST_F(ShippedConfig, EveryCupHasItsNameInEveryTable) {
+  std::vector<std::string> keys = cupKeys.CupKeys;
+  for (int i = 0; i <= 7; ++i) keys.push_back("career_cup[" + std::to_string(i) + "]");  // seven cups and the tutorial
+  engine::Log::setEcho(false);
+  for (const char* locale : {"en_US", "ru_RU", "pt_PT", "fr_FR", "es_ES"}) {
+    auto table = engine::readTextFile(std::string(GAME_SOURCE_DIR) + "/assets/locale/" + locale + ".txt");
+    ASSERT_TRUE(table) << locale;
+    Localize::Reset();
+    LocalizeUtils::load(std::string_view(*table), false);
+    for (const auto& key : keys) {
+      std::string text;
+      EXPECT_TRUE(Localize::TryT(key, std::nullopt, text) && !text.empty()) << locale << " lacks \"" << key << "\"";
+    }
+  }
+  engine::Log::setEcho(true);
+  Localize::Reset();
+}
+
+TEST_F(ShippedConfig, LevelLocksOpenWithAMedalOnEachLevelBefore) {
+  for (const auto& cup : levels.LevelsLists)
+    for (std::size_t l = 0; l < cup.Levels.size(); ++l)
+      EXPECT_LE(cup.Levels[l].NeededMedals, static_cast<int>(l)) << cup.Name << " level " << l;
+}
+
 TEST_F(ShippedConfig, AGarageWorthPlaying) {
   std::set<CarClass> classes;
   std::set<ObjectRarity> rarities;
@@ -383,15 +439,30 @@ TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
            if (set.Name == "Driftpoints") set.Name = "DriftPoints";
        }},
       {"SoundsContainer.MusicClips: empty", [](auto& d) { d.sounds.MusicClips.clear(); }},
-      {"LocalLevelsContainer.LevelsLists[1].Rewards[6].Info: car 26 past the end of CarsContainer.Cars",
-       [](auto& d) { d.levels.LevelsLists[1].Rewards[6].Info = "26"; }},
-      {"LocalLevelsContainer.LevelsLists[1].Rewards[4].Info: paint 5 past the end of the Paints of car 1",
-       [](auto& d) { d.levels.LevelsLists[1].Rewards[4].Info = "1_5"; }},
-      {"LocalLevelsContainer.LevelsLists[1].Rewards[2].Info: wheel 8 past the end",
-       [](auto& d) { d.levels.LevelsLists[1].Rewards[2].Info = "8"; }},
-      {"LocalLevelsContainer.LevelsLists[1].Levels[0].TrackID: 555 has no entry",
-       [](auto& d) { d.levels.LevelsLists[1].Levels[0].TrackID = 555; }},
-      {"LocalLevelsContainer.LevelsLists: no cup 'TUTORIAL'", [](auto& d) { d.levels.LevelsLists[0].Name = "Tutorial"; }},
+      {"LocalLevelsContainer.LevelsLists[0].Rewards[6].Info: car 26 past the end of CarsContainer.Cars",
+       [](auto& d) { d.levels.LevelsLists[0].Rewards[6].Info = "26"; }},
+      {"LocalLevelsContainer.LevelsLists[0].Rewards[4].Info: paint 5 past the end of the Paints of car 1",
+       [](auto& d) { d.levels.LevelsLists[0].Rewards[4].Info = "1_5"; }},
+      {"LocalLevelsContainer.LevelsLists[0].Rewards[2].Info: wheel 8 past the end",
+       [](auto& d) { d.levels.LevelsLists[0].Rewards[2].Info = "8"; }},
+      {"LocalLevelsContainer.LevelsLists[0].Levels[0].TrackID: 555 has no entry",
+       [](auto& d) { d.levels.LevelsLists[0].Levels[0].TrackID = 555; }},
+      {"LocalLevelsContainer.LevelsLists: no cup 'TUTORIAL'", [](auto& d) { d.tutorial().Name = "Tutorial"; }},
+      // The career cups lead, numbered from 1; ids and names are unique; milestones rise within the cup.
+      {"LocalLevelsContainer.LevelsLists[1].ListID: career cup 1 after a non-career list",
+       [](auto& d) { std::swap(d.levels.LevelsLists[0], d.tutorial()); }},
+      {"LocalLevelsContainer.LevelsLists[0].ListID: 2, not 1", [](auto& d) { d.levels.LevelsLists[0].ListID = 2; }},
+      {"LocalLevelsContainer.LevelsLists[0].Levels[2].TrackID: 1 already used by another level",
+       [](auto& d) { d.levels.LevelsLists[0].Levels[2].TrackID = 1; }},
+      {"LocalLevelsContainer.LevelsLists[2].Name: 'TUTORIAL' already used",
+       [](auto& d) { d.levels.LevelsLists.push_back(d.tutorial()); },  // and its level's id
+       2},
+      {"LocalLevelsContainer.LevelsLists[0].Rewards[3].NeededMedals: 9 not above 9",
+       [](auto& d) { d.levels.LevelsLists[0].Rewards[3].NeededMedals = d.levels.LevelsLists[0].Rewards[2].NeededMedals; }},
+      {"LocalLevelsContainer.LevelsLists[0].Rewards[0].NeededMedals: 0 not above 0",
+       [](auto& d) { d.levels.LevelsLists[0].Rewards[0].NeededMedals = 0; }},
+      {"LocalLevelsContainer.LevelsLists[0].Rewards[6].NeededMedals: 19 past the cup's 18 medals",
+       [](auto& d) { d.levels.LevelsLists[0].Rewards[6].NeededMedals = 19; }},
       {"CarsContainer.Cars[3].Paints[1]: no decal 'decal_nothing'",
        [](auto& d) { d.cars.Cars[3].Paints[1].name = "decal_nothing"; }},
       {"CarsContainer.Cars[3].Paints: empty", [](auto& d) { d.cars.Cars[3].Paints.clear(); }},
@@ -414,7 +485,17 @@ TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
        [](auto& d) { d.bots.Customizations[2].Probabilities[3].Rarity = ObjectRarity::Common; }},
       {"GraphicsSettingsContainer._perLayerCullingSettings[1].LayerCullInfoArray: not 32 layers",
        [](auto& d) { d.graphics._perLayerCullingSettings[1].LayerCullInfoArray.pop_back(); }},
-      {"InterfaceConfig.CupColors: fewer colours than cups", [](auto& d) { d.ui.CupColors.pop_back(); }},
+      {"InterfaceConfig.CupColors: fewer colours than cups",
+       [](auto& d) { d.ui.CupColors.resize(d.levels.LevelsLists.size() - 1); }},
+      {"InterfaceConfig.CupImages: fewer pictures than cups",
+       [](auto& d) { d.ui.CupImages.resize(d.levels.LevelsLists.size() - 1); }},
+      {"LocalizeKeysContainer.CupKeys: fewer keys than cups",
+       [](auto& d) { d.cupKeys.CupKeys.resize(d.levels.LevelsLists.size() - 1); }},
+      {"InterfaceConfig.TrackTypeColorPairs[1].Colors: 2 colours, not three",
+       [](auto& d) { d.ui.TrackTypeColorPairs[1].Colors.pop_back(); }},
+      {"InterfaceConfig.TrackTypeColorPairs: no pair for All", [](auto& d) { d.ui.TrackTypeColorPairs.pop_back(); }},
+      {"GraphicsSettingsContainer._perLayerCullingSettings: 4 sets for 5 quality levels",
+       [](auto& d) { d.graphics._perLayerCullingSettings.pop_back(); }},
   };
   for (const auto& c : cases) {
     ShippedConfig& d = *this;

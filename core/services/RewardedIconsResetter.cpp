@@ -16,10 +16,9 @@ namespace {
 std::int64_t integerOf(const engine::Json& reply, const char* key) {
   auto it = reply.find(key);
   if (it == reply.end()) throw engine::GameError(std::string("no \"") + key + "\"");
-  std::int64_t v = 0;
-  if (!(it->is_number_integer() || it->is_string()) || !engine::text::tryParse(engine::jsonAsText(*it), v))
-    throw engine::GameError(std::string("\"") + key + "\" is no whole number: " + engine::jsonAsText(*it));
-  return v;
+  auto v = engine::jsonWholeNumber(*it);
+  if (!v) throw engine::GameError(std::string("\"") + key + "\" is no whole number: " + engine::jsonAsText(*it));
+  return *v;
 }
 
 }  // namespace

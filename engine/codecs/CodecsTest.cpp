@@ -232,6 +232,18 @@ TEST_F(JsonTest, KeepsKeyOrderAndReadsAnyValueAsText) {
   EXPECT_EQ(jsonAsText((*j)["l"]), "[1,2]");
 }
 
+TEST(JsonWholeNumber, ReadsIntegersAndTheirTextsOnly) {
+  struct Case { const char* json; std::optional<std::int64_t> want; };
+  const Case cases[] = {{"12", 12}, {"\"-7\"", -7}, {"\"9007199254740993\"", 9007199254740993LL}, {"1.5", std::nullopt},
+                        {"\"1.5\"", std::nullopt}, {"\"12a\"", std::nullopt}, {"true", std::nullopt},
+                        {"null", std::nullopt}, {"[1]", std::nullopt}, {"\"\"", std::nullopt}};
+  for (const auto& c : cases) {
+    auto j = parseJson(c.json);
+    ASSERT_TRUE(j) << c.json;
+    EXPECT_EQ(jsonWholeNumber(*j), c.want) << c.json;
+  }
+}
+
 TEST_F(JsonTest, BadOrDeepTextIsRefusedWithALogLine) {
   EXPECT_FALSE(parseJson("{\"a\":", "reply"));
   EXPECT_FALSE(parseJson(std::string(100000, '[') + std::string(100000, ']'), "reply"));

@@ -1,6 +1,7 @@
 #include "engine/codecs/Json.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 
 namespace engine {
 
@@ -29,6 +30,12 @@ std::string jsonAsText(const Json& value) {
     case Json::value_t::null: return {};
     default: return jsonDump(value);
   }
+}
+
+std::optional<std::int64_t> jsonWholeNumber(const Json& value) {
+  std::int64_t out = 0;
+  if ((value.is_number_integer() || value.is_string()) && text::tryParse(jsonAsText(value), out)) return out;
+  return std::nullopt;
 }
 
 std::string jsonDump(const Json& value, int indent) {

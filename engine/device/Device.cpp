@@ -7,6 +7,8 @@
 namespace engine {
 
 namespace {
+constexpr int kMaxUtcOffsetMinutes = 14 * 60;
+
 struct State {
   DeviceInfo info;
   std::string launchLink;
@@ -56,6 +58,11 @@ DeviceInfo Device::fromSettings(const Settings& settings) {
     Log::warning("Device settings: screen size must be positive; 1920 x 1080 used");
     d.screenWidth = 1920;
     d.screenHeight = 1080;
+  }
+  number("device.utcOffsetMinutes", d.utcOffsetMinutes);
+  if (d.utcOffsetMinutes < -kMaxUtcOffsetMinutes || d.utcOffsetMinutes > kMaxUtcOffsetMinutes) {
+    Log::warning("Device settings: \"utcOffsetMinutes\" is no time zone; UTC used");
+    d.utcOffsetMinutes = 0;
   }
   std::string hex = settings.getString("device.signingCertificate");
   std::string bytes;

@@ -17,6 +17,7 @@ struct DeviceInfo {
   int platform = 0;  // runtime platform number
   int screenWidth = 1920, screenHeight = 1080;  // pixels
   std::string signingCertificate;  // raw bytes of the app's first signing certificate; empty: none
+  int utcOffsetMinutes = 0;  // the time zone: local time = UTC + this (-14 h .. +14 h)
 };
 
 class Device {

@@ -29,7 +29,7 @@ TEST_F(DeviceTest, ReadsTheDeviceBlockOfTheSettings) {
   Settings s;
   ASSERT_TRUE(s.loadText(R"({"phpServer":"x","device":{"model":"Pixel","uniqueId":"abc",
       "systemLanguage":"Russian","appVersion":"2.1","platform":11,"screenWidth":1600,"screenHeight":1200,
-      "signingCertificate":"0aFF"}})"));
+      "signingCertificate":"0aFF","utcOffsetMinutes":-210}})"));
   DeviceInfo d = Device::fromSettings(s);
   EXPECT_EQ(d.model, "Pixel");
   EXPECT_EQ(d.uniqueId, "abc");
@@ -38,20 +38,23 @@ TEST_F(DeviceTest, ReadsTheDeviceBlockOfTheSettings) {
   EXPECT_EQ(d.platform, 11);
   EXPECT_EQ(d.screenWidth, 1600);
   EXPECT_EQ(d.signingCertificate, std::string("\x0a\xff", 2));
+  EXPECT_EQ(d.utcOffsetMinutes, -210);
   EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(DeviceTest, BadSettingsKeepDefaultsWithAWarning) {
   Settings s;
   ASSERT_TRUE(s.loadText(R"({"device":{"platform":"eleven","screenWidth":-3,"screenHeight":99999999999,
-      "signingCertificate":"xyz"}})"));
+      "signingCertificate":"xyz","utcOffsetMinutes":1000}})"));
   DeviceInfo d = Device::fromSettings(s);
   EXPECT_EQ(d.model, "DesktopPC");
   EXPECT_EQ(d.platform, 0);
   EXPECT_EQ(d.screenWidth, 1920);
   EXPECT_EQ(d.screenHeight, 1080);
   EXPECT_TRUE(d.signingCertificate.empty());
-  EXPECT_EQ(logs.size(), 3u);  // height out of range, size not positive, certificate not hexadecimal
+  EXPECT_EQ(d.utcOffsetMinutes, 0);
+  // height out of range, size not positive, no time zone, certificate not hexadecimal
+  EXPECT_EQ(logs.size(), 4u);
   logs.clear();
   d = Device::fromSettings(Settings{});
   EXPECT_EQ(d.appVersion, "1.0.0");

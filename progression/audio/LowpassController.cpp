@@ -1,9 +1,8 @@
 #include "progression/audio/LowpassController.h"
 
-#include <cmath>
-
 #include "engine/audio/AudioMixer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "progression/audio/MixerLevels.h"
 
 namespace {
 constexpr const char* kCutoff = "MasterCutoff";
@@ -48,8 +47,7 @@ void LowpassController::SwitchEffectsLevel(bool on, float seconds) {
   float target = kSilentDb;
   if (on) {
     // A stored 0 would be minus infinity, which no tween can reach: it is silence.
-    const float volume = engine::KeyValueStore::global().getFloat("s_effects", 1.0f);
-    target = volume > 0 ? std::max(kSilentDb, 20.0f * std::log10(volume)) : kSilentDb;
+    target = MixerLevels::VolumeDb(engine::KeyValueStore::global().getFloat("s_effects", 1.0f));
   }
   moveTo(_effectsLvlTween, kEffects, target, seconds);
 }

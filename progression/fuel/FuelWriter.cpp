@@ -35,7 +35,10 @@ namespace {
 bool wholeNumber(const engine::Json& object, const char* key, std::int64_t& out) {
   auto it = object.find(key);
   if (it == object.end()) return false;
-  if ((it->is_number_integer() || it->is_string()) && engine::text::tryParse(engine::jsonAsText(*it), out)) return true;
+  if (auto v = engine::jsonWholeNumber(*it)) {
+    out = *v;
+    return true;
+  }
   engine::Log::warning(engine::text::format("FuelWriter: \"{0}\" is no whole number: {1}", std::string(key),
                                             engine::jsonAsText(*it)));
   return false;

@@ -6,6 +6,7 @@
 #include "core/startup/LoadingScreen.h"
 #include "editor/sharing/SharedTracksContainer.h"
 #include "garage/CarsGarageLoader.h"
+#include "progression/career/CareerCompletitionCalculator.h"
 #include "progression/career/RewardsGiver.h"
 #include "progression/menu/IMenuInitializie.h"
 
@@ -16,17 +17,20 @@ MenuSystemsStarter::MenuSystemsStarter() {
 MenuSystemsStarter::~MenuSystemsStarter() = default;
 
 void MenuSystemsStarter::awake() {
+  // Active systems only, each holder's own components first, then its children in hierarchy order.
   for (const auto& holder : _initializiesGOs) {
     engine::GameObject* root = holder.get();
     if (!root) continue;
     for (IMenuInitializie* system : root->getComponentsInChildren<IMenuInitializie>()) system->Init(*this);
   }
   // The garage applies the last car.
-  if (CarsGarageLoader* garage = _garage.get()) garage->Init();
+  if (CarsGarageLoader* garage = _cgl.get()) garage->Init();
   if (Nickname* nickname = _nickname.get()) nickname->Init();
+  if (CareerCompletitionCalculator* career = _ccc.get()) career->Init(*this);
   _rg = std::make_unique<RewardsGiver>();
   _dlo = std::make_unique<DeepLinkOpener>();
-  RewardedIconsResetter().CheckReset();
+  _rir = std::make_unique<RewardedIconsResetter>();
+  _rir->CheckReset();
 }
 
 void MenuSystemsStarter::start() { startRoutine(StartRoutine(), "MenuStart"); }

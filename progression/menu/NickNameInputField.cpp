@@ -19,7 +19,8 @@ std::string NickNameInputField::Sanitize(std::string_view text) {
 }
 
 void NickNameInputField::start() {
-  auto* field = getComponent<engine::InputField>();
+  if (!inputField) inputField = getComponent<engine::InputField>();
+  engine::InputField* field = inputField.get();
   if (!field) return;
   field->setContentType(engine::ContentType::Custom);
   field->setCharacterLimit(maxLength);
@@ -30,6 +31,6 @@ void NickNameInputField::start() {
 }
 
 void NickNameInputField::update() {
-  auto* field = getComponent<engine::InputField>();
+  engine::InputField* field = inputField.get();
   if (auto* b = button.get(); b && field) b->setInteractable(!engine::ui::isNullOrWhiteSpace(field->text()));
 }

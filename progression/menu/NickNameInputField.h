@@ -4,12 +4,14 @@
 // is enabled only while the text is not blank.
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 
 class NickNameInputField : public engine::Component {
  public:
-  int maxLength = 15;  // characters
+  engine::Ptr<engine::InputField> inputField;  // none: the input field on the same object
   engine::Ptr<engine::Button> button;
+  int maxLength = 15;  // characters
 
   void start() override;
   void update() override;

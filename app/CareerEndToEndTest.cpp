@@ -1,0 +1,83 @@
+// The first cup's career against the gameserver executable on loopback, played by the headless player
+// through the menu's widgets: every level from its popup (the popup's car pick; on the level asking for
+// a car category the player has not applied, select-car, a car bought and applied in the garage, and
+// Play from the popup the garage reopens), each driven to at least a bronze medal.
+#include <string>
+
+#include "app/LoopbackAppTest.h"
+#include "core/config/ConfigContainer.h"
+#include "core/config/LocalLevelsContainer.h"
+#include "core/profile/PlayerInventory.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+class CareerEndToEndTest : public LoopbackAppTest {
+ protected:
+  // The device's returning player "Ace" (the tutorial done) on the main road through these levels.
+  void playRoad(const std::string& uniqueId, const std::vector<int>& tracks) {
+    GameOptions options;
+    options.headless = true;
+    options.mainRoad = true;
+    options.careerTracks = tracks;
+    boot(writeConfig(server.baseUrl(), server.phrasePath, uniqueId), "data", false, options);
+    engine::KeyValueStore::global().setInt("tutorial_finished", 1);
+    engine::KeyValueStore::global().setString("nickname", "Ace");
+    app->Start();
+    // The bound in real time only stops a hang; the player's own bounds are in game time.
+    ASSERT_TRUE(runUntil([&] { return app->player().Done(); }, 900)) << story();
+    ASSERT_FALSE(app->player().GaveUp()) << story();
+    settle();
+  }
+  std::string story() const {
+    std::string text;
+    for (const std::string& line : app->player().Story()) text += line + "\n";
+    return text;
+  }
+  int told(const std::string& line) const {
+    int n = 0;
+    for (const std::string& l : app->player().Story()) n += l == line;
+    return n;
+  }
+};
+
+TEST_F(CareerEndToEndTest, EveryLevelOfTheFirstCupEarnsAMedalFromItsPopup) {
+  struct Level {
+    int id;
+    const char* name;
+    const char* car;  // what the popup drives it with
+  };
+  // CUP1_6 asks for a Muscle car: the player chooses one in the garage.
+  const Level levels[] = {{1, "CUP1_1", "Starter"}, {2, "CUP1_2", "Starter"}, {3, "CUP1_3", "Starter"},
+                          {4, "CUP1_4", "Starter"}, {5, "CUP1_5", "Starter"}, {6, "CUP1_6", "Iron Horse"}};
+  std::vector<int> ids;
+  for (const Level& l : levels) ids.push_back(l.id);
+  playRoad("career-device", ids);
+  if (HasFatalFailure()) return;
+  std::printf("%s", story().c_str());
+
+  const auto& runs = app->player().Runs();
+  ASSERT_EQ(runs.size(), std::size(levels)) << story();
+  for (std::size_t i = 0; i < std::size(levels); ++i) {
+    EXPECT_EQ(runs[i].track, levels[i].name);
+    EXPECT_GE(runs[i].medals, 1) << levels[i].name << ": " << runs[i].result;
+    // The first level's results take the next-track button to the second; every other level starts
+    // from its popup.
+    EXPECT_EQ(told(std::string("played the career level ") + levels[i].name + " with the car " + levels[i].car), i == 1 ? 0 : 1)
+        << story();
+  }
+  EXPECT_EQ(told("pressed select-car on the popup of CUP1_6 (letter C, category Muscle; the popup's car Starter is Civilian)"), 1)
+      << story();
+  EXPECT_EQ(told("applied Iron Horse: the garage went back to the career and reopened the popup of CUP1_6 with it"), 1)
+      << story();
+  // Play remembered the car for the level's letter and its category, and the cup for quick play.
+  engine::KeyValueStore& store = engine::KeyValueStore::global();
+  EXPECT_EQ(store.getString("C", ""), "Iron Horse");
+  EXPECT_EQ(store.getString("Muscle", ""), "Iron Horse");
+  auto* config = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(store.getInt("last_cup", -2), config->GetLevelListIndexByName("CUP_1"));
+  EXPECT_EQ(activeScene(), "MenuScene") << "the road ends back in the menu";
+}
+
+}  // namespace

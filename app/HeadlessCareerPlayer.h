@@ -1,0 +1,54 @@
+#pragma once
+// The headless player's hands in the menu's career, one step a frame and only through the menu's own
+// widgets: each level of the road opened in its popup (the popup picks the car), played from its Play.
+// On the first level that asks for a car category the popup's car lacks, it presses select-car instead,
+// takes a car of the level's letter and category in the garage (buying it when the wallet allows) and
+// applies it, and plays from the popup the garage reopens. It notes each step in the player's story.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Car;
+struct LevelsList;
+struct LocalLevel;
+
+class HeadlessCareerPlayer {
+ public:
+  using Note = std::function<void(std::string)>;
+  // A step that gets nowhere for this many frames makes it give up.
+  static constexpr int kPatience = 300;
+
+  HeadlessCareerPlayer(std::vector<int> tracks, Note note);
+
+  // In the menu with nothing else to answer, once a frame; true once the road's levels are all played
+  // (or it gave up).
+  bool InMenu();
+  // The level the results' next-track button may take for the road (once per road): the road's next
+  // level's track id, -1 when there is none or the button was taken already.
+  int NextTrack() const;
+  // The next-track button launched NextTrack().
+  void TookNextTrack();
+  bool GaveUp() const { return gaveUp_; }
+
+ private:
+  enum Step { kOpenCareer, kOpenPopup, kPickInGarage, kPlay, kDone };
+  void go(Step next);
+  void giveUp(const std::string& why);
+  // The road's next level and its cup; null when the configuration has no such level.
+  std::pair<const LevelsList*, const LocalLevel*> level() const;
+  // The car of the level's letter and category the garage offers: an own one, else one the wallet pays.
+  const Car* carFor(const LocalLevel& level) const;
+  bool pickInGarage();
+
+  std::vector<int> tracks_;
+  std::size_t next_ = 0;
+  Note note_;
+  Step step_ = kOpenCareer;
+  int frames_ = 0;
+  bool gaveUp_ = false;
+  bool tookNextTrack_ = false;
+  bool choseInGarage_ = false;  // select-car is pressed once per road
+  const Car* garageCar_ = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The mixer levels of the volume settings (0..1). Silence is -80 dB: a volume of 0, a negative or
+// non-finite one, or any level that would fall below it; no minus infinity or NaN reaches the mixer.
+#include <string_view>
+
+namespace engine {
+class AudioMixer;
+}
+
+namespace MixerLevels {
+inline constexpr float kSilentDb = -80.0f;
+inline constexpr float kMusicSilence = 0.015f;  // music volumes below this are silent
+
+// A volume read from outside (the store, a slider): non-finite gives 0, the rest kept within 0..1.
+float Sanitized(float volume);
+// "Master" and "Effects": 20 x log10(v).
+float VolumeDb(float volume);
+// "Music": 33.333 x log10(v), silent below kMusicSilence.
+float MusicDb(float volume);
+// Sets an exposed parameter, exposing it first (headless the mixer set-up may not have yet).
+void Set(engine::AudioMixer& mixer, std::string_view parameter, float db);
+}  // namespace MixerLevels
