@@ -6,16 +6,20 @@
 #include "engine/base/Object.h"
 #include "engine/scene/Scene.h"
 
+class CareerLevelsContainer;
 class CareerCompletitionCalculator;
 class CarsGarageLoader;
+class LocalLevelPopup;
 class SettingsMenu;
 class DailyTrackPopup;
 class MenuSwitcher;
 class StartScreen;
+class QuickCareerPlay;
 class TotalCareerCompletitionCounter;
 class TutorialManager;
 namespace engine {
 class GameObject;
+class ScrollRect;
 }
 
 namespace Scenes {
@@ -74,6 +78,12 @@ inline constexpr const char* kGarageUpgrade = "MenuCanvas/Sections/Garage/Garage
 inline constexpr const char* kUpgradePage = "MenuCanvas/Sections/Garage/UpgradePage";  // "Speed/Improve/Button", "Back"
 // The career section's popups that send the player to the garage for a car ("Window/PickCar").
 inline constexpr const char* kCareerSelectCar = "MenuCanvas/CareerLevelPopup/Window/SelectCarButton";
+// The career's level list of one cup: its tiles are named after their tracks ("Scroll/Tiles/CUP1_1").
+inline constexpr const char* kCareerLevelPopup = "MenuCanvas/CareerLevelPopup";
+inline constexpr const char* kCareerLevelList = "MenuCanvas/Sections/Career/CareerLevels/LevelList";
+inline constexpr const char* kCareerTiles = "MenuCanvas/Sections/Career/CareerLevels/LevelList/Scroll/Tiles";
+inline constexpr const char* kCareerLevelListBack = "MenuCanvas/Sections/Career/CareerLevels/LevelList/BackButton";
+inline constexpr const char* kLevelTile = "ui/career/LevelTile";  // the level-tile template
 inline constexpr const char* kFastRacePopup = "MenuCanvas/FastRacePopup";
 inline constexpr const char* kFastDriftPopup = "MenuCanvas/FastDriftPopup";
 inline constexpr const char* kTestTrackPopup = "MenuCanvas/TestTrackPopup";
@@ -117,6 +127,9 @@ inline constexpr const char* kRewardCard = "ui/run/RewardCard";
 inline constexpr const char* kCupList = "MenuCanvas/Sections/Career/CareerLevels/CupList";
 inline constexpr const char* kCupButtons = "MenuCanvas/Sections/Career/CareerLevels/CupList/Cups";
 inline constexpr const char* kCareerTotals = "MenuCanvas/Sections/Career/CareerLevels/CupList/Totals";
+// Quick play in the home section: "CupName", "Percents", "Fill", "CupColor", "PlayButton".
+inline constexpr const char* kQuickPlay = "MenuCanvas/Sections/Home/QuickPlay";
+inline constexpr const char* kQuickPlayButton = "MenuCanvas/Sections/Home/QuickPlay/PlayButton";
 // The cups' milestone reward cells, at the paths of `RewardsContainer.RewardTypePrefabPairs`; each has
 // "NeededMedals", "Fill" and the gather marks "CanGather/GatherButton", "Gathered", "Amount" (a currency
 // cell has them under each of its looks "Looks/Bucks", "Looks/Gold", "Looks/Nuts").
@@ -175,14 +188,26 @@ void BuildQualityVolume(const char* profileName);
 void BuildLevelEditorScene(engine::Scene& scene);
 void RegisterEditorUiTemplates();
 
+// MenuSceneCareer.cpp: the level list under the career menu `careerMenu` (after its cup list, whose cup
+// buttons it wires), the level popup on the menu canvas, the container on the menu's systems.
+struct CareerScreens {
+  CareerLevelsContainer& container;
+  LocalLevelPopup& popup;
+  engine::ScrollRect& levelsScroll;  // the level list's horizontal scroll view ("Scroll")
+};
+CareerScreens BuildCareerScreens(engine::GameObject& canvas, engine::GameObject& careerMenu,
+                                 engine::GameObject& systems);
+void RegisterCareerTemplates();
+
 // MenuSceneProgress.cpp: the cup list under the career levels menu, the career totals (counted on
-// `systems`) and the reward cell templates.
+// `systems`), quick play in the home section and the reward cell templates.
 struct MenuProgress {
   engine::GameObject* cupList = nullptr;
   CareerCompletitionCalculator* calculator = nullptr;  // the menu start-up's `_ccc`
   TotalCareerCompletitionCounter* totals = nullptr;
+  QuickCareerPlay* quickPlay = nullptr;  // its `scrollRect` is the career level list's
 };
-MenuProgress BuildMenuProgress(engine::GameObject& careerLevels, engine::GameObject& systems);
+MenuProgress BuildMenuProgress(engine::GameObject& careerLevels, engine::GameObject& home, engine::GameObject& systems);
 void RegisterRewardCellTemplates();
 
 // What the garage section is built into (GarageSection.cpp).
