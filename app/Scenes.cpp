@@ -153,16 +153,8 @@ void BuildMenuScene(engine::Scene&) {
   adIcon<BoosterAdIcon>(icons, "Nitro", 1)._booster = BoosterType::Nitro;
   adIcon<CurrencyAdIcon>(icons, "Gold", 2)._currency = Currency::Gold;
 
-  // The career level popup: its window with Play, another car and close, hidden until a level tile opens it.
-  auto& careerPopup = GameObject::createChild(ui, "CareerLevelPopup");
-  auto& popup = careerPopup.addComponent<LocalLevelPopup>();
-  auto& popupWindow = GameObject::createChild(careerPopup, "Window");
-  popupWindow.addComponent<engine::Image>();
-  popup._window = &popupWindow;
-  popup._playButton = &windowButton(popupWindow, "PlayButton");
-  popup._selectCarButton = &windowButton(popupWindow, "SelectCarButton");
-  popup._closeButton = &windowButton(popupWindow, "CloseButton");
-  popupWindow.setActive(false);
+  // The career's level list and level popup (after the cup list, whose buttons they wire).
+  LocalLevelPopup& popup = BuildCareerScreens(ui, careerMenu, systems).popup;
 
   // The popups that send the player to the garage for a car and come back once one is applied.
   auto dailyPopup = [&](const char* name, TrackType type) -> DailyTrackPopup& {

@@ -6,8 +6,10 @@
 #include "engine/base/Object.h"
 #include "engine/scene/Scene.h"
 
+class CareerLevelsContainer;
 class CareerCompletitionCalculator;
 class CarsGarageLoader;
+class LocalLevelPopup;
 class SettingsMenu;
 class DailyTrackPopup;
 class MenuSwitcher;
@@ -16,6 +18,7 @@ class TotalCareerCompletitionCounter;
 class TutorialManager;
 namespace engine {
 class GameObject;
+class ScrollRect;
 }
 
 namespace Scenes {
@@ -74,6 +77,12 @@ inline constexpr const char* kGarageUpgrade = "MenuCanvas/Sections/Garage/Garage
 inline constexpr const char* kUpgradePage = "MenuCanvas/Sections/Garage/UpgradePage";  // "Speed/Improve/Button", "Back"
 // The career section's popups that send the player to the garage for a car ("Window/PickCar").
 inline constexpr const char* kCareerSelectCar = "MenuCanvas/CareerLevelPopup/Window/SelectCarButton";
+// The career's level list of one cup: its tiles are named after their tracks ("Scroll/Tiles/CUP1_1").
+inline constexpr const char* kCareerLevelPopup = "MenuCanvas/CareerLevelPopup";
+inline constexpr const char* kCareerLevelList = "MenuCanvas/Sections/Career/CareerLevels/LevelList";
+inline constexpr const char* kCareerTiles = "MenuCanvas/Sections/Career/CareerLevels/LevelList/Scroll/Tiles";
+inline constexpr const char* kCareerLevelListBack = "MenuCanvas/Sections/Career/CareerLevels/LevelList/BackButton";
+inline constexpr const char* kLevelTile = "ui/career/LevelTile";  // the level-tile template
 inline constexpr const char* kFastRacePopup = "MenuCanvas/FastRacePopup";
 inline constexpr const char* kFastDriftPopup = "MenuCanvas/FastDriftPopup";
 inline constexpr const char* kTestTrackPopup = "MenuCanvas/TestTrackPopup";
@@ -174,6 +183,17 @@ void BuildQualityVolume(const char* profileName);
 // The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
 void BuildLevelEditorScene(engine::Scene& scene);
 void RegisterEditorUiTemplates();
+
+// MenuSceneCareer.cpp: the level list under the career menu `careerMenu` (after its cup list, whose cup
+// buttons it wires), the level popup on the menu canvas, the container on the menu's systems.
+struct CareerScreens {
+  CareerLevelsContainer& container;
+  LocalLevelPopup& popup;
+  engine::ScrollRect& levelsScroll;  // the level list's horizontal scroll view ("Scroll")
+};
+CareerScreens BuildCareerScreens(engine::GameObject& canvas, engine::GameObject& careerMenu,
+                                 engine::GameObject& systems);
+void RegisterCareerTemplates();
 
 // MenuSceneProgress.cpp: the cup list under the career levels menu, the career totals (counted on
 // `systems`) and the reward cell templates.

@@ -186,6 +186,10 @@ TEST(InterfaceConfig, ColoursByLetterTextRarityAndTrackType) {
   EXPECT_EQ(ui.GetColorsByRarity(ObjectRarity::Epic), clear2);
   EXPECT_EQ(ui.GetTrackTypeColors(TrackType::Drift)[1], engine::Color::green());
   EXPECT_EQ(ui.GetTrackTypeColors(TrackType::Race), clear2);
+  // One colour at a time: past the configured set it is the missing set's transparent black.
+  EXPECT_EQ(ui.GetTrackTypeColor(TrackType::Drift, 1), engine::Color::green());
+  EXPECT_EQ(ui.GetTrackTypeColor(TrackType::Drift, 2), engine::Color::clear());
+  EXPECT_EQ(ui.GetTrackTypeColor(TrackType::Race, 0), engine::Color::clear());
   ASSERT_NE(ui.GetTrackTypeIcon(TrackType::Drift), nullptr);
   EXPECT_EQ(ui.GetTrackTypeIcon(TrackType::Drift)->guid, "drift");
   EXPECT_EQ(ui.GetTrackTypeIcon(TrackType::All), nullptr);

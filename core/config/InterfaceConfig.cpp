@@ -22,6 +22,11 @@ std::vector<engine::Color> InterfaceConfig::GetTrackTypeColors(TrackType trackTy
   return {engine::Color::clear(), engine::Color::clear()};
 }
 
+engine::Color InterfaceConfig::GetTrackTypeColor(TrackType trackType, std::size_t index) const {
+  const std::vector<engine::Color> colors = GetTrackTypeColors(trackType);
+  return index < colors.size() ? colors[index] : engine::Color::clear();
+}
+
 const TexureRef* InterfaceConfig::GetTrackTypeIcon(TrackType trackType) const {
   for (const auto& pair : TrackTypeColorPairs)
     if (pair.TrackType == trackType) return &pair.Icon;

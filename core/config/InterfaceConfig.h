@@ -68,6 +68,8 @@ class InterfaceConfig : public ConfigAsset {
   // Two transparent black colours when no pair has the rarity (or the type).
   std::vector<engine::Color> GetColorsByRarity(ObjectRarity rarity) const;
   std::vector<engine::Color> GetTrackTypeColors(TrackType trackType) const;
+  // Colour `index` of the type's set; transparent black past the set, as for a type without one.
+  engine::Color GetTrackTypeColor(TrackType trackType, std::size_t index) const;
   // Nothing when no pair matches.
   const TexureRef* GetTrackTypeIcon(TrackType trackType) const;
   const TexureRef* GetRootMapIcon(const GORef& rootMap) const;

@@ -1,18 +1,15 @@
 #include "race/screens/StartScreen.h"
 
-#include "editor/levels/TrackFileName.h"
 #include "engine/anim/Animator.h"
-#include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/storage/Files.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "race/records/PlayerPath.h"
 #include "race/run/TrackDataBus.h"
 #include "race/screens/ModeStartScreens.h"
+#include "race/screens/TrackPicture.h"
 
 engine::Ptr<StartScreen> StartScreen::Instance;
 
@@ -90,18 +87,7 @@ engine::Routine StartScreen::PictureRoutine(StartScreen* self, std::string forma
 bool StartScreen::ShowPicture(const std::string& format) {
   engine::RawImage* icon = _icon.get();
   if (!icon) return false;
-  const std::optional<std::string> file = TrackFileName::Make(TrackDataBus::Instance().Data.TrackName, "." + format);
-  std::shared_ptr<engine::Texture2D> texture;
-  if (file) {
-    engine::FileResult result = engine::FileRequest::get(PlayerPath::SAPath() + "/" + *file);
-    if (result.ok) {
-      texture = engine::Texture2D::create(2, 2, *file);
-      if (!texture->loadImage(result.bytes)) {
-        engine::Log::warning("StartScreen: the track picture " + *file + " does not read");
-        texture.reset();
-      }
-    }
-  }
+  std::shared_ptr<engine::Texture2D> texture = TrackPicture::Read(TrackDataBus::Instance().Data.TrackName, format);
   if (!texture) {
     icon->setEnabled(false);
     return false;
@@ -111,12 +97,7 @@ bool StartScreen::ShowPicture(const std::string& format) {
     rect->pivot = _pictureRect->pivot;
     rect->sizeDelta = _pictureRect->sizeDelta;
     rect->anchoredPosition = _pictureRect->anchoredPosition;
-    if (texture->width() > texture->height()) {
-      const float width = rect->sizeDelta.x;
-      rect->pivot.x = 0;
-      rect->anchoredPosition.x -= width / 2;
-      rect->sizeDelta.x = static_cast<float>(texture->width()) / static_cast<float>(texture->height()) * width;
-    }
+    TrackPicture::FitWide(*rect, *texture);
   }
   icon->setEnabled(true);
   icon->color = engine::Color::white();
