@@ -7,8 +7,11 @@
 #include "core/profile/PlayerInventory.h"
 #include "core/profile/PlayerWallet.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiDriver.h"
 #include "garage/CarsGarageLoader.h"
+#include "progression/career/CareerCompletitionCalculator.h"
+#include "progression/career/CareerLevelsContainer.h"
 #include "progression/career/LocalLevelPopup.h"
 #include "race/run/TrackDataBus.h"
 
@@ -21,6 +24,11 @@ std::string levelName(const LocalLevel& level) {
   auto files = levels ? levels->GetTrackFiles(level.TrackID) : std::array<const TextRef*, 2>{};
   return files[0] ? files[0]->name() : "level " + std::to_string(level.TrackID);
 }
+
+// The career section's cup buttons, "Cup" + the cup's ListID.
+constexpr const char* kCups = "MenuCanvas/Sections/Career/CareerLevels/CupList/Cups";
+
+std::string tileOf(const LocalLevel& level) { return std::string(Scenes::kCareerTiles) + "/" + levelName(level); }
 
 bool popupShown() {
   LocalLevelPopup* popup = LocalLevelPopup::Instance.get();
@@ -78,13 +86,20 @@ const Car* HeadlessCareerPlayer::carFor(const LocalLevel& level) const {
 
 bool HeadlessCareerPlayer::InMenu() {
   if (step_ == kDone) return true;
-  static const char* steps[] = {"opening the career", "opening the level's popup", "choosing a car in the garage",
-                                "pressing Play"};
+  static const char* steps[] = {"opening the career", "opening the level's cup", "opening the level's popup",
+                                "choosing a car in the garage", "pressing Play"};
   if (++frames_ > kPatience) {
     giveUp(std::string("stuck at ") + steps[step_]);
     return true;
   }
   LocalLevelPopup* popup = LocalLevelPopup::Instance.get();
+  const auto [cup, found] = level();
+  if (step_ != kDone && next_ < tracks_.size() && !found && ConfigContainer::GetConfigFile<LocalLevelsContainer>()) {
+    note_("no career level " + std::to_string(tracks_[next_]));
+    ++next_;
+    go(kOpenCareer);
+    return false;
+  }
   switch (step_) {
     case kOpenCareer:
       if (next_ >= tracks_.size()) {
@@ -92,30 +107,19 @@ bool HeadlessCareerPlayer::InMenu() {
         return true;
       }
       // The career section first: runs launched from there are career runs.
-      if (TrackDataBus::Instance().Data.TrackMenuCaller != MenuCaller::Carrier) {
+      if (!engine::ui::findObject(std::string(Scenes::kSections) + "/Career") ||
+          TrackDataBus::Instance().Data.TrackMenuCaller != MenuCaller::Carrier) {
         if (engine::ui::click(Scenes::kCareerTab)) note_("opened the career");
         return false;
       }
-      go(kOpenPopup);
+      go(kOpenCup);
+      return false;
+    case kOpenCup:
+      if (found && openCup(*cup, *found)) go(kOpenPopup);
       return false;
     case kOpenPopup: {
-      if (!popup || !ConfigContainer::GetConfigFile<LocalLevelsContainer>()) return false;
-      const auto [cup, found] = level();
-      if (!found) {
-        note_("no career level " + std::to_string(tracks_[next_]));
-        ++next_;
-        go(kOpenCareer);
-        return false;
-      }
-      // What a level tile's click does: the popup for its level, which picks the car.
-      popup->OpenWindow(*cup, *found, true);
+      if (!popup || !found || !openPopup(*found)) return false;
       const Car* car = popup->CurrentCar();
-      if (!car || !popupShown()) {
-        note_("no car of its class for the career level " + std::to_string(found->TrackID));
-        ++next_;
-        go(kOpenCareer);
-        return false;
-      }
       // A level asking for a car category the popup's car lacks: the player chooses one in the garage.
       if (!choseInGarage_ && found->CarCategory != CarClass::ALL && car->Class != found->CarCategory) {
         garageCar_ = carFor(*found);
@@ -147,6 +151,55 @@ bool HeadlessCareerPlayer::InMenu() {
       break;
   }
   return true;
+}
+
+bool HeadlessCareerPlayer::openCup(const LevelsList& cup, const LocalLevel& level) {
+  if (engine::ui::findObject(tileOf(level))) return true;
+  // The cup buttons and the tiles' locks read the career's count: a player waits for it.
+  if (const auto* count = CareerCompletitionCalculator::Instance.get(); count && !count->GainedMedalsAmountLoaded) return false;
+  // Another cup's level list: back to the cups.
+  if (engine::ui::findObject(Scenes::kCareerLevelList)) {
+    engine::ui::click(Scenes::kCareerLevelListBack);
+    return false;
+  }
+  const std::string button = std::string(kCups) + "/Cup" + std::to_string(cup.ListID);
+  if (engine::ui::findObject(button)) {
+    if (engine::ui::click(button)) note_("opened the cup " + cup.Name);
+    return false;
+  }
+  // A cup without a button (the tutorial's): its level list as the button would open it.
+  auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
+  CareerLevelsContainer* container = CareerLevelsContainer::Instance.get();
+  if (!levels || !container) return false;
+  const int index = levels->GetLevelListIndexByName(cup.Name);
+  if (index < 0) return false;
+  container->LoadCareerTracks(index);
+  note_("opened the level list of " + cup.Name + ", which has no cup button");
+  return false;
+}
+
+bool HeadlessCareerPlayer::openPopup(const LocalLevel& level) {
+  if (popupShown()) return true;
+  const std::string tile = tileOf(level);
+  auto* button = engine::ui::findWidget<engine::Button>(tile);
+  if (!button) {
+    go(kOpenCup);  // the level list went away
+    return false;
+  }
+  if (!button->interactable()) {
+    note_("the tile of " + levelName(level) + " is locked: skipped");
+    ++next_;
+    go(kOpenCareer);
+    return false;
+  }
+  // The tile opens the popup, which picks the car; without one of the level's letter or category it
+  // says so and stays shut.
+  engine::ui::click(tile);
+  if (popupShown() && LocalLevelPopup::Instance->CurrentCar()) return true;
+  note_("no car of its class for the career level " + std::to_string(level.TrackID));
+  ++next_;
+  go(kOpenCareer);
+  return false;
 }
 
 bool HeadlessCareerPlayer::pickInGarage() {

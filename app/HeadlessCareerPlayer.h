@@ -1,6 +1,7 @@
 #pragma once
 // The headless player's hands in the menu's career, one step a frame and only through the menu's own
-// widgets: each level of the road opened in its popup (the popup picks the car), played from its Play.
+// widgets: for each level of the road the career section, its cup's level list (the cup's button), the
+// level's tile, which opens its popup (the popup picks the car), and the popup's Play.
 // On the first level that asks for a car category the popup's car lacks, it presses select-car instead,
 // takes a car of the level's letter and category in the garage (buying it when the wallet allows) and
 // applies it, and plays from the popup the garage reopens. It notes each step in the player's story.
@@ -33,7 +34,7 @@ class HeadlessCareerPlayer {
   bool GaveUp() const { return gaveUp_; }
 
  private:
-  enum Step { kOpenCareer, kOpenPopup, kPickInGarage, kPlay, kDone };
+  enum Step { kOpenCareer, kOpenCup, kOpenPopup, kPickInGarage, kPlay, kDone };
   void go(Step next);
   void giveUp(const std::string& why);
   // The road's next level and its cup; null when the configuration has no such level.
@@ -41,6 +42,10 @@ class HeadlessCareerPlayer {
   // The car of the level's letter and category the garage offers: an own one, else one the wallet pays.
   const Car* carFor(const LocalLevel& level) const;
   bool pickInGarage();
+  // The level's cup shows its level list, the level's tile in it.
+  bool openCup(const LevelsList& cup, const LocalLevel& level);
+  // The tile's click opened the popup; false while it has not.
+  bool openPopup(const LocalLevel& level);
 
   std::vector<int> tracks_;
   std::size_t next_ = 0;
