@@ -1,5 +1,8 @@
 #include "app/HeadlessCareerPlayer.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/Scenes.h"
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigContainer.h"
@@ -13,6 +16,7 @@
 #include "progression/career/CareerCompletitionCalculator.h"
 #include "progression/career/CareerLevelsContainer.h"
 #include "progression/career/LocalLevelPopup.h"
+#include "progression/career/RewardItem.h"
 #include "race/run/TrackDataBus.h"
 
 namespace {
@@ -25,8 +29,43 @@ std::string levelName(const LocalLevel& level) {
   return files[0] ? files[0]->name() : "level " + std::to_string(level.TrackID);
 }
 
-// The career section's cup buttons, "Cup" + the cup's ListID.
-constexpr const char* kCups = "MenuCanvas/Sections/Career/CareerLevels/CupList/Cups";
+std::string cupButton(const LevelsList& cup) { return std::string(Scenes::kCupButtons) + "/Cup" + std::to_string(cup.ListID); }
+
+std::string rewardText(const RewardMedalsPair& reward) {
+  switch (reward.RewardType) {
+    case RewardType::Bucks: return reward.Info + " Bucks";
+    case RewardType::Gold: return reward.Info + " Gold";
+    case RewardType::Nuts: return reward.Info + " Nuts";
+    case RewardType::Car: {
+      auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+      const int i = std::atoi(reward.Info.c_str());
+      if (cars && i >= 0 && i < static_cast<int>(cars->Cars.size())) return "the car " + cars->Cars[static_cast<std::size_t>(i)].Name;
+      return "car " + reward.Info;
+    }
+    case RewardType::Wheels: return "wheels " + reward.Info;
+    case RewardType::Sign: return "sign " + reward.Info;
+    case RewardType::Paint: return "paint " + reward.Info;
+    default: return "reward " + reward.Info;
+  }
+}
+
+std::string listText(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text.empty() ? "none" : text;
+}
+
+std::string walletNote() {
+  PlayerWallet* wallet = PlayerWallet::Instance.get();
+  if (!wallet) return "no wallet";
+  return std::to_string(wallet->GetGold()) + " gold, " + std::to_string(wallet->GetBucks()) + " bucks, " +
+         std::to_string(wallet->GetNuts()) + " nuts";
+}
+
+bool counted() {
+  const auto* count = CareerCompletitionCalculator::Instance.get();
+  return !count || count->GainedMedalsAmountLoaded;
+}
 
 std::string tileOf(const LocalLevel& level) { return std::string(Scenes::kCareerTiles) + "/" + levelName(level); }
 
@@ -86,8 +125,9 @@ const Car* HeadlessCareerPlayer::carFor(const LocalLevel& level) const {
 
 bool HeadlessCareerPlayer::InMenu() {
   if (step_ == kDone) return true;
-  static const char* steps[] = {"opening the career", "opening the level's cup", "opening the level's popup",
-                                "choosing a car in the garage", "pressing Play"};
+  static const char* steps[] = {"opening the career",      "opening the level's cup", "opening the level's popup",
+                                "choosing a car in the garage", "pressing Play",    "looking at the cups",
+                                "gathering a reward",      "going home"};
   if (++frames_ > kPatience) {
     giveUp(std::string("stuck at ") + steps[step_]);
     return true;
@@ -103,8 +143,8 @@ bool HeadlessCareerPlayer::InMenu() {
   switch (step_) {
     case kOpenCareer:
       if (next_ >= tracks_.size()) {
-        go(kDone);
-        return true;
+        go(lastCup_ ? kCupsAfter : kDone);
+        return step_ == kDone;
       }
       // The career section first: runs launched from there are career runs.
       if (!engine::ui::findObject(std::string(Scenes::kSections) + "/Career") ||
@@ -142,10 +182,43 @@ bool HeadlessCareerPlayer::InMenu() {
       const std::string carName = popup->CurrentCar() ? popup->CurrentCar()->Name : std::string();
       if (engine::ui::click(Scenes::kCareerPlay)) {
         note_("played the career level " + TrackDataBus::Instance().Data.TrackName + " with the car " + carName);
+        lastCup_ = cup;
         ++next_;
         go(kOpenCareer);
       }
       return false;
+    }
+    case kCupsAfter: {
+      // The cups the road's medals opened: the cup list once the menu has counted them again.
+      if (!engine::ui::findObject(std::string(Scenes::kSections) + "/Career")) {
+        engine::ui::click(Scenes::kCareerTab);
+        return false;
+      }
+      if (!counted()) return false;
+      if (engine::ui::findObject(Scenes::kCareerLevelList)) {
+        engine::ui::click(Scenes::kCareerLevelListBack);
+        return false;
+      }
+      if (!engine::ui::findObject(Scenes::kCupButtons)) return false;
+      cupsOpened_.clear();
+      for (const std::string& name : openCups())
+        if (std::find(cupsBefore_.begin(), cupsBefore_.end(), name) == cupsBefore_.end()) cupsOpened_.push_back(name);
+      note_("the cups open now: " + listText(openCups()) + "; opened by the road: " + listText(cupsOpened_));
+      go(kGather);
+      return false;
+    }
+    case kGather:
+      if (gather()) go(kHome);
+      return false;
+    case kHome: {
+      if (!engine::ui::click(Scenes::kHomeTab)) return false;
+      const auto* count = CareerCompletitionCalculator::Instance.get();
+      const int medals = count && lastCup_ ? count->GetGainedMedalsInTrackList(*lastCup_) : 0;
+      note_("the career after the road: " + (lastCup_ ? lastCup_->Name : std::string("no cup")) + " holds " +
+            std::to_string(medals) + " medals; reward gathered: " + (gathered_.empty() ? std::string("none") : gathered_) +
+            "; cups opened: " + listText(cupsOpened_));
+      go(kDone);
+      return true;
     }
     case kDone:
       break;
@@ -153,16 +226,58 @@ bool HeadlessCareerPlayer::InMenu() {
   return true;
 }
 
+std::vector<std::string> HeadlessCareerPlayer::openCups() const {
+  std::vector<std::string> open;
+  for (const LevelsList* cup : CareerCompletitionCalculator::CareerCups()) {
+    const std::string button = cupButton(*cup);
+    auto* b = engine::ui::findWidget<engine::Button>(button);
+    if (b && b->interactable() && !engine::ui::findObject(button + "/Lock")) open.push_back(cup->Name);
+  }
+  return open;
+}
+
+bool HeadlessCareerPlayer::gather() {
+  const LevelsList& cup = *lastCup_;
+  // The cup's level list, its reward row with it.
+  if (!cup.Levels.empty() && !engine::ui::findObject(tileOf(cup.Levels.front()))) {
+    if (engine::ui::findObject(Scenes::kCareerLevelList)) engine::ui::click(Scenes::kCareerLevelListBack);
+    else engine::ui::click(cupButton(cup));
+    return false;
+  }
+  engine::GameObject* row = engine::ui::findObject(std::string(Scenes::kCareerLevelList) + "/Rewards");
+  if (!row) return false;
+  const std::vector<RewardItem*> cells = row->getComponentsInChildren<RewardItem>();
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    RewardLinks* links = cells[i]->_rewardLinks.get();
+    if (!links || !links->CanGatherGO || !links->CanGatherGO->activeInHierarchy() || !links->GatherButton) continue;
+    const std::string before = walletNote();
+    if (!links->GatherButton->click()) return false;
+    const bool kept = PlayerInventory::IsRewardOpened(cup.ListID, static_cast<int>(i));
+    const bool marked = links->GatheredMark && links->GatheredMark->activeInHierarchy();
+    gathered_ = rewardText(cells[i]->_reward) + " at " + std::to_string(cells[i]->_reward.NeededMedals) + " medals of " + cup.Name;
+    note_("gathered the milestone reward " + gathered_ + ": " + (marked ? "marked gathered" : "NOT marked gathered") +
+          (kept ? ", kept in the inventory" : ", NOT kept in the inventory") + "; wallet " + before + " -> " + walletNote());
+    return true;
+  }
+  note_("no milestone reward of " + cup.Name + " to gather (" + std::to_string(cells.size()) + " cells)");
+  return true;
+}
+
 bool HeadlessCareerPlayer::openCup(const LevelsList& cup, const LocalLevel& level) {
   if (engine::ui::findObject(tileOf(level))) return true;
   // The cup buttons and the tiles' locks read the career's count: a player waits for it.
-  if (const auto* count = CareerCompletitionCalculator::Instance.get(); count && !count->GainedMedalsAmountLoaded) return false;
+  if (!counted()) return false;
   // Another cup's level list: back to the cups.
   if (engine::ui::findObject(Scenes::kCareerLevelList)) {
     engine::ui::click(Scenes::kCareerLevelListBack);
     return false;
   }
-  const std::string button = std::string(kCups) + "/Cup" + std::to_string(cup.ListID);
+  if (!lookedAtCups_ && engine::ui::findObject(Scenes::kCupButtons)) {
+    lookedAtCups_ = true;
+    cupsBefore_ = openCups();
+    note_("the cups open: " + listText(cupsBefore_));
+  }
+  const std::string button = cupButton(cup);
   if (engine::ui::findObject(button)) {
     if (engine::ui::click(button)) note_("opened the cup " + cup.Name);
     return false;

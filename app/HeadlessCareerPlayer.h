@@ -4,7 +4,10 @@
 // level's tile, which opens its popup (the popup picks the car), and the popup's Play.
 // On the first level that asks for a car category the popup's car lacks, it presses select-car instead,
 // takes a car of the level's letter and category in the garage (buying it when the wallet allows) and
-// applies it, and plays from the popup the garage reopens. It notes each step in the player's story.
+// applies it, and plays from the popup the garage reopens. Once the road's levels are played, it notes
+// the cups the career's medals opened since it first looked, gathers the first milestone reward of the
+// road's last cup that can be gathered, and notes the medals, the reward and the cups opened in one line.
+// It notes each step in the player's story.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -34,7 +37,7 @@ class HeadlessCareerPlayer {
   bool GaveUp() const { return gaveUp_; }
 
  private:
-  enum Step { kOpenCareer, kOpenCup, kOpenPopup, kPickInGarage, kPlay, kDone };
+  enum Step { kOpenCareer, kOpenCup, kOpenPopup, kPickInGarage, kPlay, kCupsAfter, kGather, kHome, kDone };
   void go(Step next);
   void giveUp(const std::string& why);
   // The road's next level and its cup; null when the configuration has no such level.
@@ -46,6 +49,9 @@ class HeadlessCareerPlayer {
   bool openCup(const LevelsList& cup, const LocalLevel& level);
   // The tile's click opened the popup; false while it has not.
   bool openPopup(const LocalLevel& level);
+  // The career cups whose buttons are open (no lock shown), in cup order; empty before the count.
+  std::vector<std::string> openCups() const;
+  bool gather();
 
   std::vector<int> tracks_;
   std::size_t next_ = 0;
@@ -56,4 +62,9 @@ class HeadlessCareerPlayer {
   bool tookNextTrack_ = false;
   bool choseInGarage_ = false;  // select-car is pressed once per road
   const Car* garageCar_ = nullptr;
+  bool lookedAtCups_ = false;
+  std::vector<std::string> cupsBefore_;  // open when it first looked
+  std::vector<std::string> cupsOpened_;  // opened by the road
+  const LevelsList* lastCup_ = nullptr;  // the cup of the road's last level
+  std::string gathered_;                 // what the gathered reward gave
 };
