@@ -69,7 +69,10 @@ TEST_F(CareerEndToEndTest, EveryLevelOfTheFirstCupEarnsAMedalFromItsPopup) {
     EXPECT_GE(runs[i].medals, 1) << levels[i].name << ": " << runs[i].result;
     // The first level's results take the next-track button to the second; every other level starts
     // from its popup.
-    EXPECT_EQ(told(std::string("played the career level ") + levels[i].name + " with the car " + levels[i].car), i == 1 ? 0 : 1)
+    const int fromPopup = i == 1 ? 0 : 1;
+    EXPECT_EQ(told(std::string("the tile of ") + levels[i].name + " opened its popup, which picked the car Starter"), fromPopup)
+        << story();
+    EXPECT_EQ(told(std::string("played the career level ") + levels[i].name + " with the car " + levels[i].car), fromPopup)
         << story();
   }
   EXPECT_EQ(told("pressed select-car on the popup of CUP1_6 (letter C, category Muscle; the popup's car Starter is Civilian)"), 1)

@@ -310,7 +310,10 @@ bool HeadlessCareerPlayer::openPopup(const LocalLevel& level) {
   // The tile opens the popup, which picks the car; without one of the level's letter or category it
   // says so and stays shut.
   engine::ui::click(tile);
-  if (popupShown() && LocalLevelPopup::Instance->CurrentCar()) return true;
+  if (popupShown() && LocalLevelPopup::Instance->CurrentCar()) {
+    note_("the tile of " + levelName(level) + " opened its popup, which picked the car " + LocalLevelPopup::Instance->CurrentCar()->Name);
+    return true;
+  }
   note_("no car of its class for the career level " + std::to_string(level.TrackID));
   ++next_;
   go(kOpenCareer);
