@@ -62,6 +62,13 @@ std::string walletNote() {
          std::to_string(wallet->GetNuts()) + " nuts";
 }
 
+// The career section shows; a tap on its tab otherwise.
+bool inCareer() {
+  if (engine::ui::findObject(std::string(Scenes::kSections) + "/Career")) return true;
+  engine::ui::click(Scenes::kCareerTab);
+  return false;
+}
+
 bool counted() {
   const auto* count = CareerCompletitionCalculator::Instance.get();
   return !count || count->GainedMedalsAmountLoaded;
@@ -190,11 +197,7 @@ bool HeadlessCareerPlayer::InMenu() {
     }
     case kCupsAfter: {
       // The cups the road's medals opened: the cup list once the menu has counted them again.
-      if (!engine::ui::findObject(std::string(Scenes::kSections) + "/Career")) {
-        engine::ui::click(Scenes::kCareerTab);
-        return false;
-      }
-      if (!counted()) return false;
+      if (!inCareer() || !counted()) return false;
       if (engine::ui::findObject(Scenes::kCareerLevelList)) {
         engine::ui::click(Scenes::kCareerLevelListBack);
         return false;
