@@ -10,6 +10,7 @@
 #include "core/profile/PlayerInventory.h"
 #include "core/profile/PlayerWallet.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiDriver.h"
 #include "garage/CarsGarageLoader.h"
@@ -67,6 +68,16 @@ bool inCareer() {
   if (engine::ui::findObject(std::string(Scenes::kSections) + "/Career")) return true;
   engine::ui::click(Scenes::kCareerTab);
   return false;
+}
+
+// What the home section's quick-play panel shows, its texts in order; empty without a panel.
+std::string quickPlayText() {
+  engine::GameObject* panel = engine::ui::findObject(std::string(Scenes::kSections) + "/Home/QuickPlay");
+  if (!panel) return {};
+  std::string shown;
+  for (engine::Text* text : panel->getComponentsInChildren<engine::Text>())
+    if (!text->text.empty()) shown += (shown.empty() ? "" : ", ") + text->text;
+  return shown;
 }
 
 bool counted() {
@@ -132,9 +143,10 @@ const Car* HeadlessCareerPlayer::carFor(const LocalLevel& level) const {
 
 bool HeadlessCareerPlayer::InMenu() {
   if (step_ == kDone) return true;
-  static const char* steps[] = {"opening the career",      "opening the level's cup", "opening the level's popup",
-                                "choosing a car in the garage", "pressing Play",    "looking at the cups",
-                                "gathering a reward",      "going home"};
+  static const char* steps[] = {"looking at quick play",   "opening the career",  "opening the level's cup",
+                                "opening the level's popup", "choosing a car in the garage", "pressing Play",
+                                "looking at the cups",     "gathering a reward",  "going home",
+                                "looking at quick play"};
   if (++frames_ > kPatience) {
     giveUp(std::string("stuck at ") + steps[step_]);
     return true;
@@ -148,6 +160,12 @@ bool HeadlessCareerPlayer::InMenu() {
     return false;
   }
   switch (step_) {
+    case kQuickPlay:
+      // The home section the menu opens on: quick play names its cup once the career is counted.
+      if (!counted()) return false;
+      if (const std::string shown = quickPlayText(); !shown.empty()) note_("quick play shows: " + shown);
+      go(kOpenCareer);
+      return false;
     case kOpenCareer:
       if (next_ >= tracks_.size()) {
         go(lastCup_ ? kCupsAfter : kDone);
@@ -213,13 +231,20 @@ bool HeadlessCareerPlayer::InMenu() {
     case kGather:
       if (gather()) go(kHome);
       return false;
-    case kHome: {
-      if (!engine::ui::click(Scenes::kHomeTab)) return false;
+    case kHome:
+      if (engine::ui::click(Scenes::kHomeTab)) go(kHomeQuickPlay);
+      return false;
+    case kHomeQuickPlay: {
+      // Quick play takes its cup anew each time the home section shows.
+      if (const std::string shown = quickPlayText(); !shown.empty()) {
+        quickPlay_ = shown;
+        note_("quick play shows: " + shown);
+      }
       const auto* count = CareerCompletitionCalculator::Instance.get();
       const int medals = count && lastCup_ ? count->GetGainedMedalsInTrackList(*lastCup_) : 0;
       note_("the career after the road: " + (lastCup_ ? lastCup_->Name : std::string("no cup")) + " holds " +
             std::to_string(medals) + " medals; reward gathered: " + (gathered_.empty() ? std::string("none") : gathered_) +
-            "; cups opened: " + listText(cupsOpened_));
+            "; cups opened: " + listText(cupsOpened_) + "; quick play shows: " + (quickPlay_.empty() ? std::string("nothing") : quickPlay_));
       go(kDone);
       return true;
     }
