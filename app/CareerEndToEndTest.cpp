@@ -88,6 +88,19 @@ TEST_F(CareerEndToEndTest, EveryLevelOfTheFirstCupEarnsAMedalFromItsPopup) {
   EXPECT_EQ(store.getInt("last_cup", -2), config->GetLevelListIndexByName("CUP_1"));
   EXPECT_EQ(activeScene(), "MenuScene") << "the road ends back in the menu";
 
+  // The road's medals open every career cup that asks for no more of them (a new player's locked cups:
+  // NeededMedals above 0), and only those.
+  int medals = 0;
+  for (const auto& run : runs) medals += run.medals;
+  std::string opened;
+  for (const LevelsList* cup : CareerCompletitionCalculator::CareerCups())
+    if (cup->NeededMedals > 0 && cup->NeededMedals <= medals) opened += (opened.empty() ? "" : ", ") + cup->Name;
+  int cupLines = 0;
+  for (const std::string& line : app->player().Story())
+    cupLines += line.starts_with("the cups open now: ") &&
+                line.ends_with("; opened by the road: " + (opened.empty() ? std::string("none") : opened));
+  EXPECT_EQ(cupLines, 1) << medals << " medals; " << story();
+
   // The first milestone (1000 Bucks at 3 medals) was gathered from the cup's reward row and reached the
   // server with the opened set.
   const int cup1 = config->LevelsLists[static_cast<std::size_t>(config->GetLevelListIndexByName("CUP_1"))].ListID;
