@@ -70,14 +70,19 @@ bool inCareer() {
   return false;
 }
 
-// What the home section's quick-play panel shows, its texts in order; empty without a panel.
+// The home section's quick-play panel: the cup it names and that cup's completion; empty without one.
+constexpr const char* kQuickPlayPanel = "MenuCanvas/Sections/Home/QuickPlay";
+
 std::string quickPlayText() {
-  engine::GameObject* panel = engine::ui::findObject(std::string(Scenes::kSections) + "/Home/QuickPlay");
-  if (!panel) return {};
-  std::string shown;
-  for (engine::Text* text : panel->getComponentsInChildren<engine::Text>())
-    if (!text->text.empty()) shown += (shown.empty() ? "" : ", ") + text->text;
-  return shown;
+  auto text = [](const std::string& path) -> std::string {
+    engine::GameObject* go = engine::ui::findObject(path);
+    const engine::Text* label = go ? go->getComponentInChildren<engine::Text>() : nullptr;
+    return label ? label->text : std::string();
+  };
+  const std::string name = text(std::string(kQuickPlayPanel) + "/CupName");
+  if (name.empty()) return {};
+  const std::string percent = text(std::string(kQuickPlayPanel) + "/Percents");
+  return name + (percent.empty() ? std::string() : " (" + percent + ")");
 }
 
 bool counted() {
@@ -161,9 +166,14 @@ bool HeadlessCareerPlayer::InMenu() {
   }
   switch (step_) {
     case kQuickPlay:
-      // The home section the menu opens on: quick play names its cup once the career is counted.
-      if (!counted()) return false;
-      if (const std::string shown = quickPlayText(); !shown.empty()) note_("quick play shows: " + shown);
+      // The home section the menu opens on: quick play names its cup once the career is counted (a
+      // few frames for the panel to take it).
+      if (!counted() || frames_ < 3) return false;
+      if (const std::string shown = quickPlayText(); !shown.empty()) {
+        note_("quick play names " + shown);
+        // Its button opens the career on that cup's level list.
+        if (engine::ui::click(std::string(kQuickPlayPanel) + "/PlayButton")) note_("pressed quick play");
+      }
       go(kOpenCareer);
       return false;
     case kOpenCareer:
@@ -238,13 +248,13 @@ bool HeadlessCareerPlayer::InMenu() {
       // Quick play takes its cup anew each time the home section shows.
       if (const std::string shown = quickPlayText(); !shown.empty()) {
         quickPlay_ = shown;
-        note_("quick play shows: " + shown);
+        note_("quick play names " + shown);
       }
       const auto* count = CareerCompletitionCalculator::Instance.get();
       const int medals = count && lastCup_ ? count->GetGainedMedalsInTrackList(*lastCup_) : 0;
       note_("the career after the road: " + (lastCup_ ? lastCup_->Name : std::string("no cup")) + " holds " +
             std::to_string(medals) + " medals; reward gathered: " + (gathered_.empty() ? std::string("none") : gathered_) +
-            "; cups opened: " + listText(cupsOpened_) + "; quick play shows: " + (quickPlay_.empty() ? std::string("nothing") : quickPlay_));
+            "; cups opened: " + listText(cupsOpened_) + "; quick play names " + (quickPlay_.empty() ? std::string("nothing (no quick-play panel)") : quickPlay_));
       go(kDone);
       return true;
     }

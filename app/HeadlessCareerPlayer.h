@@ -1,14 +1,14 @@
 #pragma once
 // The headless player's hands in the menu's career, one step a frame and only through the menu's own
-// widgets: first what the home section's quick play names; for each level of the road the career section, its cup's level list (the cup's button), the
-// level's tile, which opens its popup (the popup picks the car), and the popup's Play.
-// On the first level that asks for a car category the popup's car lacks, it presses select-car instead,
-// takes a car of the level's letter and category in the garage (buying it when the wallet allows) and
-// applies it, and plays from the popup the garage reopens. Once the road's levels are played, it notes
-// the cups the career's medals opened since it first looked, gathers the first milestone reward of the
-// road's last cup that can be gathered, notes what quick play names now, and the medals, the reward and
-// the cups opened in one line.
-// It notes each step in the player's story.
+// widgets: first what the home section's quick play names (its button then opens the career); for each
+// level of the road the career section, its cup's level list (the cup's button), the level's tile, which
+// opens its popup (the popup picks the car), and the popup's Play. On the first level that asks for a car
+// category the popup's car lacks, it presses select-car instead, takes a car of the level's letter and
+// category in the garage (buying it when the wallet allows) and applies it, and plays from the popup the
+// garage reopens. Once the road's levels are played, it notes the cups the career's medals opened since
+// it first looked, gathers the first milestone reward of the road's last cup that can be gathered, notes
+// what quick play names now, and the medals, the reward and the cups opened in one line. Each step goes
+// into the player's story.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -68,5 +68,5 @@ class HeadlessCareerPlayer {
   std::vector<std::string> cupsOpened_;  // opened by the road
   const LevelsList* lastCup_ = nullptr;  // the cup of the road's last level
   std::string gathered_;                 // what the gathered reward gave
-  std::string quickPlay_;                // what quick play shows after the road
+  std::string quickPlay_;                // what quick play names after the road
 };
