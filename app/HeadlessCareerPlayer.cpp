@@ -169,11 +169,8 @@ bool HeadlessCareerPlayer::InMenu() {
       // The home section the menu opens on: quick play names its cup once the career is counted (a
       // few frames for the panel to take it).
       if (!counted() || frames_ < 3) return false;
-      if (const std::string shown = quickPlayText(); !shown.empty()) {
-        note_("quick play names " + shown);
-        // Its button opens the career on that cup's level list.
-        if (engine::ui::click(std::string(kQuickPlayPanel) + "/PlayButton")) note_("pressed quick play");
-      }
+      // The career opens from its tab, so that the cup list is seen before the road.
+      if (const std::string shown = quickPlayText(); !shown.empty()) note_("quick play names " + shown);
       go(kOpenCareer);
       return false;
     case kOpenCareer:

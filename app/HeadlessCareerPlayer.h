@@ -1,8 +1,8 @@
 #pragma once
 // The headless player's hands in the menu's career, one step a frame and only through the menu's own
-// widgets: first what the home section's quick play names (its button then opens the career); for each
-// level of the road the career section, its cup's level list (the cup's button), the level's tile, which
-// opens its popup (the popup picks the car), and the popup's Play. On the first level that asks for a car
+// widgets: first what the home section's quick play names; for each level of the road the career
+// section, its cup's level list (the cup's button), the level's tile, which opens its popup (the popup
+// picks the car), and the popup's Play. On the first level that asks for a car
 // category the popup's car lacks, it presses select-car instead, takes a car of the level's letter and
 // category in the garage (buying it when the wallet allows) and applies it, and plays from the popup the
 // garage reopens. Once the road's levels are played, it notes the cups the career's medals opened since
