@@ -23,7 +23,6 @@
 namespace MedalRuns {
 
 namespace {
-constexpr const char* kCar = "Iron Horse";  // a class C car: every medal run is driven in it
 
 // The career level whose medal-run file is `name`; none when there is none.
 const LocalLevel* LevelOf(const std::string& name) {
@@ -40,6 +39,18 @@ const LocalLevel* LevelOf(const std::string& name) {
 int RaceLevel(const std::string& name) {
   const LocalLevel* level = LevelOf(name);
   return level && level->TrackType == TrackType::Race ? level->TrackID : -1;
+}
+
+// The car a level's medal runs are driven in: an ordinary car of the level's letter, the slowest one a
+// player can buy of it, so that a player with any car of that letter can reach the bronze.
+const char* CarFor(CarRatingLetter letter) {
+  switch (letter) {
+    case CarRatingLetter::B: return "Streetline";
+    case CarRatingLetter::A: return "Night Runner";
+    case CarRatingLetter::S: return "Vortex";
+    case CarRatingLetter::X: return "Singularity";
+    default: return "Iron Horse";
+  }
 }
 
 // Sets the recorder's racing-line mode for one recording game.
@@ -99,8 +110,9 @@ std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal
     engine::Log::error("medalruns: " + name + " is the medal file of no race level");
     return std::nullopt;
   }
+  const char* car = CarFor(LevelOf(name)->CarRating);
   // Without medal runs: what is recorded never depends on the medal file it replaces.
-  if (!game.Launch(trackId, kCar, false)) {
+  if (!game.Launch(trackId, car, false)) {
     engine::Log::error("medalruns: " + name + " did not reach \"GO\"");
     return std::nullopt;
   }
@@ -123,7 +135,7 @@ std::optional<TrackSaveRun> RecordRun(const std::string& name, RecordMedal medal
   }
   run.CarRating = TrackDataBus::Instance().Data.CarBus.CarRating;
   run.CarSkin = {};
-  if (auto* cars = ConfigContainer::GetConfigFile<CarsContainer>()) run.CarSkin.CarID = cars->GetIndexByName(kCar);
+  if (auto* cars = ConfigContainer::GetConfigFile<CarsContainer>()) run.CarSkin.CarID = cars->GetIndexByName(car);
   run.Name.clear();
   run.EntryRole = static_cast<EntryRole>(2 - i);
   return run;
@@ -186,7 +198,7 @@ std::optional<RacingLine> RecordDriftLine(const std::string& name) {
     return std::nullopt;
   }
   const int trackId = level->TrackID;
-  if (!game.Launch(trackId, kCar, false)) {
+  if (!game.Launch(trackId, CarFor(level->CarRating), false)) {
     engine::Log::error("medalruns: " + name + " did not reach \"GO\"");
     return std::nullopt;
   }

@@ -263,6 +263,7 @@ void checkLevels(Report& r, const ConfigSet& s) {
     r.add("LocalLevelsContainer.LevelsLists: no cup 'TUTORIAL'");
   // Quick play, the completion tables and the cup pictures, colours and keys take cup index c as the c-th
   // list: the career cups lead, numbered 1, 2, ... in order, and the other lists (ListID 0) follow.
+  std::size_t careerCups = 0;
   bool pastCareer = false;
   std::set<std::string> cupNames;
   std::set<int> levelIds;
@@ -270,6 +271,7 @@ void checkLevels(Report& r, const ConfigSet& s) {
     const auto& cup = c.LevelsLists[i];
     const std::string where = "LocalLevelsContainer." + at("LevelsLists", i);
     if (cup.ListID > 0) {
+      ++careerCups;
       if (pastCareer)
         r.add(where + ".ListID: career cup " + std::to_string(cup.ListID) + " after a non-career list (the career cups lead)");
       else if (cup.ListID != static_cast<int>(i) + 1)
@@ -299,6 +301,9 @@ void checkLevels(Report& r, const ConfigSet& s) {
       before = std::max(before, needed);
     }
   }
+  if (careerCups != static_cast<std::size_t>(kCareerCups))
+    r.add("LocalLevelsContainer.LevelsLists: " + std::to_string(careerCups) + " career cups, not " +
+          std::to_string(kCareerCups) + " (quick play's next-cup order names seven)");
   auto pools = [&](const char* field, const std::vector<TrackIDsClassPair>& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string where = std::string("LocalLevelsContainer.") + at(field, i);

@@ -54,6 +54,8 @@ namespace ConfigCheck {
 // The car ids the start-up and the tutorial take without looking.
 inline constexpr int kDefaultCarID = 24;
 inline constexpr int kTutorialCarID = 1;
+// The career cups: ListIDs 1 to 7 at cup indexes 0 to 6, as quick play's next-cup order names them.
+inline constexpr int kCareerCups = 7;
 // The graphics quality levels (0 to 4), each with its culling set.
 inline constexpr int kQualityLevels = 5;
 // The sound sets the car, the skid marks, the drift gates and the upgrade page ask for by name.

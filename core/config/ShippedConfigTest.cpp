@@ -282,6 +282,7 @@ TEST_F(ShippedConfig, EveryCrossReferenceResolves) {
 TEST_F(ShippedConfig, TheCareerNamesFilesThatShip) {
   const std::string assets = std::string(GAME_SOURCE_DIR) + "/assets/";
   auto exists = [&](const std::string& path) { return std::filesystem::is_regular_file(assets + path); };
+  std::vector<std::string> pictures;
   for (const auto& cup : levels.LevelsLists) {
     for (const auto& level : cup.Levels) {
       auto files = levels.GetTrackFiles(level.TrackID);
@@ -289,17 +290,16 @@ TEST_F(ShippedConfig, TheCareerNamesFilesThatShip) {
       EXPECT_TRUE(exists("streaming/" + files[0]->name() + ".txt")) << files[0]->path;
       EXPECT_TRUE(exists("streaming/" + files[1]->name() + ".json")) << files[1]->path;
       EXPECT_TRUE(exists("streaming/" + levels.GetTrajectory(level.TrackID).name() + ".json")) << level.TrackID;
+      if (cup.ListID > 0) pictures.push_back("streaming/" + files[0]->name() + ".png");  // the tile's map
     }
   }
-  // The cup pictures are real pictures: they decode.
-  std::vector<const TexureRef*> pictures;
-  for (const auto& cup : levels.LevelsLists) pictures.push_back(&cup.Icon);
-  for (const auto& image : ui.CupImages) pictures.push_back(&image);
-  for (const TexureRef* picture : pictures) {
-    auto bytes = engine::readTextFile(assets + picture->path);
-    ASSERT_TRUE(bytes) << picture->path;
-    auto texture = engine::Texture2D::fromImage(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
-    EXPECT_NE(texture, nullptr) << picture->path;
+  // The cup pictures and the maps are real pictures: they decode.
+  for (const auto& cup : levels.LevelsLists) pictures.push_back(cup.Icon.path);
+  for (const auto& image : ui.CupImages) pictures.push_back(image.path);
+  for (const std::string& picture : pictures) {
+    auto bytes = engine::readFile(assets + picture);
+    ASSERT_TRUE(bytes) << picture;
+    EXPECT_NE(engine::Texture2D::fromImage(*bytes), nullptr) << picture;
   }
 }
 
@@ -325,6 +325,46 @@ TEST_F(ShippedConfig, LevelLocksOpenWithAMedalOnEachLevelBefore) {
   for (const auto& cup : levels.LevelsLists)
     for (std::size_t l = 0; l < cup.Levels.size(); ++l)
       EXPECT_LE(cup.Levels[l].NeededMedals, static_cast<int>(l)) << cup.Name << " level " << l;
+}
+
+// The career as quick play walks it (cups 0, 3, 4, 5, 6, 1, 2): each cup opens with one medal on every level
+// before it, the class letters rise, each cup ends with a car, every letter has race and drift levels, and
+// every level has a car of its letter (and category) that the player can buy or has won by then.
+TEST_F(ShippedConfig, TheCareerOpensCupByCupInTheOrderOfPlay) {
+  constexpr std::size_t kOrder[] = {0, 3, 4, 5, 6, 1, 2};
+  ASSERT_EQ(levels.LevelsLists.size(), 8u);
+  EXPECT_EQ(levels.GetLevelListIndexByName("TUTORIAL"), ConfigCheck::kCareerCups);
+  auto letterOf = [](const Car& car) {
+    return GetRatingLetter(car.MaxSpeedSteps[0].Rating + car.ControlSteps[0].Rating + car.AccelerationSteps[0].Rating);
+  };
+  int levelsBefore = 0;
+  CarRatingLetter letterBefore = CarRatingLetter::C;
+  std::set<std::size_t> won;
+  std::map<CarRatingLetter, std::set<TrackType>> kinds;
+  for (std::size_t c : kOrder) {
+    const LevelsList& cup = levels.LevelsLists[c];
+    EXPECT_EQ(cup.ListID, static_cast<int>(c) + 1);
+    EXPECT_EQ(cup.NeededMedals, levelsBefore) << cup.Name;
+    for (const LocalLevel& level : cup.Levels) {
+      EXPECT_GE(static_cast<int>(level.CarRating), static_cast<int>(letterBefore)) << level.TrackID;
+      letterBefore = level.CarRating;
+      kinds[level.CarRating].insert(level.TrackType);
+      bool drivable = false;
+      for (std::size_t i = 0; i < cars.Cars.size(); ++i) {
+        const Car& car = cars.Cars[i];
+        drivable = drivable || ((!car.Hidden || won.count(i)) && letterOf(car) == level.CarRating &&
+                                (level.CarCategory == CarClass::ALL || car.Class == level.CarCategory));
+      }
+      EXPECT_TRUE(drivable) << level.TrackID;
+    }
+    levelsBefore += static_cast<int>(cup.Levels.size());
+    ASSERT_FALSE(cup.Rewards.empty()) << cup.Name;
+    EXPECT_EQ(cup.Rewards.back().RewardType, RewardType::Car) << cup.Name;
+    for (const auto& reward : cup.Rewards)
+      if (reward.RewardType == RewardType::Car) won.insert(static_cast<std::size_t>(std::stoi(reward.Info)));
+  }
+  for (auto letter : {CarRatingLetter::C, CarRatingLetter::B, CarRatingLetter::A, CarRatingLetter::S, CarRatingLetter::X})
+    EXPECT_EQ(kinds[letter], (std::set<TrackType>{TrackType::Race, TrackType::Drift})) << ToString(letter);
 }
 
 TEST_F(ShippedConfig, AGarageWorthPlaying) {
@@ -449,14 +489,14 @@ TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
        [](auto& d) { d.levels.LevelsLists[0].Levels[0].TrackID = 555; }},
       {"LocalLevelsContainer.LevelsLists: no cup 'TUTORIAL'", [](auto& d) { d.tutorial().Name = "Tutorial"; }},
       // The career cups lead, numbered from 1; ids and names are unique; milestones rise within the cup.
-      {"LocalLevelsContainer.LevelsLists[1].ListID: career cup 1 after a non-career list",
-       [](auto& d) { std::swap(d.levels.LevelsLists[0], d.tutorial()); }},
+      {"LocalLevelsContainer.LevelsLists[7].ListID: career cup 7 after a non-career list",
+       [](auto& d) { std::swap(d.levels.LevelsLists[6], d.tutorial()); }},
       {"LocalLevelsContainer.LevelsLists[0].ListID: 2, not 1", [](auto& d) { d.levels.LevelsLists[0].ListID = 2; }},
+      {"LocalLevelsContainer.LevelsLists: 6 career cups, not 7",
+       [](auto& d) { d.levels.LevelsLists.erase(d.levels.LevelsLists.begin() + 6); }},
       {"LocalLevelsContainer.LevelsLists[0].Levels[2].TrackID: 1 already used by another level",
        [](auto& d) { d.levels.LevelsLists[0].Levels[2].TrackID = 1; }},
-      {"LocalLevelsContainer.LevelsLists[2].Name: 'TUTORIAL' already used",
-       [](auto& d) { d.levels.LevelsLists.push_back(d.tutorial()); },  // and its level's id
-       2},
+      {"LocalLevelsContainer.LevelsLists[1].Name: 'CUP_1' already used", [](auto& d) { d.levels.LevelsLists[1].Name = "CUP_1"; }},
       {"LocalLevelsContainer.LevelsLists[0].Rewards[3].NeededMedals: 9 not above 9",
        [](auto& d) { d.levels.LevelsLists[0].Rewards[3].NeededMedals = d.levels.LevelsLists[0].Rewards[2].NeededMedals; }},
       {"LocalLevelsContainer.LevelsLists[0].Rewards[0].NeededMedals: 0 not above 0",
@@ -469,7 +509,7 @@ TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
       {"CarsContainer.Cars[4].DefaultColor: no body colour 'color_pink'",
        [](auto& d) { d.cars.Cars[4].DefaultColor.name = "color_pink"; }},
       {"CarsContainer.Cars[5].ControlSteps: the last step", [](auto& d) { d.cars.Cars[5].ControlSteps.pop_back(); }},
-      {"CarsContainer.Cars: no car 24", [](auto& d) { d.cars.Cars.resize(24); }, 2},  // and the cup's car 25
+      {"CarsContainer.Cars: no car 24", [](auto& d) { d.cars.Cars.resize(24); }, 3},  // and the rewards of car 25
       {"CarsContainer.Cars[2]: total rating 99", [](auto& d) { d.cars.Cars[2].MaxSpeedSteps[0].Rating = 27; }},
       {"CarsContainer.Cars[6].Name: 'pebble' equals another car's name in upper case",
        [](auto& d) { d.cars.Cars[6].Name = "pebble"; }},

@@ -15,6 +15,7 @@
 #include "engine/codecs/Fields.h"
 #include "engine/codecs/Json.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
@@ -111,7 +112,72 @@ void wallsAlong(const LaidPiece& p, std::vector<Placement>& out) {
 
 float horizontalDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// The map is drawn in whole pixels: integer steps between the road's points, so its bytes never depend
+// on how the compiler rounds in between.
+struct Pixel {
+  int x = 0, y = 0;
+};
+
+void disc(engine::Texture2D& picture, Pixel at, int radius, engine::Color32 colour) {
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx)
+      if (dx * dx + dy * dy <= radius * radius) picture.setPixel32(at.x + dx, at.y + dy, colour);
+}
+
+void stroke(engine::Texture2D& picture, const std::vector<Pixel>& line, bool closed, int radius, engine::Color32 colour) {
+  const std::size_t n = line.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 1 == n && !closed) {
+      disc(picture, line[i], radius, colour);
+      break;
+    }
+    const Pixel a = line[i], b = line[(i + 1) % n];
+    const int steps = std::max({std::abs(b.x - a.x), std::abs(b.y - a.y), 1});
+    for (int k = 0; k < steps; ++k)
+      disc(picture, {a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps}, radius, colour);
+  }
+}
+
 }  // namespace
+
+engine::Bytes MapPicture(const TrackDescription& d, const Layout& layout) {
+  constexpr int kMargin = 20;        // px of ground around the road
+  constexpr float kRoadHalf = 6.0f;  // m: half the road's width
+  const bool night = d.biome == BiomeType::Night;
+  const engine::Color32 ground = night ? engine::Color32{26, 38, 46, 255} : engine::Color32{92, 146, 70, 255};
+  const engine::Color32 edge{236, 236, 228, 255}, asphalt{62, 62, 70, 255};
+  const engine::Color32 start{46, 204, 84, 255}, finish{222, 52, 52, 255};
+  engine::Texture2D picture(kPictureSide, kPictureSide, d.name);
+  picture.fill(ground.toColor());
+  const auto& samples = layout.route.samples();
+  if (samples.empty()) return picture.encodeToPNG();
+  float minX = samples[0].position.x, maxX = minX, minZ = samples[0].position.z, maxZ = minZ;
+  for (const auto& s : samples) {
+    minX = std::min(minX, s.position.x), maxX = std::max(maxX, s.position.x);
+    minZ = std::min(minZ, s.position.z), maxZ = std::max(maxZ, s.position.z);
+  }
+  const float room = static_cast<float>(kPictureSide - 2 * kMargin);
+  const float scale = room / std::max({maxX - minX, maxZ - minZ, 1.0f});
+  const float left = kMargin + (room - (maxX - minX) * scale) / 2, bottom = kMargin + (room - (maxZ - minZ) * scale) / 2;
+  // Rows count from the bottom, so north is up.
+  auto pixel = [&](Vector3 p) {
+    return Pixel{static_cast<int>(std::lround(left + (p.x - minX) * scale)),
+                 static_cast<int>(std::lround(bottom + (p.z - minZ) * scale))};
+  };
+  std::vector<Pixel> line;
+  for (const auto& s : samples) line.push_back(pixel(s.position));
+  const int road = std::clamp(static_cast<int>(std::lround(kRoadHalf * scale)), 2, 6);
+  stroke(picture, line, layout.route.closed(), road + 1, edge);
+  stroke(picture, line, layout.route.closed(), road, asphalt);
+  // The finish under the start, so a start beside it stays seen.
+  for (const auto* kind : {TrackPieces::kFinish, TrackPieces::kStart})
+    for (const Placement& p : layout.objects)
+      if (p.path == kind) {
+        disc(picture, pixel(p.position), road + 4, edge);
+        disc(picture, pixel(p.position), road + 2, std::string_view(kind) == TrackPieces::kStart ? start : finish);
+      }
+  return picture.encodeToPNG();
+}
 
 std::optional<Layout> Lay(const TrackDescription& d) {
   using Kind = TrackDescription::Step::Kind;
@@ -324,6 +390,7 @@ std::optional<Result> Build(const TrackDescription& d, const std::string& runsFo
   }
 
   result.medalsText = std::move(*medalsText);
+  result.picture = MapPicture(d, *layout);
   result.layout = std::move(*layout);
   return result;
 }
@@ -334,6 +401,10 @@ bool Write(const TrackDescription& d, const Result& result, const std::string& f
   if (ExampleGame_LoadSave::SaveByFilePath(folder + "/" + d.name, data->first, data->second).empty()) return false;
   if (!engine::writeFileAtomic(folder + "/" + d.name + ".json", result.medalsText)) {
     Log::error("Track " + d.name + ": cannot write " + folder + "/" + d.name + ".json");
+    return false;
+  }
+  if (result.picture.empty() || !engine::writeFileAtomic(folder + "/" + d.name + ".png", result.picture)) {
+    Log::error("Track " + d.name + ": cannot write " + folder + "/" + d.name + ".png");
     return false;
   }
   return true;

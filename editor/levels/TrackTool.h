@@ -1,7 +1,7 @@
 #pragma once
 // The track tool: turns a track description into the level text the game ships, written by the game's
 // own level writer from the pieces placed in a scene as the editor places them, and the track's medal-run
-// file. Needs an engine with the layers named and the track pieces registered (TrackPieces::Register).
+// file, and the track's map picture. Needs an engine with the layers named and the track pieces registered (TrackPieces::Register).
 //
 //   tracktool [--out FOLDER] DESCRIPTION.json...   (FOLDER: assets/streaming)
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/levels/TrackDescription.h"
+#include "engine/codecs/Bytes.h"
 #include "engine/base/Math.h"
 #include "race/run/TrackRoute.h"
 
@@ -39,7 +40,14 @@ struct Result {
   Layout layout;
   std::string levelText;   // Base64(DATA) "#" Base64(META), as the level store writes it
   std::string medalsText;  // JSON array of the bronze, silver and gold runs
+  engine::Bytes picture;   // PNG: the track's map (MapPicture)
 };
+
+// The track's map as the level's tile and start screen show it: the road's centre line seen from above
+// (east to the right, north up) fitted into a square picture of kPictureSide pixels on the biome's
+// ground, the start marked green and the finish red. The same bytes every time.
+inline constexpr int kPictureSide = 256;
+engine::Bytes MapPicture(const TrackDescription& description, const Layout& layout);
 
 // Where the recorded medal runs are (<name>.json, as app/MedalRuns records them): assets/tracks/runs.
 std::string RunsFolder();
@@ -52,7 +60,8 @@ std::optional<std::string> MedalsText(const TrackDescription& description, const
 // Lays the track out, places it in the current scene, writes it and removes it again.
 std::optional<Result> Build(const TrackDescription& description, const std::string& runsFolder = RunsFolder());
 
-// Writes folder/<name>.txt (through the level store) and folder/<name>.json; false on a write failure.
+// Writes folder/<name>.txt (through the level store), folder/<name>.json and folder/<name>.png (the
+// map, where the level's picture is looked for); false on a write failure.
 bool Write(const TrackDescription& description, const Result& result, const std::string& folder);
 
 // The command line above; 0 when every description was written.

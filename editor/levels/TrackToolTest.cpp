@@ -12,6 +12,7 @@
 
 #include "core/config/ConfigContainer.h"
 #include "core/config/LocalLevelsContainer.h"
+#include "core/config/UpgradesContainer.h"
 #include "editor/levels/ExampleGame_LoadSave.h"
 #include "editor/levels/LE_SaveLoad.h"
 #include "editor/levels/LevelBlocks.h"
@@ -20,6 +21,7 @@
 #include "engine/codecs/Fields.h"
 #include "engine/codecs/Json.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Files.h"
@@ -91,7 +93,7 @@ class TrackToolTest : public ::testing::Test {
 
 TEST_F(TrackToolTest, TheShippedFilesAreWhatTheToolWritesToday) {
   const auto files = Descriptions();
-  ASSERT_EQ(files.size(), 7u);
+  ASSERT_EQ(files.size(), 31u);
   for (const fs::path& file : files) {
     TrackDescription d = Description(file);
     auto result = TrackTool::Build(d);
@@ -101,6 +103,52 @@ TEST_F(TrackToolTest, TheShippedFilesAreWhatTheToolWritesToday) {
         << shipped << ".txt is not what the tool writes: run tracktool assets/tracks/*.json";
     EXPECT_EQ(engine::readTextFile(shipped + ".json").value_or(""), result->medalsText)
         << shipped << ".json is not what the tool writes: run tracktool assets/tracks/*.json";
+    EXPECT_EQ(engine::readFile(shipped + ".png").value_or(engine::Bytes{}), result->picture)
+        << shipped << ".png is not what the tool writes: run tracktool assets/tracks/*.json";
+  }
+}
+
+// The map seen from above: the biome's ground, the road, the start green and a race's finish red, north
+// up (a road laid north has its start below its finish); the same bytes every time.
+TEST_F(TrackToolTest, TheMapShowsTheRoadFromAboveWithItsStartAndFinish) {
+  const engine::Color32 dayGround{92, 146, 70, 255}, nightGround{26, 38, 46, 255}, asphalt{62, 62, 70, 255};
+  const engine::Color32 start{46, 204, 84, 255}, finish{222, 52, 52, 255};
+  struct Case {
+    const char* name;
+    std::string road, extra;
+    engine::Color32 ground;
+    bool finished;
+  } cases[] = {
+      {"day race laid north", R"("Straight", "start", "Straight*8", "finish", "Straight")", R"("type": "Race", )",
+       dayGround, true},
+      {"night drift loop", R"("start", "CurveLargeRight*8")", R"("biome": "Night", "loop": true, )", nightGround, false},
+  };
+  for (const Case& c : cases) {
+    auto d = Road(c.road, c.extra);
+    ASSERT_TRUE(d) << c.name;
+    auto layout = TrackTool::Lay(*d);
+    ASSERT_TRUE(layout) << c.name;
+    const engine::Bytes png = TrackTool::MapPicture(*d, *layout);
+    EXPECT_EQ(TrackTool::MapPicture(*d, *layout), png) << c.name;
+    auto picture = engine::Texture2D::fromImage(png);
+    ASSERT_TRUE(picture) << c.name;
+    ASSERT_EQ(picture->width(), TrackTool::kPictureSide);
+    ASSERT_EQ(picture->height(), TrackTool::kPictureSide);
+    EXPECT_EQ(picture->getPixel32(0, 0), c.ground) << c.name;
+    EXPECT_EQ(picture->getPixel32(TrackTool::kPictureSide - 1, TrackTool::kPictureSide - 1), c.ground) << c.name;
+    int road = 0, starts = 0, finishes = 0;
+    float startY = 0, finishY = 0;
+    for (int y = 0; y < picture->height(); ++y)
+      for (int x = 0; x < picture->width(); ++x) {
+        const engine::Color32 p = picture->getPixel32(x, y);
+        road += p == asphalt;
+        if (p == start) ++starts, startY += static_cast<float>(y);
+        if (p == finish) ++finishes, finishY += static_cast<float>(y);
+      }
+    EXPECT_GT(road, 0) << c.name;
+    EXPECT_GT(starts, 0) << c.name;
+    EXPECT_EQ(finishes > 0, c.finished) << c.name;
+    if (starts > 0 && finishes > 0) { EXPECT_LT(startY / starts, finishY / finishes) << c.name; }
   }
 }
 
@@ -108,9 +156,9 @@ TEST_F(TrackToolTest, TheCareerAndTutorialTracksShipWithTheirLevelAndMedalFiles)
   engine::GameObject::create("config").addComponent<ConfigContainer>();
   auto* levels = ConfigContainer::GetConfigFile<LocalLevelsContainer>();
   ASSERT_NE(levels, nullptr);
-  int checked = 0;
+  int checked = 0, listed = 0;
   for (const LevelsList& cup : levels->LevelsLists) {
-    if (cup.Name != "TUTORIAL" && cup.Name != "CUP_1") continue;
+    listed += static_cast<int>(cup.Levels.size());
     for (const LocalLevel& level : cup.Levels) {
       auto files = levels->GetTrackFiles(level.TrackID);
       ASSERT_TRUE(files[0] && files[1]) << level.TrackID;
@@ -146,7 +194,8 @@ TEST_F(TrackToolTest, TheCareerAndTutorialTracksShipWithTheirLevelAndMedalFiles)
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 7);
+  EXPECT_GE(checked, 7);
+  EXPECT_EQ(checked, listed);
 }
 
 // The ghost's pose at `t` s of its run as the ghost car shows it: frames interpolated at their rate.
@@ -180,6 +229,8 @@ TEST_F(TrackToolTest, TheShippedMedalRunsOfRaceTracksAreRunsOfThatTrack) {
     for (std::size_t m = 0; m < 3; ++m) {
       const TrackSaveRun& run = (*runs)[m];
       if (m > 0) { EXPECT_LT(run.Record, (*runs)[m - 1].Record) << d.name << ": medal " << m; }
+      // Driven in a car of the track's letter, as a player who may race there.
+      EXPECT_EQ(GetRatingLetter(run.CarRating), d.letter) << d.name << ": medal " << m;
       auto ghost = ShadowFrames::ReadGhostText(run.ShadowData);
       ASSERT_TRUE(ghost) << d.name << ": medal " << m;
       ASSERT_GT(ghost->rate, 0) << d.name;

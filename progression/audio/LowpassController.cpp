@@ -1,7 +1,6 @@
 #include "progression/audio/LowpassController.h"
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/storage/KeyValueStore.h"
 #include "progression/audio/MixerLevels.h"
 
 namespace {
@@ -47,7 +46,7 @@ void LowpassController::SwitchEffectsLevel(bool on, float seconds) {
   float target = kSilentDb;
   if (on) {
     // A stored 0 would be minus infinity, which no tween can reach: it is silence.
-    target = MixerLevels::VolumeDb(engine::KeyValueStore::global().getFloat("s_effects", 1.0f));
+    target = MixerLevels::VolumeDb(MixerLevels::StoredVolume("s_effects", 1.0f));
   }
   moveTo(_effectsLvlTween, kEffects, target, seconds);
 }

@@ -13,6 +13,9 @@ inline constexpr float kMusicSilence = 0.015f;  // music volumes below this are 
 
 // A volume read from outside (the store, a slider): non-finite gives 0, the rest kept within 0..1.
 float Sanitized(float volume);
+// A stored volume: `fallback` while the key is missing; a float or an integer as it is; anything else
+// (text, not a number) is silence, with a warning.
+float StoredVolume(std::string_view key, float fallback);
 // "Master" and "Effects": 20 x log10(v).
 float VolumeDb(float volume);
 // "Music": 33.333 x log10(v), silent below kMusicSilence.

@@ -1,13 +1,9 @@
 #include "progression/menu/SettingSound.h"
 
-#include <cmath>
-#include <string>
-
 #include "core/config/ConfigContainer.h"
 #include "core/config/SoundsContainer.h"
 #include "core/server/DefaultValues.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/base/Text.h"
 #include "engine/storage/KeyValueStore.h"
@@ -21,15 +17,6 @@ constexpr const char* kMusic = "s_music";
 constexpr const char* kEffects = "s_effects";
 
 engine::KeyValueStore& store() { return engine::KeyValueStore::global(); }
-
-// A stored volume; one stored as another kind, or not a number, reads as silence.
-float storedVolume(const char* key, float fallback) {
-  if (!store().hasKey(key)) return fallback;
-  const float v = store().getFloat(key, NAN);
-  if (std::isfinite(v)) return v;
-  engine::Log::warning(std::string("Stored \"") + key + "\" is no volume: silence");
-  return 0;
-}
 }  // namespace
 
 engine::AudioMixer& SettingSound::Mixer() {
@@ -54,9 +41,9 @@ void SettingSound::Init() {
   const float musicDefault = sounds ? sounds->DefaultMusicSound : SoundsContainer().DefaultMusicSound;
   // Set without the slider's notice and applied here, so the mixer gets its level even when the slider
   // already showed the value.
-  SetMaster(storedVolume(kMaster, DefaultValues::SETT_S_MASTER));
-  SetMusic(storedVolume(kMusic, musicDefault));
-  SetEffects(storedVolume(kEffects, DefaultValues::SETT_S_EFFECTS));
+  SetMaster(MixerLevels::StoredVolume(kMaster, DefaultValues::SETT_S_MASTER));
+  SetMusic(MixerLevels::StoredVolume(kMusic, musicDefault));
+  SetEffects(MixerLevels::StoredVolume(kEffects, DefaultValues::SETT_S_EFFECTS));
 }
 
 void SettingSound::Apply(int index, const char* parameter, const char* key, float v, float db) {

@@ -77,11 +77,23 @@ TEST_F(SettingSoundTest, StoredVolumesGiveFiniteLevels) {
   }
 }
 
-TEST_F(SettingSoundTest, AVolumeStoredAsAnotherKindIsSilence) {
-  store().setString("s_master", "loud");
-  sound->Init();
-  EXPECT_FLOAT_EQ(level("Master"), -80);
-  EXPECT_FLOAT_EQ(store().getFloat("s_master", 5), 0);
+// A volume kept as another kind: a whole number still says how loud, a text is silence.
+TEST_F(SettingSoundTest, AVolumeStoredAsAnotherKind) {
+  struct Case { const char* what; int asInt; const char* asText; float db; float stored; };
+  const Case cases[] = {
+      {"a text", 0, "loud", -80, 0},
+      {"the integer 1", 1, nullptr, 0, 1},
+      {"the integer 0", 0, nullptr, -80, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store().deleteAll();
+    if (c.asText) store().setString("s_master", c.asText);
+    else store().setInt("s_master", c.asInt);
+    sound->Init();
+    EXPECT_FLOAT_EQ(level("Master"), c.db);
+    EXPECT_FLOAT_EQ(store().getFloat("s_master", 5), c.stored) << "stored again as a float";
+  }
 }
 
 TEST_F(SettingSoundTest, SlidersSetTheirLevelAndStoreTheirVolume) {

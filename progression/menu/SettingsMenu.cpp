@@ -107,8 +107,10 @@ void SettingsMenu::Load() {
   const std::string localeDefault = LanguageIdOf(startLocale());
   const std::string lang = store().getString(kLang, DefaultValues::DEFT_SETT_LANGUAGE);
   _lastLanguage = lang.empty() ? localeDefault : CheckedID(lang, 3, localeDefault);
-  _lastTraj = -store().getInt(kTraj, DefaultValues::DEFT_SETT_SHOW_TRAJ);
-  _lastCarDist = -store().getInt(kDist, DefaultValues::DEFT_SETT_SHOW_CAR_DIST);
+  // Held negated for the switches to flip back; only 1 is on (what the racing line and the damage read),
+  // and no stored number is negated itself (the lowest int has no negative).
+  _lastTraj = store().getInt(kTraj, DefaultValues::DEFT_SETT_SHOW_TRAJ) == 1 ? -1 : 1;
+  _lastCarDist = store().getInt(kDist, DefaultValues::DEFT_SETT_SHOW_CAR_DIST) == 1 ? -1 : 1;
 }
 
 void SettingsMenu::InitMain() {

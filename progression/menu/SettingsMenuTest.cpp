@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -234,14 +235,15 @@ TEST_F(SettingsMenuTest, TheLanguageTogglesLoadTheirTable) {
 
 TEST_F(SettingsMenuTest, SwitchesFlipTheirStoredValues) {
   store().setInt("setTraj", -1);
+  store().setInt("setDist", std::numeric_limits<int>::min());  // no number but 1 is on
   store().setInt("setShowFPS", 1);
   auto w = makeWindow();
   SettingsMenu& m = *w->menu;
   m.Init(m);
   EXPECT_EQ(m.Traj(), -1);
   EXPECT_FALSE(w->mark(m._showTrajToggle));
-  EXPECT_EQ(m.CarDist(), 1);
-  EXPECT_TRUE(w->mark(m._showCarDistToggle));
+  EXPECT_EQ(m.CarDist(), -1);
+  EXPECT_FALSE(w->mark(m._showCarDistToggle));
   EXPECT_TRUE(m.ShowingFPS());
   EXPECT_TRUE(w->mark(m._showFpsToggle));
   m.SwitchTraj();
@@ -249,11 +251,11 @@ TEST_F(SettingsMenuTest, SwitchesFlipTheirStoredValues) {
   m.SwitchShowFPS();
   m.SwitchRadio();
   EXPECT_EQ(store().getInt("setTraj"), 1);
-  EXPECT_EQ(store().getInt("setDist"), -1);
+  EXPECT_EQ(store().getInt("setDist"), 1);
   EXPECT_EQ(store().getInt("setShowFPS"), 0);
   EXPECT_EQ(store().getInt("setRadio"), 1);
   EXPECT_TRUE(w->mark(m._showRadioToggle));
-  EXPECT_FALSE(w->mark(m._showCarDistToggle));
+  EXPECT_TRUE(w->mark(m._showCarDistToggle));
 }
 
 TEST_F(SettingsMenuTest, RenderScaleRestoredButResetByAPressOfTheLevel) {
