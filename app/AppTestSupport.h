@@ -98,6 +98,14 @@ class AppTest : public ::testing::Test {
     engine::WebModule::current().setTransport(fake);
     return *app;
   }
+  // A returning player (tutorial done, a nickname) booted without internet: true once the menu is open.
+  bool bootOfflineToMenu() {
+    bootOnFake(R"("workWithoutInternet": true,)");
+    engine::KeyValueStore::global().setInt("tutorial_finished", 1);
+    engine::KeyValueStore::global().setString("nickname", "Ace");
+    app->Start();
+    return runUntilDone(2000) && app->player().ReachedMenu();
+  }
   // A field of a request's form ("" when absent).
   static std::string field(const engine::FormFields& form, const std::string& key) {
     for (const auto& [k, v] : form)

@@ -1,6 +1,6 @@
 // The career's progress in the menu scene: the cup list with one button per career cup (its lock and
-// completion bar), the cup locks and the medal count behind them, the career totals, and the templates
-// of the cups' milestone reward cells.
+// completion bar), the cup locks and the medal count behind them, the career totals, quick play in the
+// home section, and the templates of the cups' milestone reward cells.
 #include "app/SceneWidgets.h"
 #include "app/Scenes.h"
 #include "core/config/LocalLevelsContainer.h"
@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "progression/career/CareerCompletitionCalculator.h"
 #include "progression/career/CupIcon.h"
+#include "progression/career/QuickCareerPlay.h"
 #include "progression/career/RewardItem.h"
 #include "progression/career/TotalCareerCompletitionCounter.h"
 #include "progression/career/TracksListContentLock.h"
@@ -83,31 +84,30 @@ void buildRewardCurrency(GameObject& root) {
   cellBase(root, root.addComponent<RewardCurrency>());
 }
 
-void buildRewardCar(GameObject& root) {
-  auto& cell = root.addComponent<RewardCar>();
+// A car or part cell: the base, the gather marks, the item's picture, name and rarity colours.
+template <class Cell>
+Cell& itemCell(GameObject& root) {
+  auto& cell = root.addComponent<Cell>();
   cellBase(root, cell);
   cellLinks(root);
   cell._icon = &image(root, "Icon");
   cell._name = &label(root, "Name");
+  cell._rarityMainColors = {&image(root, "RarityMain")};
+  cell._raritySecondaryColors = {&image(root, "RaritySecondary")};
+  return cell;
+}
+
+void buildRewardCar(GameObject& root) {
+  auto& cell = itemCell<RewardCar>(root);
   cell._class = &label(root, "Class");
   cell._rating = &label(root, "Rating");
   cell._classColors = {&image(root, "ClassColor")};
-  cell._rarityMainColors = {&image(root, "RarityMain")};
-  cell._raritySecondaryColors = {&image(root, "RaritySecondary")};
   auto& preview = child(root, "PreviewButton");
   preview.addComponent<engine::Image>();
   cell._previewButton = &preview.addComponent<engine::Button>();
 }
 
-void buildRewardTune(GameObject& root) {
-  auto& cell = root.addComponent<RewardTune>();
-  cellBase(root, cell);
-  cellLinks(root);
-  cell._icon = &image(root, "Icon");
-  cell._name = &label(root, "Name");
-  cell._rarityMainColors = {&image(root, "RarityMain")};
-  cell._raritySecondaryColors = {&image(root, "RaritySecondary")};
-}
+void buildRewardTune(GameObject& root) { itemCell<RewardTune>(root); }
 
 }  // namespace
 
@@ -117,7 +117,7 @@ void RegisterRewardCellTemplates() {
   engine::Templates::registerTemplate(kRewardTuneCell, &buildRewardTune);
 }
 
-MenuProgress BuildMenuProgress(GameObject& careerLevels, GameObject& systems) {
+MenuProgress BuildMenuProgress(GameObject& careerLevels, GameObject& home, GameObject& systems) {
   RegisterRewardCellTemplates();
   MenuProgress out;
   auto& cupList = child(careerLevels, "CupList");
@@ -140,6 +140,22 @@ MenuProgress BuildMenuProgress(GameObject& careerLevels, GameObject& systems) {
   counter._silverMedals = &label(totals, "Silver", "0");
   counter._goldMedals = &label(totals, "Gold", "0");
   out.totals = &counter;
+
+  // Quick play in the home section: the cup to race next, its completion, and the button to its levels.
+  auto& quickGo = child(home, "QuickPlay");
+  auto& quick = quickGo.addComponent<QuickCareerPlay>();
+  quick._modeBg = &quickGo.addComponent<engine::Image>();
+  quick._cupName = &label(quickGo, "CupName");
+  quick._percents = &label(quickGo, "Percents", "0%");
+  auto& quickFill = image(quickGo, "Fill");
+  quickFill.type = engine::ImageType::Filled;
+  quickFill.setFillAmount(0.0f);
+  quick._fill = &quickFill;
+  quick._colors = {&image(quickGo, "CupColor")};
+  auto& play = child(quickGo, "PlayButton");
+  play.addComponent<engine::Image>();
+  quick._btn = &play.addComponent<engine::Button>();
+  out.quickPlay = &quick;
   return out;
 }
 

@@ -4,8 +4,10 @@
 #include "app/Scenes.h"
 #include "core/config/ConfigContainer.h"
 #include "core/config/LocalLevelsContainer.h"
+#include "core/config/MiscConfig.h"
 #include "core/config/RewardsContainer.h"
 #include "core/profile/PlayerInventory.h"
+#include "core/localization/Localize.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -15,6 +17,7 @@
 #include "progression/career/CareerCompletitionCalculator.h"
 #include "progression/career/CareerLevelsContainer.h"
 #include "progression/career/CupIcon.h"
+#include "progression/career/QuickCareerPlay.h"
 #include "progression/career/RewardItem.h"
 #include "progression/career/TracksListContentLock.h"
 
@@ -101,6 +104,31 @@ TEST_F(MenuSceneProgressTest, RewardCellTemplatesGatherOnlyWhenReached) {
     EXPECT_FALSE(links->GatherButton->interactable()) << "gathered once";
     ++index;
   }
+}
+
+// A new player: quick play names the first cup, and its press opens that cup's level list from its
+// first level (nothing won yet: the scroll stays at the start).
+TEST_F(MenuSceneProgressTest, QuickPlayNamesTheFirstCupAndOpensItsLevels) {
+  toMenu();
+  ASSERT_TRUE(runUntil([] {
+    auto* c = CareerCompletitionCalculator::Instance.get();
+    return c && c->GainedMedalsAmountLoaded;
+  }));
+  auto* quick = engine::ui::findWidget<QuickCareerPlay>(Scenes::kQuickPlay);
+  ASSERT_TRUE(quick);
+  ASSERT_TRUE(runUntil([&] { return engine::ui::findWidget<engine::Text>(std::string(Scenes::kQuickPlay) + "/CupName")->text != ""; }));
+  EXPECT_EQ(quick->CurrentCup(), 0);
+  const auto* keys = ConfigContainer::GetConfigFile<LocalizeKeysContainer>();
+  ASSERT_TRUE(keys && !keys->CupKeys.empty());
+  EXPECT_EQ(engine::ui::findWidget<engine::Text>(std::string(Scenes::kQuickPlay) + "/CupName")->text, Localize::T(keys->CupKeys[0]));
+  EXPECT_EQ(engine::ui::findWidget<engine::Text>(std::string(Scenes::kQuickPlay) + "/Percents")->text, "0%");
+  ASSERT_TRUE(engine::ui::click(Scenes::kQuickPlayButton));
+  app->RunFrame();
+  engine::GameObject* tiles = engine::ui::findObject(Scenes::kCareerTiles);
+  ASSERT_TRUE(tiles) << "the level list shows";
+  const LevelsList& first = *CareerCompletitionCalculator::CareerCups().front();
+  EXPECT_EQ(tiles->transform().childCount(), static_cast<int>(first.Levels.size()));
+  EXPECT_FALSE(engine::ui::findObject(Scenes::kCupList)) << "the cup list makes way";
 }
 
 }  // namespace

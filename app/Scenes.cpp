@@ -3,6 +3,7 @@
 #include "core/config/ConfigContainer.h"
 #include "core/diagnostics/GUIConsole.h"
 #include "core/input/CommonNewInput.h"
+#include "core/localization/UILocalize.h"
 #include "core/platform/PlatformMobile.h"
 #include "core/profile/PlayerWallet.h"
 #include "core/server/GameDataAttacher.h"
@@ -21,12 +22,14 @@
 #include "core/startup/VersionHolder.h"
 #include "core/ui/MessagePanel.h"
 #include "core/ui/MessageYesNoPanel.h"
+#include "core/ui/UITermsPanel.h"
 #include "editor/sharing/SharedTrackPopups.h"
 #include "editor/sharing/SharingLayout.h"
 #include "engine/runtime/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "garage/CarCategorySwitcher.h"
 #include "garage/CarsGarageLoader.h"
 #include "progression/shop/CarIconInstaller.h"
@@ -34,9 +37,12 @@
 #include "progression/menu/MenuPopupManager.h"
 #include "progression/menu/MenuSwitcher.h"
 #include "progression/menu/MenuWidgets.h"
+#include "progression/menu/SettingsMenu.h"
 #include "progression/Tutorial.h"
 #include "progression/career/CareerCompletitionCalculator.h"
+#include "progression/career/CareerLevelsContainer.h"
 #include "progression/career/LocalLevelPopup.h"
+#include "progression/career/QuickCareerPlay.h"
 #include "progression/menu/MenuSystemsStarter.h"
 #include "progression/shop/Shop.h"
 
@@ -137,7 +143,7 @@ void BuildMenuScene(engine::Scene&) {
   }
   auto& careerMenu = *menu.careerMenu;
   auto& playContainers = *menu.playContainers;
-  const MenuProgress progress = BuildMenuProgress(careerMenu, systems);
+  const MenuProgress progress = BuildMenuProgress(careerMenu, *menu.home, systems);
 
   auto& playerWidget = GameObject::createChild(ui, "PlayerWidget");
   auto& playerNick = GameObject::createChild(playerWidget, "Nickname");
@@ -154,7 +160,9 @@ void BuildMenuScene(engine::Scene&) {
   adIcon<CurrencyAdIcon>(icons, "Gold", 2)._currency = Currency::Gold;
 
   // The career's level list and level popup (after the cup list, whose buttons they wire).
-  LocalLevelPopup& popup = BuildCareerScreens(ui, careerMenu, systems).popup;
+  const CareerScreens career = BuildCareerScreens(ui, careerMenu, systems);
+  LocalLevelPopup& popup = career.popup;
+  progress.quickPlay->scrollRect = &career.levelsScroll;
 
   // The popups that send the player to the garage for a car and come back once one is applied.
   auto dailyPopup = [&](const char* name, TrackType type) -> DailyTrackPopup& {
@@ -190,7 +198,15 @@ void BuildMenuScene(engine::Scene&) {
   sharedPopup(GameObject::createChild(ui, "TestTrackPopup").addComponent<TestTrackPopup>());
   sharedPopup(GameObject::createChild(ui, "BestTrackPopup").addComponent<BestTrackPopup>());
 
-  BuildMenuSettings(ui, *sections[0]);
+  SettingsMenu& settings = BuildMenuSettings(ui, *sections[0]);
+  // The terms of use, on the menu settings' last page: each press a new panel above the menu.
+  if (engine::Transform* other = settings.transform().find("Window/Pages/Other")) {
+    engine::Button& button = windowButton(other->gameObject(), "TermsButton");
+    GameObject::createChild(button.gameObject(), "Label").addComponent<UILocalize>().key = "settings_terms";
+    auto& terms = button.gameObject().addComponent<ShowTermsButton>();
+    terms.TermsPanel = UITermsPanel::kTemplatePath;
+    terms.PanelParentCanvas = &ui;
+  }
 
   // Section 5: the own-track list, its popups and the shared-track browsing; a tap on the share-code
   // field empties it for the next code.
@@ -218,6 +234,7 @@ void BuildMenuScene(engine::Scene&) {
   starter._nickname = &nickname;
   starter._cgl = &garage;
   starter._careerMenu = &careerMenu;
+  starter._careerLevelsContainer = &career.container;
   starter._ccc = progress.calculator;
   switcher._menuManager = &starter;
 }

@@ -14,6 +14,7 @@ class SettingsMenu;
 class DailyTrackPopup;
 class MenuSwitcher;
 class StartScreen;
+class QuickCareerPlay;
 class TotalCareerCompletitionCounter;
 class TutorialManager;
 namespace engine {
@@ -126,6 +127,9 @@ inline constexpr const char* kRewardCard = "ui/run/RewardCard";
 inline constexpr const char* kCupList = "MenuCanvas/Sections/Career/CareerLevels/CupList";
 inline constexpr const char* kCupButtons = "MenuCanvas/Sections/Career/CareerLevels/CupList/Cups";
 inline constexpr const char* kCareerTotals = "MenuCanvas/Sections/Career/CareerLevels/CupList/Totals";
+// Quick play in the home section: "CupName", "Percents", "Fill", "CupColor", "PlayButton".
+inline constexpr const char* kQuickPlay = "MenuCanvas/Sections/Home/QuickPlay";
+inline constexpr const char* kQuickPlayButton = "MenuCanvas/Sections/Home/QuickPlay/PlayButton";
 // The cups' milestone reward cells, at the paths of `RewardsContainer.RewardTypePrefabPairs`; each has
 // "NeededMedals", "Fill" and the gather marks "CanGather/GatherButton", "Gathered", "Amount" (a currency
 // cell has them under each of its looks "Looks/Bucks", "Looks/Gold", "Looks/Nuts").
@@ -196,13 +200,14 @@ CareerScreens BuildCareerScreens(engine::GameObject& canvas, engine::GameObject&
 void RegisterCareerTemplates();
 
 // MenuSceneProgress.cpp: the cup list under the career levels menu, the career totals (counted on
-// `systems`) and the reward cell templates.
+// `systems`), quick play in the home section and the reward cell templates.
 struct MenuProgress {
   engine::GameObject* cupList = nullptr;
   CareerCompletitionCalculator* calculator = nullptr;  // the menu start-up's `_ccc`
   TotalCareerCompletitionCounter* totals = nullptr;
+  QuickCareerPlay* quickPlay = nullptr;  // its `scrollRect` is the career level list's
 };
-MenuProgress BuildMenuProgress(engine::GameObject& careerLevels, engine::GameObject& systems);
+MenuProgress BuildMenuProgress(engine::GameObject& careerLevels, engine::GameObject& home, engine::GameObject& systems);
 void RegisterRewardCellTemplates();
 
 // What the garage section is built into (GarageSection.cpp).

@@ -16,12 +16,7 @@ class SharingMenuTest : public AppTest {};
 }  // namespace
 
 TEST_F(SharingMenuTest, AChangedBiomeReachesTheStoredFileFromTheMenu) {
-  bootOnFake(R"("workWithoutInternet": true,)");
-  engine::KeyValueStore::global().setInt("tutorial_finished", 1);
-  engine::KeyValueStore::global().setString("nickname", "Ace");
-  app->Start();
-  ASSERT_TRUE(runUntilDone(2000));
-  ASSERT_TRUE(app->player().ReachedMenu());
+  ASSERT_TRUE(bootOfflineToMenu());
   EditSettingsPopup* popup = EditSettingsPopup::Instance.get();
   ASSERT_TRUE(popup) << "the menu scene holds the track settings popup";
 

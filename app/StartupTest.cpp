@@ -104,12 +104,7 @@ TEST_F(StartupTest, SessionResetGoesBackToAFreshLoginWithNothingDuplicated) {
 }
 
 TEST_F(StartupTest, WithoutInternetTheMenuOpensAtOnce) {
-  bootOnFake(R"("workWithoutInternet": true,)");
-  engine::KeyValueStore::global().setInt("tutorial_finished", 1);
-  engine::KeyValueStore::global().setString("nickname", "Ace");
-  app->Start();
-  ASSERT_TRUE(runUntilDone(2000));
-  EXPECT_TRUE(app->player().ReachedMenu());
+  ASSERT_TRUE(bootOfflineToMenu());
   EXPECT_TRUE(requests.empty()) << "no request at all";
   EXPECT_FALSE(ServerPrefs::PrefsLoaded);
   EXPECT_TRUE(PlayerWallet::Instance->IsLoaded()) << "the wallet loads from the local profile";

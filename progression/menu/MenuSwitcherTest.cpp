@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "garage/CarsGarageLoader.h"
 #include "garage/RotatePreview.h"
+#include "progression/career/CareerLevelsContainer.h"
 #include "progression/menu/GarageOpener.h"
 #include "progression/menu/MenuSystemsStarter.h"
 #include "race/run/TrackDataBus.h"
@@ -38,6 +39,10 @@ class MenuSwitcherTest : public ServicesTest {
     starter = &engine::GameObject::create("Starter").addComponent<MenuSystemsStarter>();
     careerMenu = &engine::GameObject::create("CareerLevels");
     starter->_careerMenu = careerMenu;
+    lists = &engine::GameObject::create("CareerLists").addComponent<CareerLevelsContainer>();
+    lists->_tracksIconsContainer = &engine::GameObject::create("Tiles");
+    lists->_rewardsContainer = &engine::GameObject::create("Rewards");
+    starter->_careerLevelsContainer = lists;
     switcher->_menuManager = starter;
 
     list = &engine::GameObject::create("EditorList").addComponent<EditorLevelsLoader>();
@@ -64,6 +69,7 @@ class MenuSwitcherTest : public ServicesTest {
   std::vector<engine::Button*> tabs;
   std::vector<engine::GameObject*> sections;
   engine::GameObject* careerMenu = nullptr;
+  CareerLevelsContainer* lists = nullptr;
   EditorLevelsLoader* list = nullptr;
   CarsGarageLoader* garage = nullptr;
   engine::GameObject* camPoint = nullptr;
@@ -99,6 +105,8 @@ TEST_F(MenuSwitcherTest, EachSectionRunsItsStepsAndEveryCallAsksForOneInterstiti
     camPoint->transform().setPosition({0, 0, kElsewhereZ});
     garage->SelectingCarForEnum = SelectingCarFor::Career;
     engine::GameObject::create("Entry").transform().setParent(&list->_levelsContainer->transform(), false);
+    for (engine::GameObject* row : {lists->_tracksIconsContainer.get(), lists->_rewardsContainer.get()})
+      engine::GameObject::create("Shown").transform().setParent(&row->transform(), false);
     // Each call a minute after the last, past the pacing of menu interstitials.
     const float next = engine::Time::time() + 61;
     while (engine::Time::time() < next) engine.runFrame();
@@ -115,6 +123,9 @@ TEST_F(MenuSwitcherTest, EachSectionRunsItsStepsAndEveryCallAsksForOneInterstiti
       EXPECT_EQ(tabs[static_cast<std::size_t>(k - 1)]->transform().child(1)->gameObject().activeSelf(), !shown) << k;
     }
     EXPECT_EQ(careerMenu->activeSelf(), c.career != Closed);
+    // Leaving the career takes the shown cup's tiles and rewards away.
+    EXPECT_EQ(lists->_tracksIconsContainer->transform().children().empty(), c.career == Closed);
+    EXPECT_EQ(lists->_rewardsContainer->transform().children().empty(), c.career == Closed);
     EXPECT_EQ(run.TrackMenuCaller, c.caller == ToEditor ? MenuCaller::Editor : MenuCaller::Carrier);
     const float z = c.rig == AtGarage ? kGarageZ : c.rig == AtMenu ? kMenuZ : kElsewhereZ;
     EXPECT_NEAR(camPoint->transform().position().z, z, 1e-3f);

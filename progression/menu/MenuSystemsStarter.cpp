@@ -7,6 +7,7 @@
 #include "editor/sharing/SharedTracksContainer.h"
 #include "garage/CarsGarageLoader.h"
 #include "progression/career/CareerCompletitionCalculator.h"
+#include "progression/career/CareerLevelsContainer.h"
 #include "progression/career/RewardsGiver.h"
 #include "progression/menu/IMenuInitializie.h"
 
@@ -53,6 +54,9 @@ void MenuSystemsStarter::OpenCareerLevelsMenu() {
 }
 
 void MenuSystemsStarter::CloseCareerLevelsMenu() {
-  // The career track list's icons and rewards are cleared here once the career screens exist.
   if (auto* menu = _careerMenu.get()) menu->setActive(false);
+  if (CareerLevelsContainer* lists = _careerLevelsContainer.get()) {
+    lists->ClearLoadedTracksIcons();
+    lists->ClearRewards();
+  }
 }

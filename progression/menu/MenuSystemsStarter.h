@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 
 class CareerCompletitionCalculator;
+class CareerLevelsContainer;
 class CarsGarageLoader;
 class DeepLinkOpener;
 class Nickname;
@@ -19,6 +20,7 @@ class RewardsGiver;
 class MenuSystemsStarter : public engine::Component {
  public:
   engine::Ptr<engine::GameObject> _careerMenu;  // the career levels menu
+  engine::Ptr<CareerLevelsContainer> _careerLevelsContainer;  // its cup and level lists
   engine::Ptr<CarsGarageLoader> _cgl;
   engine::Ptr<Nickname> _nickname;
   engine::Ptr<CareerCompletitionCalculator> _ccc;  // counts the career's medals on the starter

@@ -36,6 +36,12 @@ TEST_F(NickNameInputFieldTest, TypingTakesLettersDigitsAndSpacesUpToTheLimit) {
       {"a_b-c.d!e@", "abcde"},
       {"Ёжик Гонщик", "Ёжик Гонщик"},
       {"Ünïcödé", "Ünïcödé"},
+      {"速度の王 No.1", "速度の王 No1"},
+      {"Ωμέγα-42", "Ωμέγα42"},
+      {"سائق ٣!", "سائق ٣"},     // Arabic letters and an Arabic-Indic digit
+      {"נהג_מהיר", "נהגמהיר"},
+      {"รถ ๑๒", "รถ ๑๒"},        // Thai digits
+      {"１２３ｘ", "１２３ｘ"},  // full-width digits and letter
       {"tab\there", "tabhere"},
       {"smile 😀 ok", "smile  ok"},
       {"0123456789abcdefgh", "0123456789abcde"},
@@ -59,6 +65,7 @@ TEST_F(NickNameInputFieldTest, EndingTheEditKeepsWordCharactersBlanksAndCyrillic
       {"plain", "plain"},       {"under_score", "under_score"}, {"a\tb c", "a\tb c"},
       {"d-a.s/h", "dash"},      {"Ёё Жж", "Ёё Жж"},            {"x😀y", "xy"},
       {"", ""},                 {"\xff\xfe", ""},                {"e\xcc\x81", "e\xcc\x81"},  // a combining accent
+      {"速度、王！", "速度王"},  {"Ωμέγα_42", "Ωμέγα_42"},      {"سائق٣؟", "سائق٣"},
   };
   for (const Case& c : cases) EXPECT_EQ(NickNameInputField::Sanitize(c.in), c.out) << c.in;
 }
