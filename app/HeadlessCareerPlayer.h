@@ -1,9 +1,14 @@
 #pragma once
 // The headless player's hands in the menu's career, one step a frame and only through the menu's own
-// widgets: each level of the road opened in its popup (the popup picks the car), played from its Play.
-// On the first level that asks for a car category the popup's car lacks, it presses select-car instead,
-// takes a car of the level's letter and category in the garage (buying it when the wallet allows) and
-// applies it, and plays from the popup the garage reopens. It notes each step in the player's story.
+// widgets: first what the home section's quick play names; for each level of the road the career
+// section, its cup's level list (the cup's button), the level's tile, which opens its popup (the popup
+// picks the car), and the popup's Play. On the first level that asks for a car
+// category the popup's car lacks, it presses select-car instead, takes a car of the level's letter and
+// category in the garage (buying it when the wallet allows) and applies it, and plays from the popup the
+// garage reopens. Once the road's levels are played, it notes the cups the career's medals opened since
+// it first looked, gathers the first milestone reward of the road's last cup that can be gathered, notes
+// what quick play names now, and the medals, the reward and the cups opened in one line. Each step goes
+// into the player's story.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -33,7 +38,7 @@ class HeadlessCareerPlayer {
   bool GaveUp() const { return gaveUp_; }
 
  private:
-  enum Step { kOpenCareer, kOpenPopup, kPickInGarage, kPlay, kDone };
+  enum Step { kQuickPlay, kOpenCareer, kOpenCup, kOpenPopup, kPickInGarage, kPlay, kCupsAfter, kGather, kHome, kHomeQuickPlay, kDone };
   void go(Step next);
   void giveUp(const std::string& why);
   // The road's next level and its cup; null when the configuration has no such level.
@@ -41,14 +46,27 @@ class HeadlessCareerPlayer {
   // The car of the level's letter and category the garage offers: an own one, else one the wallet pays.
   const Car* carFor(const LocalLevel& level) const;
   bool pickInGarage();
+  // The level's cup shows its level list, the level's tile in it.
+  bool openCup(const LevelsList& cup, const LocalLevel& level);
+  // The tile's click opened the popup; false while it has not.
+  bool openPopup(const LocalLevel& level);
+  // The career cups whose buttons are open (no lock shown), in cup order; empty before the count.
+  std::vector<std::string> openCups() const;
+  bool gather();
 
   std::vector<int> tracks_;
   std::size_t next_ = 0;
   Note note_;
-  Step step_ = kOpenCareer;
+  Step step_ = kQuickPlay;
   int frames_ = 0;
   bool gaveUp_ = false;
   bool tookNextTrack_ = false;
   bool choseInGarage_ = false;  // select-car is pressed once per road
   const Car* garageCar_ = nullptr;
+  bool lookedAtCups_ = false;
+  std::vector<std::string> cupsBefore_;  // open when it first looked
+  std::vector<std::string> cupsOpened_;  // opened by the road
+  const LevelsList* lastCup_ = nullptr;  // the cup of the road's last level
+  std::string gathered_;                 // what the gathered reward gave
+  std::string quickPlay_;                // what quick play names after the road
 };
