@@ -20,6 +20,7 @@ class LocalLevelsContainer;
 class LocalizeKeysContainer;
 class PaintsContainer;
 class PhysicsMaterialContainer;
+class QuestConfigSO;
 class RewardsContainer;
 class SignsContainer;
 class SoundsContainer;
@@ -44,6 +45,7 @@ struct ConfigSet {
   const BotCustomizationConfig* bots = nullptr;
   const LocalizeKeysContainer* cupKeys = nullptr;
   const GraphicsSettingsContainer* graphics = nullptr;
+  const QuestConfigSO* quests = nullptr;
 
   // The first asset of each exact type in a holder's list, as a fetch would find it.
   static ConfigSet Of(const std::vector<std::shared_ptr<ConfigAsset>>& assets);

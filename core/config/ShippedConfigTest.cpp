@@ -15,6 +15,7 @@
 #include "core/config/InterfaceConfig.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
+#include "core/config/QuestConfig.h"
 #include "core/config/RewardsContainer.h"
 #include "core/config/SoundsContainer.h"
 #include "core/config/UpgradesContainer.h"
@@ -321,6 +322,71 @@ TEST_F(ShippedConfig, EveryCupHasItsNameInEveryTable) {
   Localize::Reset();
 }
 
+// The daily quests: one per counted action, each described in every table, amounts a player reaches on
+// the first day; entering the game pays the Gold that (with the season pass's first cell) buys the first
+// pack.
+TEST_F(ShippedConfig, TheDailyQuestsArePlayable) {
+  QuestConfigSO quests;
+  load("QuestConfigSO", quests);
+  ConfigSet only;
+  only.quests = &quests;
+  auto problems = ConfigCheck::Run(only);
+  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0]);
+  std::set<QuestAction> actions;
+  for (const QuestData& q : quests.allQuests) {
+    actions.insert(q.action);
+    EXPECT_LE(q.requiredAmount, 3) << q.questID;
+    EXPECT_EQ(q.description, "quest_" + q.questID);
+  }
+  EXPECT_EQ(actions.size(), 6u);
+  const QuestData* enter = nullptr;
+  for (const QuestData& q : quests.allQuests)
+    if (q.questID == "q_enter") enter = &q;
+  ASSERT_TRUE(enter);
+  EXPECT_EQ(enter->action, QuestAction::enter_game);
+  EXPECT_EQ(enter->requiredAmount, 1);
+  EXPECT_EQ(enter->Rewards, (QuestRewards{0, 0, 30, 0, 0}));
+  const QuestRewards& main = quests.MainRewardForDailyQuests.Rewards;
+  EXPECT_TRUE(main.Gold > 0 || main.Nuts > 0) << "the card shows Gold and Nuts";
+
+  engine::Log::setEcho(false);
+  for (const char* locale : {"en_US", "ru_RU", "pt_PT", "fr_FR", "es_ES"}) {
+    auto table = engine::readTextFile(std::string(GAME_SOURCE_DIR) + "/assets/locale/" + locale + ".txt");
+    ASSERT_TRUE(table) << locale;
+    Localize::Reset();
+    LocalizeUtils::load(std::string_view(*table), false);
+    for (const QuestData& q : quests.allQuests) {
+      std::string text;
+      EXPECT_TRUE(Localize::TryT(q.description, std::nullopt, text) && !text.empty()) << locale << " lacks \"" << q.description << "\"";
+    }
+  }
+  engine::Log::setEcho(true);
+  Localize::Reset();
+
+  struct Case {
+    const char* expected;
+    std::function<void(QuestConfigSO&)> breakIt;
+  } cases[] = {
+      {"QuestConfigSO.allQuests[1].questID: 'q_nitro' already used", [](auto& q) { q.allQuests[1].questID = "q_nitro"; }},
+      {"QuestConfigSO.allQuests[0].questID: 'm' is the main reward's key", [](auto& q) { q.allQuests[0].questID = "m"; }},
+      {"QuestConfigSO.allQuests[0].questID: 'a;b' holds ';'", [](auto& q) { q.allQuests[0].questID = "a;b"; }},
+      {"QuestConfigSO.allQuests[2].action: 7 is no counted action", [](auto& q) { q.allQuests[2].action = QuestAction{7}; }},
+      {"QuestConfigSO.allQuests[2].action: 0 is no counted action", [](auto& q) { q.allQuests[2].action = QuestAction::None; }},
+      {"QuestConfigSO.allQuests[3].requiredAmount: 0 is below 1", [](auto& q) { q.allQuests[3].requiredAmount = 0; }},
+      {"QuestConfigSO.allQuests: empty", [](auto& q) { q.allQuests.clear(); }},
+  };
+  for (const auto& c : cases) {
+    QuestConfigSO broken = quests;
+    c.breakIt(broken);
+    only.quests = &broken;
+    engine::Log::setEcho(false);
+    auto found = ConfigCheck::Run(only);
+    engine::Log::setEcho(true);
+    ASSERT_EQ(found.size(), 1u) << c.expected;
+    EXPECT_TRUE(found[0].starts_with(c.expected)) << found[0];
+  }
+}
+
 TEST_F(ShippedConfig, LevelLocksOpenWithAMedalOnEachLevelBefore) {
   for (const auto& cup : levels.LevelsLists)
     for (std::size_t l = 0; l < cup.Levels.size(); ++l)
@@ -435,7 +501,11 @@ TEST(ShippedManifest, TheHolderLoadsEveryAssetAndNumbersTheCars) {
   });
   auto& holder = engine::GameObject::create("config").addComponent<ConfigContainer>();
   engine.runFrame();  // the start hooks
-  EXPECT_EQ(holder._configFiles.size(), 24u);
+  auto manifest = engine::readTextFile(std::string(GAME_SOURCE_DIR) + "/assets/config/manifest.json");
+  ASSERT_TRUE(manifest);
+  auto entries = engine::parseJson(*manifest, "manifest");
+  ASSERT_TRUE(entries && entries->is_array());
+  EXPECT_EQ(holder._configFiles.size(), entries->size()) << "every entry of the manifest loads";
   EXPECT_TRUE(complaints.empty()) << complaints.size() << ", first: " << (complaints.empty() ? "" : complaints[0]);
 
   auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
