@@ -304,9 +304,8 @@ TEST_F(ShippedConfig, TheCareerNamesFilesThatShip) {
   }
 }
 
-TEST_F(ShippedConfig, EveryCupHasItsNameInEveryTable) {
-  std::vector<std::string> keys = cupKeys.CupKeys;
-  for (int i = 0; i <= 7; ++i) keys.push_back("career_cup[" + std::to_string(i) + "]");  // seven cups and the tutorial
+// Every key has a text that is not empty in each of the five locale tables.
+static void expectInEveryTable(const std::vector<std::string>& keys) {
   engine::Log::setEcho(false);
   for (const char* locale : {"en_US", "ru_RU", "pt_PT", "fr_FR", "es_ES"}) {
     auto table = engine::readTextFile(std::string(GAME_SOURCE_DIR) + "/assets/locale/" + locale + ".txt");
@@ -320,6 +319,12 @@ TEST_F(ShippedConfig, EveryCupHasItsNameInEveryTable) {
   }
   engine::Log::setEcho(true);
   Localize::Reset();
+}
+
+TEST_F(ShippedConfig, EveryCupHasItsNameInEveryTable) {
+  std::vector<std::string> keys = cupKeys.CupKeys;
+  for (int i = 0; i <= 7; ++i) keys.push_back("career_cup[" + std::to_string(i) + "]");  // seven cups and the tutorial
+  expectInEveryTable(keys);
 }
 
 // The daily quests: one per counted action, each described in every table, amounts a player reaches on
@@ -349,19 +354,9 @@ TEST_F(ShippedConfig, TheDailyQuestsArePlayable) {
   const QuestRewards& main = quests.MainRewardForDailyQuests.Rewards;
   EXPECT_TRUE(main.Gold > 0 || main.Nuts > 0) << "the card shows Gold and Nuts";
 
-  engine::Log::setEcho(false);
-  for (const char* locale : {"en_US", "ru_RU", "pt_PT", "fr_FR", "es_ES"}) {
-    auto table = engine::readTextFile(std::string(GAME_SOURCE_DIR) + "/assets/locale/" + locale + ".txt");
-    ASSERT_TRUE(table) << locale;
-    Localize::Reset();
-    LocalizeUtils::load(std::string_view(*table), false);
-    for (const QuestData& q : quests.allQuests) {
-      std::string text;
-      EXPECT_TRUE(Localize::TryT(q.description, std::nullopt, text) && !text.empty()) << locale << " lacks \"" << q.description << "\"";
-    }
-  }
-  engine::Log::setEcho(true);
-  Localize::Reset();
+  std::vector<std::string> descriptions;
+  for (const QuestData& q : quests.allQuests) descriptions.push_back(q.description);
+  expectInEveryTable(descriptions);
 
   struct Case {
     const char* expected;

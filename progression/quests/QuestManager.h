@@ -19,14 +19,8 @@ namespace engine {
 class GameObject;
 }
 
-// The totals of a 702 reply, in the order of `QuestRewards`.
-struct ResponseCurrencies {
-  int Nitro = 0;
-  int Rewind = 0;
-  int Gold = 0;
-  int Bucks = 0;
-  int Nuts = 0;
-};
+// The totals of a 702 reply: the same five amounts as a reward.
+using ResponseCurrencies = QuestRewards;
 
 class QuestManager : public engine::Component, public IMenuInitializie {
  public:
