@@ -229,6 +229,7 @@ void BuildMenuScene(engine::Scene&) {
                              "TestTrackPopup/Window", "BestTrackPopup/Window"})
     if (engine::Transform* w = ui.transform().find(window)) popups._popups.push_back(&w->gameObject());
 
+  BuildMenuSpectrum();
   GameObject& quests = BuildQuests(*menu.home);
 
   auto& starter = GameObject::create("MenuSystemsStarter").addComponent<MenuSystemsStarter>();
