@@ -21,6 +21,7 @@ class LocalizeKeysContainer;
 class PaintsContainer;
 class PhysicsMaterialContainer;
 class RewardsContainer;
+class SeasonPassConfig;
 class SignsContainer;
 class SoundsContainer;
 class UpgradesContainer;
@@ -44,6 +45,7 @@ struct ConfigSet {
   const BotCustomizationConfig* bots = nullptr;
   const LocalizeKeysContainer* cupKeys = nullptr;
   const GraphicsSettingsContainer* graphics = nullptr;
+  const SeasonPassConfig* seasonPass = nullptr;
 
   // The first asset of each exact type in a holder's list, as a fetch would find it.
   static ConfigSet Of(const std::vector<std::shared_ptr<ConfigAsset>>& assets);

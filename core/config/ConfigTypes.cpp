@@ -8,6 +8,7 @@
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
 #include "core/config/RewardsContainer.h"
+#include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
 #include "core/config/UpgradesContainer.h"
 
@@ -37,4 +38,5 @@ void RegisterConfigAssetTypes() {
   ConfigContainer::RegisterType<RecourcesReferencesContainer>("RecourcesReferencesContainer");
   ConfigContainer::RegisterType<EditorControlsSettings>("EditorControlsSettings");
   ConfigContainer::RegisterType<MaterialMoverSettings>("MaterialMoverSettings");
+  ConfigContainer::RegisterType<SeasonPassConfig>("SeasonPassConfig");
 }
