@@ -222,6 +222,8 @@ void BuildMenuScene(engine::Scene&) {
                              "TestTrackPopup/Window", "BestTrackPopup/Window"})
     if (engine::Transform* w = ui.transform().find(window)) popups._popups.push_back(&w->gameObject());
 
+  BuildMenuSpectrum();
+
   auto& starter = GameObject::create("MenuSystemsStarter").addComponent<MenuSystemsStarter>();
   starter._initializiesGOs = {&systems, &ui};
   starter._nickname = &nickname;

@@ -188,6 +188,10 @@ void BuildQualityVolume(const char* profileName);
 // The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
 void BuildLevelEditorScene(engine::Scene& scene);
 void RegisterEditorUiTemplates();
+// MenuSceneSpectrum.cpp: the menu's music show: the analyser (kept across scenes) on the music player's
+// source, a row of ten bars ("SpectrumBars/Bar<i>"), a beat light ("BeatLight") and particles
+// ("BeatParticles").
+void BuildMenuSpectrum();
 
 // MenuSceneCareer.cpp: the level list under the career menu `careerMenu` (after its cup list, whose cup
 // buttons it wires), the level popup on the menu canvas, the container on the menu's systems.
