@@ -11,6 +11,7 @@ class CareerCompletitionCalculator;
 class CarsGarageLoader;
 class LocalLevelPopup;
 class SettingsMenu;
+class Shop;
 class DailyTrackPopup;
 class MenuSwitcher;
 class StartScreen;
@@ -18,6 +19,7 @@ class QuickCareerPlay;
 class SeasonPassManager;
 class TotalCareerCompletitionCounter;
 class TutorialManager;
+class MusicPlayerWidget;
 namespace engine {
 class GameObject;
 class ScrollRect;
@@ -131,6 +133,11 @@ inline constexpr const char* kCareerTotals = "MenuCanvas/Sections/Career/CareerL
 // Quick play in the home section: "CupName", "Percents", "Fill", "CupColor", "PlayButton".
 inline constexpr const char* kQuickPlay = "MenuCanvas/Sections/Home/QuickPlay";
 inline constexpr const char* kQuickPlayButton = "MenuCanvas/Sections/Home/QuickPlay/PlayButton";
+// The music: the start-up scene's persistent player, and its widget in the home section ("Name",
+// "Artist", "CurrentTime", "PlayTime", the image "Fill", the buttons "Next", "Previous", "Pause",
+// "Unpause"); MenuSceneMusic.cpp.
+inline constexpr const char* kMusicPlayer = "MusicPlayer";
+inline constexpr const char* kMusicWidget = "MenuCanvas/Sections/Home/MusicPlayer";
 // The cups' milestone reward cells, at the paths of `RewardsContainer.RewardTypePrefabPairs`; each has
 // "NeededMedals", "Fill" and the gather marks "CanGather/GatherButton", "Gathered", "Amount" (a currency
 // cell has them under each of its looks "Looks/Bucks", "Looks/Gold", "Looks/Nuts").
@@ -198,6 +205,10 @@ void BuildQualityVolume(const char* profileName);
 // The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
 void BuildLevelEditorScene(engine::Scene& scene);
 void RegisterEditorUiTemplates();
+// MenuSceneSpectrum.cpp: the menu's music show: the analyser (kept across scenes) on the music player's
+// source, a row of ten bars ("SpectrumBars/Bar<i>"), a beat light ("BeatLight") and particles
+// ("BeatParticles").
+void BuildMenuSpectrum();
 
 // MenuSceneCareer.cpp: the level list under the career menu `careerMenu` (after its cup list, whose cup
 // buttons it wires), the level popup on the menu canvas, the container on the menu's systems.
@@ -209,6 +220,13 @@ struct CareerScreens {
 CareerScreens BuildCareerScreens(engine::GameObject& canvas, engine::GameObject& careerMenu,
                                  engine::GameObject& systems);
 void RegisterCareerTemplates();
+
+// MenuSceneShop.cpp: the shop section (section 2): page buttons "SectionButtons/Button<k>", pages
+// "Page<k>" (child 0 "Packs" with the widgets "Pack_<ID>" and their "Buy" button, child 1 "Notice"), the
+// balance labels "Balances/<Currency>/Amount"; `Shop` on the menu's systems.
+inline constexpr const char* kShopSection = "MenuCanvas/Sections/Shop";
+inline constexpr int kShopPages = 8;
+Shop& BuildMenuShop(engine::GameObject& section, engine::GameObject& systems);
 
 // MenuSceneProgress.cpp: the cup list under the career levels menu, the career totals (counted on
 // `systems`), quick play in the home section and the reward cell templates.
@@ -225,6 +243,11 @@ void RegisterRewardCellTemplates();
 SeasonPassManager& BuildMenuSeasonPass(engine::GameObject& canvas, engine::GameObject& home,
                                        TotalCareerCompletitionCounter& totals);
 void RegisterSeasonPassTemplates();
+
+// MenuSceneMusic.cpp: the music player object of the start-up scene (`PlayRandomClip`, `PlayersMusic`,
+// its source in the mixer's "Music"), and the music widget under `home`.
+void BuildMusicPlayer();
+MusicPlayerWidget& BuildMusicWidget(engine::GameObject& home);
 
 // What the garage section is built into (GarageSection.cpp).
 struct GarageSectionParts {
