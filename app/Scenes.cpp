@@ -44,7 +44,6 @@
 #include "progression/career/LocalLevelPopup.h"
 #include "progression/career/QuickCareerPlay.h"
 #include "progression/menu/MenuSystemsStarter.h"
-#include "progression/shop/Shop.h"
 
 using engine::GameObject;
 
@@ -117,6 +116,7 @@ void BuildStartupScene(engine::Scene&) {
   GameObject::create("CommonNewInput").addComponent<CommonNewInput>();
   GameObject::create("GUIConsole").addComponent<GUIConsole>();
   GameObject::create("Tutorial").addComponent<Tutorial>();
+  BuildMusicPlayer();
 
   // The loading screen answers the platform's login before the platform starts.
   auto& platform = GameObject::create("PlatformMobile").addComponent<PlatformMobile>();
@@ -130,17 +130,12 @@ void BuildMenuScene(engine::Scene&) {
   auto& ui = canvas(GameObject::create("MenuCanvas"), 0);
   auto& systems = GameObject::create("MenuSystems");
   MenuSections menu = BuildMenuSections(ui, systems);
+  BuildMusicWidget(*menu.home);
   MenuSwitcher& switcher = *menu.switcher;
   auto& switcherGo = *menu.switcherObject;
   const std::vector<GameObject*>& sections = menu.sections;
 
-  // The shop's pages (its packs come with the shop).
-  auto& shop = GameObject::createChild(systems, "Shop").addComponent<Shop>();
-  for (int page = 0; page < 8; ++page) {
-    auto& go = GameObject::createChild(*sections[1], "Page" + std::to_string(page));
-    shop._pages.push_back(&go);
-    go.setActive(false);
-  }
+  BuildMenuShop(*menu.shop, systems);
   auto& careerMenu = *menu.careerMenu;
   auto& playContainers = *menu.playContainers;
   const MenuProgress progress = BuildMenuProgress(careerMenu, *menu.home, systems);
@@ -218,6 +213,7 @@ void BuildMenuScene(engine::Scene&) {
       {ui, *sections[3], systems, &switcherGo, &playContainers, &fastRace, &fastDrift});
   popup._carCtgSwitcher = garage._iconsCtgSwitcher;
   switcher._carCtgSwitcher = garage._iconsCtgSwitcher;
+  BuildMenuSeasonPass(ui, *menu.home, *progress.totals);
 
   // The dialogs above everything else.
   auto& nickname = Nickname::Create(GameObject::createChild(ui, "NicknamePopup"), &nickLabel);

@@ -11,12 +11,15 @@ class CareerCompletitionCalculator;
 class CarsGarageLoader;
 class LocalLevelPopup;
 class SettingsMenu;
+class Shop;
 class DailyTrackPopup;
 class MenuSwitcher;
 class StartScreen;
 class QuickCareerPlay;
+class SeasonPassManager;
 class TotalCareerCompletitionCounter;
 class TutorialManager;
+class MusicPlayerWidget;
 namespace engine {
 class GameObject;
 class ScrollRect;
@@ -130,12 +133,27 @@ inline constexpr const char* kCareerTotals = "MenuCanvas/Sections/Career/CareerL
 // Quick play in the home section: "CupName", "Percents", "Fill", "CupColor", "PlayButton".
 inline constexpr const char* kQuickPlay = "MenuCanvas/Sections/Home/QuickPlay";
 inline constexpr const char* kQuickPlayButton = "MenuCanvas/Sections/Home/QuickPlay/PlayButton";
+// The music: the start-up scene's persistent player, and its widget in the home section ("Name",
+// "Artist", "CurrentTime", "PlayTime", the image "Fill", the buttons "Next", "Previous", "Pause",
+// "Unpause"); MenuSceneMusic.cpp.
+inline constexpr const char* kMusicPlayer = "MusicPlayer";
+inline constexpr const char* kMusicWidget = "MenuCanvas/Sections/Home/MusicPlayer";
 // The cups' milestone reward cells, at the paths of `RewardsContainer.RewardTypePrefabPairs`; each has
 // "NeededMedals", "Fill" and the gather marks "CanGather/GatherButton", "Gathered", "Amount" (a currency
 // cell has them under each of its looks "Looks/Bucks", "Looks/Gold", "Looks/Nuts").
 inline constexpr const char* kRewardCurrencyCell = "prefabs/rewards/RewardCurrency.prefab";
 inline constexpr const char* kRewardCarCell = "prefabs/rewards/RewardCar.prefab";
 inline constexpr const char* kRewardTuneCell = "prefabs/rewards/RewardTune.prefab";
+// The season pass: the home section's button ("Level", "Medals", "Fill", "Notification") opens the
+// window ("Window/Close", "Window/Progress", "Window/Featured"); level row i is "Window/Rewards/Row<i>"
+// ("Level", "Shadow", cells "Free" and "Premium", each with the widgets "Currency", "Car", "Tune", one
+// shown, its gather button at "<widget>/CanGather/GatherButton", and the mark "Gathered").
+inline constexpr const char* kSeasonPassButton = "MenuCanvas/Sections/Home/SeasonPassButton";
+inline constexpr const char* kSeasonPassWindow = "MenuCanvas/SeasonPassWindow";
+inline constexpr const char* kSeasonPassRows = "MenuCanvas/SeasonPassWindow/Window/Rewards";
+inline constexpr const char* kSeasonPassRow = "prefabs/rewards/SeasonPassRewardPair.prefab";  // RewardsContainer.SeasonPassReward
+inline constexpr const char* kSeasonPassPromoCar = "ui/seasonpass/PromoCar";
+inline constexpr const char* kSeasonPassPromoTune = "ui/seasonpass/PromoTune";
 
 // The daily quests: the home section's button ("Counter", "Notification"), and the quest window, a root
 // object of its own ("Window/Close", rows "Window/List/Quest_<questID>" with "ClaimButton",
@@ -213,6 +231,13 @@ CareerScreens BuildCareerScreens(engine::GameObject& canvas, engine::GameObject&
                                  engine::GameObject& systems);
 void RegisterCareerTemplates();
 
+// MenuSceneShop.cpp: the shop section (section 2): page buttons "SectionButtons/Button<k>", pages
+// "Page<k>" (child 0 "Packs" with the widgets "Pack_<ID>" and their "Buy" button, child 1 "Notice"), the
+// balance labels "Balances/<Currency>/Amount"; `Shop` on the menu's systems.
+inline constexpr const char* kShopSection = "MenuCanvas/Sections/Shop";
+inline constexpr int kShopPages = 8;
+Shop& BuildMenuShop(engine::GameObject& section, engine::GameObject& systems);
+
 // MenuSceneProgress.cpp: the cup list under the career levels menu, the career totals (counted on
 // `systems`), quick play in the home section and the reward cell templates.
 struct MenuProgress {
@@ -223,6 +248,16 @@ struct MenuProgress {
 };
 MenuProgress BuildMenuProgress(engine::GameObject& careerLevels, engine::GameObject& home, engine::GameObject& systems);
 void RegisterRewardCellTemplates();
+// MenuSceneSeasonPass.cpp: the season-pass window on `canvas` (after the garage, whose car preview it
+// wires), its button in `home`, the level-row and featured-reward templates.
+SeasonPassManager& BuildMenuSeasonPass(engine::GameObject& canvas, engine::GameObject& home,
+                                       TotalCareerCompletitionCounter& totals);
+void RegisterSeasonPassTemplates();
+
+// MenuSceneMusic.cpp: the music player object of the start-up scene (`PlayRandomClip`, `PlayersMusic`,
+// its source in the mixer's "Music"), and the music widget under `home`.
+void BuildMusicPlayer();
+MusicPlayerWidget& BuildMusicWidget(engine::GameObject& home);
 
 // MenuSceneQuests.cpp: the quest window (its root, for the start-up's list) and its button under `home`.
 engine::GameObject& BuildQuests(engine::GameObject& home);

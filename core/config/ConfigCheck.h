@@ -18,10 +18,12 @@ class InterfaceConfig;
 class LightsContainer;
 class LocalLevelsContainer;
 class LocalizeKeysContainer;
+class PacksContainer;
 class PaintsContainer;
 class PhysicsMaterialContainer;
 class QuestConfigSO;
 class RewardsContainer;
+class SeasonPassConfig;
 class SignsContainer;
 class SoundsContainer;
 class UpgradesContainer;
@@ -45,6 +47,8 @@ struct ConfigSet {
   const BotCustomizationConfig* bots = nullptr;
   const LocalizeKeysContainer* cupKeys = nullptr;
   const GraphicsSettingsContainer* graphics = nullptr;
+  const PacksContainer* packs = nullptr;
+  const SeasonPassConfig* seasonPass = nullptr;
   const QuestConfigSO* quests = nullptr;
 
   // The first asset of each exact type in a holder's list, as a fetch would find it.
