@@ -19,16 +19,14 @@
 
 namespace {
 
-// The menu's economy widgets, by their paths under "MenuCanvas".
+// The economy widgets by their paths (the fast races and the quests as their builders make them).
 const std::string kFastRacesTab = std::string(Scenes::kGameModes) + "/FastRacesTab";
 const std::string kFastRacePanel = std::string(Scenes::kCareerSection) + "/PlayContainers/FastRaces";
 constexpr const char* kFastRaceWindow = "MenuCanvas/FastRacePopup/Window";
 constexpr const char* kQuestButton = "MenuCanvas/Sections/Home/QuestButton";
 constexpr const char* kQuestWindow = "QuestWindow/Window";  // a root object, persistent with its manager
-constexpr const char* kSeasonPassButton = "MenuCanvas/Sections/Home/SeasonPassButton";
-constexpr const char* kSeasonPassWindow = "MenuCanvas/SeasonPassWindow/Window";
-constexpr const char* kShopTab = "MenuCanvas/MenuSwitcher/ShopTab";
-constexpr const char* kShopSection = "MenuCanvas/Sections/Shop";
+const std::string kSeasonPassWindow = std::string(Scenes::kSeasonPassWindow) + "/Window";
+const std::string kShopTab = std::string(Scenes::kMenuSwitcher) + "/ShopTab";
 // The story's quest, season-pass cell and pack.
 constexpr const char* kQuest = "q_enter";
 constexpr const char* kPack = "1";
@@ -279,21 +277,21 @@ bool HeadlessEconomyPlayer::InMenu() {
 
     case kSeasonPass:
       if (!home()) return false;
-      if (shown(std::string(kSeasonPassWindow) + "/Rewards/Row0")) {
+      if (shown(std::string(Scenes::kSeasonPassRows) + "/Row0")) {
         note_("opened the season pass: season_pass_reward_states " + quoted(stored("season_pass_reward_states")));
         go(kGather);
         return false;
       }
       if (shown(kSeasonPassWindow)) return false;  // its rows come once the medals are counted
-      if (!shown(kSeasonPassButton)) {
+      if (!shown(Scenes::kSeasonPassButton)) {
         leaveOut("the season pass: the home section shows no season-pass button", kShop);
         return false;
       }
-      engine::ui::click(kSeasonPassButton);
+      engine::ui::click(Scenes::kSeasonPassButton);
       return false;
 
     case kGather: {
-      engine::GameObject* cell = engine::ui::findObject(std::string(kSeasonPassWindow) + "/Rewards/Row0/Free");
+      engine::GameObject* cell = engine::ui::findObject(std::string(Scenes::kSeasonPassRows) + "/Row0/Free");
       engine::Button* gather = cell ? buttonUnder(cell->transform(), "GatherButton") : nullptr;
       if (!gather || !gather->interactable()) return false;
       walletBefore_ = walletText();
@@ -318,15 +316,15 @@ bool HeadlessEconomyPlayer::InMenu() {
       return false;
 
     case kShop: {
-      if (!shown(kShopSection)) {
+      if (!shown(Scenes::kShopSection)) {
         if (!shown(kShopTab)) leaveOut("the shop: the menu has no shop tab", kEnd);
         else engine::ui::click(kShopTab);
         return false;
       }
       // The story's pack sits on the first page, which the shop shows when it opens while it offers a pack.
-      const std::string buy = std::string(kShopSection) + "/Page0/Packs/Pack_" + kPack + "/Buy";
+      const std::string buy = std::string(Scenes::kShopSection) + "/Page0/Packs/Pack_" + kPack + "/Buy";
       if (!shown(buy)) {
-        const std::string first = std::string(kShopSection) + "/SectionButtons/Button0";
+        const std::string first = std::string(Scenes::kShopSection) + "/SectionButtons/Button0";
         if (auto* b = engine::ui::findWidget<engine::Button>(first); b && b->interactable()) engine::ui::click(first);
         return false;
       }
