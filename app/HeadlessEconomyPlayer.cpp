@@ -23,8 +23,7 @@ namespace {
 const std::string kFastRacesTab = std::string(Scenes::kGameModes) + "/FastRacesTab";
 const std::string kFastRacePanel = std::string(Scenes::kCareerSection) + "/PlayContainers/FastRaces";
 constexpr const char* kFastRaceWindow = "MenuCanvas/FastRacePopup/Window";
-constexpr const char* kQuestButton = "MenuCanvas/Sections/Home/QuestButton";
-constexpr const char* kQuestWindow = "QuestWindow/Window";  // a root object, persistent with its manager
+const std::string kQuestWindow = std::string(Scenes::kQuestWindow) + "/Window";
 const std::string kSeasonPassWindow = std::string(Scenes::kSeasonPassWindow) + "/Window";
 const std::string kShopTab = std::string(Scenes::kMenuSwitcher) + "/ShopTab";
 // The story's quest, season-pass cell and pack.
@@ -227,7 +226,7 @@ bool HeadlessEconomyPlayer::InMenu() {
       if (!home()) return false;
       if (shown(kQuestWindow)) {
         std::string rows, ready;
-        if (engine::GameObject* list = engine::ui::findObject(std::string(kQuestWindow) + "/List"))
+        if (engine::GameObject* list = engine::ui::findObject(Scenes::kQuestList))
           for (engine::Transform* row : list->transform().children()) {
             std::string id = row->gameObject().name();
             if (id.rfind("Quest_", 0) == 0) id = id.substr(6);
@@ -241,15 +240,15 @@ bool HeadlessEconomyPlayer::InMenu() {
         go(kClaim);
         return false;
       }
-      if (!shown(kQuestButton)) {
+      if (!shown(Scenes::kQuestButton)) {
         leaveOut("the quests: the home section has no quest button", kSeasonPass);
         return false;
       }
-      engine::ui::click(kQuestButton);
+      engine::ui::click(Scenes::kQuestButton);
       return false;
 
     case kClaim: {
-      const std::string claim = std::string(kQuestWindow) + "/List/Quest_" + kQuest + "/ClaimButton";
+      const std::string claim = std::string(Scenes::kQuestList) + "/Quest_" + kQuest + "/ClaimButton";
       auto* button = engine::ui::findWidget<engine::Button>(claim);
       // The quest's row is redrawn when the day's check answers: its button works once the quest is done.
       if (!button || !button->interactable()) return false;
