@@ -1,5 +1,6 @@
 // The economy after a short career against the gameserver executable on loopback, played by the
-// headless player through the menu's widgets: the quest done by entering the game claimed; the season
+// headless player through the menu's widgets: a fast race launched from its popup (the server then
+// holds the fuel less one), played to its results and back; the quest done by entering the game claimed; the season
 // pass's first free cell gathered; the shop's first pack bought with the Gold of those two. The server's
 // profile (balances, fuel, quest and season-pass states) ends equal to the game's.
 #include <cstdlib>
@@ -35,7 +36,7 @@ class EconomyEndToEndTest : public LoopbackAppTest {
   }
 };
 
-TEST_F(EconomyEndToEndTest, AQuestASeasonPassCellAndAPackBoughtWithTheirGoldAsTheServerKeepsThem) {
+TEST_F(EconomyEndToEndTest, AFastRaceAQuestASeasonPassCellAndAPackBoughtWithTheirGold) {
   // Three career levels: three finished tracks show the season pass, their medals reach its first level.
   GameOptions economy;
   economy.economy = true;
@@ -43,9 +44,20 @@ TEST_F(EconomyEndToEndTest, AQuestASeasonPassCellAndAPackBoughtWithTheirGoldAsTh
   if (HasFatalFailure()) return;
   std::printf("%s", story().c_str());
 
-  // The fuel as the story left it: the tank and the server's timer alike on both sides.
-  EXPECT_EQ(stored("fuel").value_or(std::to_string(FuelWriter::kFullTank)), std::to_string(FuelWriter::StoredAmount()));
-  EXPECT_EQ(stored("fuelTimer").value_or(""), engine::KeyValueStore::global().getString("fuel_free_saved_timer", ""));
+  // The fast race: launched from a full tank, its run played to the results and back in the menu; the
+  // unit is spent once the server took the write, which holds 19 and the timer it answered with.
+  const std::string launched = line("launched a fast race from the popup: ");
+  EXPECT_NE(launched.find("(a fast race, "), std::string::npos) << story();
+  EXPECT_NE(launched.find("in \"Fast Race\""), std::string::npos) << launched;
+  EXPECT_NE(launched.find("with fuel 20 before"), std::string::npos) << launched;
+  const auto& runs = app->player().Runs();
+  ASSERT_EQ(runs.size(), 4u) << story();
+  EXPECT_NE(line("back from the fast race on " + runs.back().track + " ("), "") << story();
+  EXPECT_EQ(FuelWriter::StoredAmount(), 19);
+  EXPECT_EQ(stored("fuel"), "19");
+  const std::string timer = engine::KeyValueStore::global().getString("fuel_free_saved_timer", "");
+  EXPECT_FALSE(timer.empty());
+  EXPECT_EQ(stored("fuelTimer"), timer) << "a full tank that starts to empty takes the server's timer";
 
   // The quest done by entering the game: 30 Gold from the server's totals, its state claimed there too.
   const std::string claimed = line("claimed the quest q_enter: ");

@@ -7,13 +7,16 @@
 #include "app/LoopbackAppTest.h"
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigContainer.h"
+#include "core/config/MiscConfig.h"
 #include "core/config/QuestConfig.h"
 #include "core/config/SeasonPassConfig.h"
 #include "core/profile/PlayerInventory.h"
 #include "core/profile/PlayerWallet.h"
+#include "core/server/ServerPrefs.h"
 #include "engine/codecs/Json.h"
 #include "engine/runtime/Time.h"
 #include "engine/storage/KeyValueStore.h"
+#include "progression/fuel/FuelRechargeWindow.h"
 #include "progression/fuel/FuelWriter.h"
 #include "progression/quests/QuestManager.h"
 #include "progression/seasonpass/SeasonPassManager.h"
@@ -35,17 +38,11 @@ class EconomyLoopbackTest : public LoopbackAppTest {
   int storedInt(const std::string& key) { return std::stoi(stored(key).value_or("0")); }
   int gold() const { return PlayerWallet::Instance ? PlayerWallet::Instance->GetGold() : -1; }
 
-  // The write of a fast-race launch from a full tank: 19 units, the server's timer kept; the tank
-  // stored once the server took it. The server's timer, as the game keeps it.
+  // The unit a fast-race launch takes from a full tank; the server's timer, as the game then keeps it.
   std::string spendFromAFullTank() {
     EXPECT_EQ(FuelWriter::StoredAmount(), FuelWriter::kFullTank);
-    std::int64_t answered = -1;
-    FuelWriter::WriteFuel(FuelWriter::kFullTank - 1, true, RechargeReason::none, [&](std::int64_t t) {
-      answered = t;
-      engine::KeyValueStore::global().setInt(FuelWriter::kAmountKey, FuelWriter::kFullTank - 1);
-    });
+    FuelRechargeWindow::TakeFuel(1);
     settle();
-    EXPECT_GT(answered, 0) << "the server answers with its timer";
     return local("fuel_free_saved_timer");
   }
 
@@ -92,7 +89,7 @@ class EconomyLoopbackTest : public LoopbackAppTest {
   }
 };
 
-TEST_F(EconomyLoopbackTest, AFuelWriteStoresTheTankAndTheGameKeepsTheServersTimer) {
+TEST_F(EconomyLoopbackTest, AFuelWriteKeepsTheServersTimerAndARefillSentTwiceIsChargedOnce) {
   toMenu("fuel-device", "game.json", "data");
   if (HasFatalFailure()) return;
   const std::string timer = spendFromAFullTank();
@@ -100,6 +97,28 @@ TEST_F(EconomyLoopbackTest, AFuelWriteStoresTheTankAndTheGameKeepsTheServersTime
   EXPECT_EQ(stored("fuel"), "19");
   EXPECT_FALSE(timer.empty());
   EXPECT_EQ(stored("fuelTimer"), timer);
+
+  // The refill for Gold from the fuel window, of a tank below full, is charged its price once; the same
+  // write sent again finds the tank full and costs nothing.
+  ASSERT_TRUE(PlayerWallet::Instance);
+  PlayerWallet::Instance->SetGoldNoRequest(100);
+  ServerPrefs::SendProfile({{"money3", "100"}, {"reason", ServerPrefs::ToString(ServerPrefs::GoldSendingReason::finish)}});
+  settle();
+  const auto windows = engine::findObjectsOfType<FuelRechargeWindow>(true);
+  ASSERT_EQ(windows.size(), 1u);
+  windows.front()->BuyFuel();
+  settle();
+  EXPECT_EQ(FuelWriter::StoredAmount(), FuelWriter::kFullTank);
+  EXPECT_EQ(stored("fuel"), "20");
+  // The window's label and the server's charge are the designer data's price.
+  const auto* settings = ConfigContainer::GetConfigFile<FuelSettings>();
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(gold(), 100 - settings->RefillPrice);
+  EXPECT_EQ(storedInt("money3"), 100 - settings->RefillPrice);
+  FuelWriter::WriteFuel(FuelWriter::kFullTank, false, RechargeReason::full_recharge);
+  settle();
+  EXPECT_EQ(stored("fuel"), "20");
+  EXPECT_EQ(storedInt("money3"), 100 - settings->RefillPrice) << "sent again, charged once";
 }
 
 TEST_F(EconomyLoopbackTest, AQuestClaimSentTwiceIsGrantedOnce) {

@@ -21,8 +21,7 @@ namespace {
 
 // The economy widgets by their paths (the fast races and the quests as their builders make them).
 const std::string kFastRacesTab = std::string(Scenes::kGameModes) + "/FastRacesTab";
-const std::string kFastRacePanel = std::string(Scenes::kCareerSection) + "/PlayContainers/FastRaces";
-constexpr const char* kFastRaceWindow = "MenuCanvas/FastRacePopup/Window";
+const std::string kFastRaceWindow = std::string(Scenes::kFastRacePopup) + "/Window";
 const std::string kQuestWindow = std::string(Scenes::kQuestWindow) + "/Window";
 const std::string kSeasonPassWindow = std::string(Scenes::kSeasonPassWindow) + "/Window";
 const std::string kShopTab = std::string(Scenes::kMenuSwitcher) + "/ShopTab";
@@ -158,14 +157,14 @@ bool HeadlessEconomyPlayer::InMenu() {
 
     case kFastRaces: {
       // The career section's fast-race tab shows the panel with the fuel and its cells.
-      if (engine::GameObject* panel = engine::ui::findObject(kFastRacePanel)) {
+      if (engine::GameObject* panel = engine::ui::findObject(Scenes::kFastRaces)) {
         int cells = 0, total = 0;
         if (engine::Transform* list = panel->transform().find("FuelCells"))
           for (engine::Transform* cell : list->children()) {
             ++total;
             cells += cell->gameObject().activeSelf();
           }
-        note_("the fast-race panel shows fuel " + quoted(labelOf(kFastRacePanel + "/FuelAmount")) + ", " + std::to_string(cells) +
+        note_("the fast-race panel shows fuel " + quoted(labelOf(std::string(Scenes::kFastRaces) + "/FuelAmount")) + ", " + std::to_string(cells) +
               " of " + std::to_string(total) + " cells");
         go(kFastRacePopup);
         return false;
@@ -178,19 +177,19 @@ bool HeadlessEconomyPlayer::InMenu() {
 
     case kFastRacePopup:
       if (shown(kFastRaceWindow)) {
-        note_("opened the fast-race popup: its car card shows " + quoted(labelOf(std::string(kFastRaceWindow) + "/CarCard/Name")));
+        note_("opened the fast-race popup: its car card shows " + quoted(labelOf(kFastRaceWindow + "/CarCard/Name")));
         go(kLaunch);
         return false;
       }
-      if (!shown(kFastRacePanel + "/OpenFastRace")) {
+      if (!shown(std::string(Scenes::kFastRaces) + "/OpenFastRace")) {
         leaveOut("the fast race: the fast-race panel has no button to open its popup", kQuests);
         return false;
       }
-      engine::ui::click(kFastRacePanel + "/OpenFastRace");
+      engine::ui::click(std::string(Scenes::kFastRaces) + "/OpenFastRace");
       return false;
 
     case kLaunch: {
-      const std::string launch = std::string(kFastRaceWindow) + "/Launch";
+      const std::string launch = Scenes::kFastRaceLaunch;
       if (!shown(launch)) {
         leaveOut("the fast race: its popup has no launch button", kQuests);
         return false;
