@@ -16,8 +16,10 @@ class DailyTrackPopup;
 class MenuSwitcher;
 class StartScreen;
 class QuickCareerPlay;
+class SeasonPassManager;
 class TotalCareerCompletitionCounter;
 class TutorialManager;
+class MusicPlayerWidget;
 namespace engine {
 class GameObject;
 class ScrollRect;
@@ -131,12 +133,27 @@ inline constexpr const char* kCareerTotals = "MenuCanvas/Sections/Career/CareerL
 // Quick play in the home section: "CupName", "Percents", "Fill", "CupColor", "PlayButton".
 inline constexpr const char* kQuickPlay = "MenuCanvas/Sections/Home/QuickPlay";
 inline constexpr const char* kQuickPlayButton = "MenuCanvas/Sections/Home/QuickPlay/PlayButton";
+// The music: the start-up scene's persistent player, and its widget in the home section ("Name",
+// "Artist", "CurrentTime", "PlayTime", the image "Fill", the buttons "Next", "Previous", "Pause",
+// "Unpause"); MenuSceneMusic.cpp.
+inline constexpr const char* kMusicPlayer = "MusicPlayer";
+inline constexpr const char* kMusicWidget = "MenuCanvas/Sections/Home/MusicPlayer";
 // The cups' milestone reward cells, at the paths of `RewardsContainer.RewardTypePrefabPairs`; each has
 // "NeededMedals", "Fill" and the gather marks "CanGather/GatherButton", "Gathered", "Amount" (a currency
 // cell has them under each of its looks "Looks/Bucks", "Looks/Gold", "Looks/Nuts").
 inline constexpr const char* kRewardCurrencyCell = "prefabs/rewards/RewardCurrency.prefab";
 inline constexpr const char* kRewardCarCell = "prefabs/rewards/RewardCar.prefab";
 inline constexpr const char* kRewardTuneCell = "prefabs/rewards/RewardTune.prefab";
+// The season pass: the home section's button ("Level", "Medals", "Fill", "Notification") opens the
+// window ("Window/Close", "Window/Progress", "Window/Featured"); level row i is "Window/Rewards/Row<i>"
+// ("Level", "Shadow", cells "Free" and "Premium", each with the widgets "Currency", "Car", "Tune", one
+// shown, its gather button at "<widget>/CanGather/GatherButton", and the mark "Gathered").
+inline constexpr const char* kSeasonPassButton = "MenuCanvas/Sections/Home/SeasonPassButton";
+inline constexpr const char* kSeasonPassWindow = "MenuCanvas/SeasonPassWindow";
+inline constexpr const char* kSeasonPassRows = "MenuCanvas/SeasonPassWindow/Window/Rewards";
+inline constexpr const char* kSeasonPassRow = "prefabs/rewards/SeasonPassRewardPair.prefab";  // RewardsContainer.SeasonPassReward
+inline constexpr const char* kSeasonPassPromoCar = "ui/seasonpass/PromoCar";
+inline constexpr const char* kSeasonPassPromoTune = "ui/seasonpass/PromoTune";
 
 // The editor scene's objects.
 inline constexpr const char* kEditorCanvas = "EditorCanvas";
@@ -221,6 +238,16 @@ struct MenuProgress {
 };
 MenuProgress BuildMenuProgress(engine::GameObject& careerLevels, engine::GameObject& home, engine::GameObject& systems);
 void RegisterRewardCellTemplates();
+// MenuSceneSeasonPass.cpp: the season-pass window on `canvas` (after the garage, whose car preview it
+// wires), its button in `home`, the level-row and featured-reward templates.
+SeasonPassManager& BuildMenuSeasonPass(engine::GameObject& canvas, engine::GameObject& home,
+                                       TotalCareerCompletitionCounter& totals);
+void RegisterSeasonPassTemplates();
+
+// MenuSceneMusic.cpp: the music player object of the start-up scene (`PlayRandomClip`, `PlayersMusic`,
+// its source in the mixer's "Music"), and the music widget under `home`.
+void BuildMusicPlayer();
+MusicPlayerWidget& BuildMusicWidget(engine::GameObject& home);
 
 // What the garage section is built into (GarageSection.cpp).
 struct GarageSectionParts {

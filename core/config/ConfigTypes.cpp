@@ -9,6 +9,7 @@
 #include "core/config/MiscConfig.h"
 #include "core/config/PacksContainer.h"
 #include "core/config/RewardsContainer.h"
+#include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
 #include "core/config/UpgradesContainer.h"
 
@@ -39,4 +40,5 @@ void RegisterConfigAssetTypes() {
   ConfigContainer::RegisterType<EditorControlsSettings>("EditorControlsSettings");
   ConfigContainer::RegisterType<MaterialMoverSettings>("MaterialMoverSettings");
   ConfigContainer::RegisterType<PacksContainer>("PacksContainer");
+  ConfigContainer::RegisterType<SeasonPassConfig>("SeasonPassConfig");
 }
