@@ -37,4 +37,5 @@ void RegisterConfigAssetTypes() {
   ConfigContainer::RegisterType<RecourcesReferencesContainer>("RecourcesReferencesContainer");
   ConfigContainer::RegisterType<EditorControlsSettings>("EditorControlsSettings");
   ConfigContainer::RegisterType<MaterialMoverSettings>("MaterialMoverSettings");
+  ConfigContainer::RegisterType<FuelSettings>("FuelSettings");
 }
