@@ -18,6 +18,7 @@ class InterfaceConfig;
 class LightsContainer;
 class LocalLevelsContainer;
 class LocalizeKeysContainer;
+class PacksContainer;
 class PaintsContainer;
 class PhysicsMaterialContainer;
 class RewardsContainer;
@@ -44,6 +45,7 @@ struct ConfigSet {
   const BotCustomizationConfig* bots = nullptr;
   const LocalizeKeysContainer* cupKeys = nullptr;
   const GraphicsSettingsContainer* graphics = nullptr;
+  const PacksContainer* packs = nullptr;
 
   // The first asset of each exact type in a holder's list, as a fetch would find it.
   static ConfigSet Of(const std::vector<std::shared_ptr<ConfigAsset>>& assets);

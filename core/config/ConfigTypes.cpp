@@ -7,6 +7,7 @@
 #include "core/config/InterfaceConfig.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
+#include "core/config/PacksContainer.h"
 #include "core/config/RewardsContainer.h"
 #include "core/config/SoundsContainer.h"
 #include "core/config/UpgradesContainer.h"
@@ -38,4 +39,5 @@ void RegisterConfigAssetTypes() {
   ConfigContainer::RegisterType<EditorControlsSettings>("EditorControlsSettings");
   ConfigContainer::RegisterType<MaterialMoverSettings>("MaterialMoverSettings");
   ConfigContainer::RegisterType<FuelSettings>("FuelSettings");
+  ConfigContainer::RegisterType<PacksContainer>("PacksContainer");
 }
