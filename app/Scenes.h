@@ -20,6 +20,7 @@ class StartScreen;
 class QuickCareerPlay;
 class TotalCareerCompletitionCounter;
 class TutorialManager;
+class MusicPlayerWidget;
 namespace engine {
 class GameObject;
 class ScrollRect;
@@ -140,6 +141,11 @@ inline constexpr const char* kCareerTotals = "MenuCanvas/Sections/Career/CareerL
 // Quick play in the home section: "CupName", "Percents", "Fill", "CupColor", "PlayButton".
 inline constexpr const char* kQuickPlay = "MenuCanvas/Sections/Home/QuickPlay";
 inline constexpr const char* kQuickPlayButton = "MenuCanvas/Sections/Home/QuickPlay/PlayButton";
+// The music: the start-up scene's persistent player, and its widget in the home section ("Name",
+// "Artist", "CurrentTime", "PlayTime", the image "Fill", the buttons "Next", "Previous", "Pause",
+// "Unpause"); MenuSceneMusic.cpp.
+inline constexpr const char* kMusicPlayer = "MusicPlayer";
+inline constexpr const char* kMusicWidget = "MenuCanvas/Sections/Home/MusicPlayer";
 // The cups' milestone reward cells, at the paths of `RewardsContainer.RewardTypePrefabPairs`; each has
 // "NeededMedals", "Fill" and the gather marks "CanGather/GatherButton", "Gathered", "Amount" (a currency
 // cell has them under each of its looks "Looks/Bucks", "Looks/Gold", "Looks/Nuts").
@@ -240,6 +246,11 @@ struct MenuFuel {
   DailyTrackPopup* fastDriftPopup = nullptr;
 };
 MenuFuel BuildMenuFuel(engine::GameObject& canvas, engine::GameObject& fastRaces);
+
+// MenuSceneMusic.cpp: the music player object of the start-up scene (`PlayRandomClip`, `PlayersMusic`,
+// its source in the mixer's "Music"), and the music widget under `home`.
+void BuildMusicPlayer();
+MusicPlayerWidget& BuildMusicWidget(engine::GameObject& home);
 
 // What the garage section is built into (GarageSection.cpp).
 struct GarageSectionParts {
