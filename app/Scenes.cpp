@@ -193,6 +193,7 @@ void BuildMenuScene(engine::Scene&) {
       {ui, *sections[3], systems, &switcherGo, &playContainers, fuel.fastRacePopup, fuel.fastDriftPopup});
   popup._carCtgSwitcher = garage._iconsCtgSwitcher;
   switcher._carCtgSwitcher = garage._iconsCtgSwitcher;
+  BuildMenuSeasonPass(ui, *menu.home, *progress.totals);
 
   // The dialogs above everything else.
   auto& nickname = Nickname::Create(GameObject::createChild(ui, "NicknamePopup"), &nickLabel);

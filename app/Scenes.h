@@ -18,6 +18,7 @@ class FuelRechargeWindow;
 class MenuSwitcher;
 class StartScreen;
 class QuickCareerPlay;
+class SeasonPassManager;
 class TotalCareerCompletitionCounter;
 class TutorialManager;
 class MusicPlayerWidget;
@@ -152,6 +153,16 @@ inline constexpr const char* kMusicWidget = "MenuCanvas/Sections/Home/MusicPlaye
 inline constexpr const char* kRewardCurrencyCell = "prefabs/rewards/RewardCurrency.prefab";
 inline constexpr const char* kRewardCarCell = "prefabs/rewards/RewardCar.prefab";
 inline constexpr const char* kRewardTuneCell = "prefabs/rewards/RewardTune.prefab";
+// The season pass: the home section's button ("Level", "Medals", "Fill", "Notification") opens the
+// window ("Window/Close", "Window/Progress", "Window/Featured"); level row i is "Window/Rewards/Row<i>"
+// ("Level", "Shadow", cells "Free" and "Premium", each with the widgets "Currency", "Car", "Tune", one
+// shown, its gather button at "<widget>/CanGather/GatherButton", and the mark "Gathered").
+inline constexpr const char* kSeasonPassButton = "MenuCanvas/Sections/Home/SeasonPassButton";
+inline constexpr const char* kSeasonPassWindow = "MenuCanvas/SeasonPassWindow";
+inline constexpr const char* kSeasonPassRows = "MenuCanvas/SeasonPassWindow/Window/Rewards";
+inline constexpr const char* kSeasonPassRow = "prefabs/rewards/SeasonPassRewardPair.prefab";  // RewardsContainer.SeasonPassReward
+inline constexpr const char* kSeasonPassPromoCar = "ui/seasonpass/PromoCar";
+inline constexpr const char* kSeasonPassPromoTune = "ui/seasonpass/PromoTune";
 
 // The editor scene's objects.
 inline constexpr const char* kEditorCanvas = "EditorCanvas";
@@ -236,6 +247,11 @@ struct MenuProgress {
 };
 MenuProgress BuildMenuProgress(engine::GameObject& careerLevels, engine::GameObject& home, engine::GameObject& systems);
 void RegisterRewardCellTemplates();
+// MenuSceneSeasonPass.cpp: the season-pass window on `canvas` (after the garage, whose car preview it
+// wires), its button in `home`, the level-row and featured-reward templates.
+SeasonPassManager& BuildMenuSeasonPass(engine::GameObject& canvas, engine::GameObject& home,
+                                       TotalCareerCompletitionCounter& totals);
+void RegisterSeasonPassTemplates();
 
 // MenuSceneFuel.cpp: the fast-race panel on the career's fast-race container `fastRaces`, and the fuel
 // window and the two fast-race popups on the menu canvas.

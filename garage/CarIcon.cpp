@@ -1,9 +1,11 @@
 #include "garage/CarIcon.h"
 
+#include "core/config/CarParts.h"
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigContainer.h"
 #include "core/config/InterfaceConfig.h"
 #include "engine/assets/Assets.h"
+#include "engine/base/Text.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -37,6 +39,44 @@ void PaintRarity(ObjectRarity rarity, const std::vector<engine::Ptr<engine::Imag
   const std::vector<engine::Color> colors = ic->GetColorsByRarity(rarity);
   if (colors.size() > 0) paint(main, colors[0]);
   if (colors.size() > 1) paint(secondary, colors[1]);
+}
+
+std::optional<TuneReward> FindTuneReward(RewardType type, const std::string& info) {
+  auto found = [](const auto* item, std::string name, const char* kind, int position) -> std::optional<TuneReward> {
+    if (!item) return std::nullopt;
+    return TuneReward{&item->Icon, std::move(name), item->Rarity, std::string(kind) + "_" + std::to_string(position)};
+  };
+  int position = 0;
+  switch (type) {
+    case RewardType::Paint: {
+      const auto cut = info.find('_');
+      int car = 0;
+      const auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
+      const auto* decals = ConfigContainer::GetConfigFile<ColorsContainer>();
+      if (cut == std::string::npos || !cars || !decals || !engine::text::tryParse(info.substr(0, cut), car) ||
+          !engine::text::tryParse(info.substr(cut + 1), position))
+        return std::nullopt;
+      const Car* owner = engine::checkedAt(cars->Cars, car);
+      const PartLink* link = owner ? engine::checkedAt(owner->Paints, position) : nullptr;
+      const int common = link ? decals->GetPartsIndexByName(link->name) : -1;
+      const CarPaint* paint = common >= 0 ? decals->FindCommonPaint(link->name) : nullptr;
+      return found(paint, paint ? paint->PaintName : std::string(), "1", common);
+    }
+    case RewardType::Sign: {
+      const auto* signs = ConfigContainer::GetConfigFile<SignsContainer>();
+      if (!signs || !engine::text::tryParse(info, position)) return std::nullopt;
+      const CarSign* sign = engine::checkedAt(signs->CarSigns, position);
+      return found(sign, sign ? sign->Name : std::string(), "4", position);
+    }
+    case RewardType::Wheels: {
+      const auto* wheels = ConfigContainer::GetConfigFile<WheelsContainer>();
+      if (!wheels || !engine::text::tryParse(info, position)) return std::nullopt;
+      const CarWheel* wheel = engine::checkedAt(wheels->Wheels, position);
+      return found(wheel, wheel ? wheel->Name : std::string(), "3", position);
+    }
+    default:
+      return std::nullopt;
+  }
 }
 
 void ShowCarCard(const Car& car, int rating, const CarCardParts& parts) {

@@ -1,6 +1,8 @@
 #pragma once
 // One car of the garage's grid: its name, picture, rating and letter, rarity colours, and either its
 // price behind a lock or its rating.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/config/ConfigEnums.h"
@@ -36,6 +38,19 @@ void ShowCarCard(const Car& car, int rating, const CarCardParts& parts);
 void ShowCardIcon(engine::Image* image, const TexureRef& icon);
 void PaintRarity(ObjectRarity rarity, const std::vector<engine::Ptr<engine::Image>>* main,
                  const std::vector<engine::Ptr<engine::Image>>* secondary);
+
+// The wheels, sign or paint a reward names, as its card shows it, with the tune id that grants it. `info`
+// is a position in WheelsContainer.Wheels or SignsContainer.CarSigns, or "car_paint" (a car position and
+// a position in that car's Paints); the paint is granted as the common decal of its asset name, so its
+// tune id is "1_" + that decal's position, wheels "3_" and signs "4_" + their position. Nothing when the
+// text names no item (or the kind is none of the three).
+struct TuneReward {
+  const TexureRef* icon = nullptr;
+  std::string name;
+  ObjectRarity rarity = ObjectRarity::Common;
+  std::string tuneID;
+};
+std::optional<TuneReward> FindTuneReward(RewardType type, const std::string& info);
 
 enum class IconState { None = 0, ClosedWithPrice = 1, OpenedWithRating = 2 };
 

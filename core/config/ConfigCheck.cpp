@@ -13,8 +13,10 @@
 #include "core/config/MiscConfig.h"
 #include "core/config/PacksContainer.h"
 #include "core/config/RewardsContainer.h"
+#include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
 #include "core/config/UpgradesContainer.h"
+#include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 
@@ -48,6 +50,7 @@ ConfigSet ConfigSet::Of(const std::vector<std::shared_ptr<ConfigAsset>>& assets)
   take(assets, s.cupKeys);
   take(assets, s.graphics);
   take(assets, s.packs);
+  take(assets, s.seasonPass);
   return s;
 }
 
@@ -430,6 +433,60 @@ void checkPacks(Report& r, const ConfigSet& s) {
   }
 }
 
+// The season pass: levels rising to the career's medal total, two rewards each that name real items
+// (boosters by amount, a paint in the common decal list), and three featured items.
+void checkSeasonPass(Report& r, const ConfigSet& s) {
+  if (!s.seasonPass) return;
+  const auto& pass = *s.seasonPass;
+  auto item = [&](const std::string& where, RewardType type, const std::string& info) {
+    checkReward(r, s, where, RewardMedalsPair{type, info, 0});
+    int n = 0;
+    if ((type == RewardType::Nitro || type == RewardType::Rewind) && (!parseInt(info, n) || n <= 0))
+      r.add(where + ".Info: '" + info + "' is no amount");
+    if (type == RewardType::Paint && s.cars && s.decals) {
+      const auto cut = info.find('_');
+      int car = 0, paint = 0;
+      if (cut != std::string::npos && parseInt(info.substr(0, cut), car) && parseInt(info.substr(cut + 1), paint)) {
+        const Car* owner = engine::checkedAt(s.cars->Cars, car);
+        const PartLink* link = owner ? engine::checkedAt(owner->Paints, paint) : nullptr;
+        if (link && s.decals->GetPartsIndexByName(link->name) < 0)
+          r.add(where + ".Info: paint '" + link->name + "' is not in ColorsContainer.CommonPaints");
+      }
+    }
+  };
+  if (pass.Rewards.empty()) r.add("SeasonPassConfig.Rewards: no level");
+  int before = 0;
+  for (std::size_t i = 0; i < pass.Rewards.size(); ++i) {
+    const auto& level = pass.Rewards[i];
+    const std::string where = "SeasonPassConfig." + at("Rewards", i);
+    if (level.NeededMedals <= before)
+      r.add(where + ".NeededMedals: " + std::to_string(level.NeededMedals) + " not above " + std::to_string(before) +
+            " (the levels rise)");
+    before = std::max(before, level.NeededMedals);
+    if (level.Rewards.size() != 2) r.add(where + ".Rewards: " + std::to_string(level.Rewards.size()) + " rewards, not a free and a premium one");
+    for (std::size_t k = 0; k < level.Rewards.size(); ++k)
+      item(where + "." + at("Rewards", k), level.Rewards[k].RewardType, level.Rewards[k].Info);
+  }
+  if (s.levels && !pass.Rewards.empty()) {
+    int total = 0;
+    for (const auto& cup : s.levels->LevelsLists)
+      if (cup.ListID > 0) total += 3 * static_cast<int>(cup.Levels.size());
+    if (pass.Rewards.back().NeededMedals != total)
+      r.add("SeasonPassConfig.Rewards: the last level needs " + std::to_string(pass.Rewards.back().NeededMedals) +
+            " medals, not the career's " + std::to_string(total));
+  }
+  if (pass.PromoRewards.size() < 3) r.add("SeasonPassConfig.PromoRewards: fewer than three featured rewards");
+  for (std::size_t i = 0; i < pass.PromoRewards.size() && i < 3; ++i) {
+    const auto& promo = pass.PromoRewards[i];
+    const std::string where = "SeasonPassConfig." + at("PromoRewards", i);
+    const RewardType type = promo.RewardType;
+    if (type != RewardType::Car && type != RewardType::Wheels && type != RewardType::Sign && type != RewardType::Paint)
+      r.add(where + ".RewardType: " + std::to_string(static_cast<int>(type)) + " is no car, wheels, sign or paint");
+    else
+      item(where + ".ID", type, promo.ID);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> Run(const ConfigSet& set) {
@@ -442,6 +499,7 @@ std::vector<std::string> Run(const ConfigSet& set) {
   checkInterface(r, set);
   checkRewardsAndSounds(r, set);
   checkPacks(r, set);
+  checkSeasonPass(r, set);
   for (const auto& p : r.problems) engine::Log::error("Config data: " + p);
   return r.problems;
 }

@@ -22,6 +22,7 @@ class PacksContainer;
 class PaintsContainer;
 class PhysicsMaterialContainer;
 class RewardsContainer;
+class SeasonPassConfig;
 class SignsContainer;
 class SoundsContainer;
 class UpgradesContainer;
@@ -46,6 +47,7 @@ struct ConfigSet {
   const LocalizeKeysContainer* cupKeys = nullptr;
   const GraphicsSettingsContainer* graphics = nullptr;
   const PacksContainer* packs = nullptr;
+  const SeasonPassConfig* seasonPass = nullptr;
 
   // The first asset of each exact type in a holder's list, as a fetch would find it.
   static ConfigSet Of(const std::vector<std::shared_ptr<ConfigAsset>>& assets);

@@ -9,6 +9,7 @@
 #include "core/config/MiscConfig.h"
 #include "core/config/PacksContainer.h"
 #include "core/config/RewardsContainer.h"
+#include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
 #include "core/config/UpgradesContainer.h"
 
@@ -40,4 +41,5 @@ void RegisterConfigAssetTypes() {
   ConfigContainer::RegisterType<MaterialMoverSettings>("MaterialMoverSettings");
   ConfigContainer::RegisterType<FuelSettings>("FuelSettings");
   ConfigContainer::RegisterType<PacksContainer>("PacksContainer");
+  ConfigContainer::RegisterType<SeasonPassConfig>("SeasonPassConfig");
 }

@@ -17,6 +17,7 @@
 #include "core/config/MiscConfig.h"
 #include "core/config/PacksContainer.h"
 #include "core/config/RewardsContainer.h"
+#include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
 #include "core/config/UpgradesContainer.h"
 #include "core/localization/Localize.h"
@@ -25,7 +26,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Fields.h"
-#include "engine/codecs/Json.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -449,10 +449,12 @@ TEST(ShippedManifest, TheHolderLoadsEveryAssetAndNumbersTheCars) {
   });
   auto& holder = engine::GameObject::create("config").addComponent<ConfigContainer>();
   engine.runFrame();  // the start hooks
-  // Every entry of the manifest is read (each new asset adds its own line there, not here).
-  const auto manifestText = engine::readTextFile(std::string(GAME_SOURCE_DIR) + "/assets/config/manifest.json");
-  const auto manifest = manifestText ? engine::parseJson(*manifestText, "manifest") : std::nullopt;
-  EXPECT_EQ(holder._configFiles.size(), manifest && manifest->is_array() ? manifest->size() : 0u);
+  // One asset per manifest entry (read here, so a new asset type needs no edit of this test).
+  const auto manifest = engine::readTextFile(std::string(GAME_SOURCE_DIR) + "/assets/config/manifest.json");
+  ASSERT_TRUE(manifest);
+  const auto entries = engine::parseJson(*manifest, "manifest");
+  ASSERT_TRUE(entries && entries->is_array());
+  EXPECT_EQ(holder._configFiles.size(), entries->size());
   EXPECT_NE(ConfigContainer::GetConfigFile<FuelSettings>(), nullptr);
   EXPECT_TRUE(complaints.empty()) << complaints.size() << ", first: " << (complaints.empty() ? "" : complaints[0]);
 
@@ -592,6 +594,60 @@ TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
     ASSERT_EQ(logged.size(), c.reports);
     EXPECT_EQ(logged[0], "Config data: " + problems[0]);
   }
+}
+
+// The season pass: levels rising to the career's medal total, every kind in the free and in the premium
+// cells, real items, three featured rewards; the first level pays the Gold the story spends in the shop.
+TEST_F(ShippedConfig, TheSeasonPassPassesItsChecks) {
+  SeasonPassConfig pass;
+  load("SeasonPassConfig", pass);
+  ConfigSet s = set();
+  s.seasonPass = &pass;
+  auto problems = ConfigCheck::Run(s);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << (problems.empty() ? "" : problems[0]);
+  for (std::size_t side = 0; side < 2; ++side) {
+    std::set<RewardType> kinds;
+    for (const auto& level : pass.Rewards) kinds.insert(level.Rewards.at(side).RewardType);
+    EXPECT_EQ(kinds.size(), 9u) << (side == 0 ? "free" : "premium");
+  }
+  ASSERT_FALSE(pass.Rewards.empty());
+  EXPECT_EQ(pass.Rewards[0].NeededMedals, 3);
+  EXPECT_EQ(pass.Rewards[0].Rewards[0].RewardType, RewardType::Gold);
+  EXPECT_EQ(pass.Rewards[0].Rewards[0].Info, "20");
+
+  struct Case {
+    const char* expected;
+    std::function<void(SeasonPassConfig&)> breakIt;
+  } cases[] = {
+      {"SeasonPassConfig.Rewards[2].NeededMedals: 6 not above 6", [](auto& p) { p.Rewards[2].NeededMedals = 6; }},
+      {"SeasonPassConfig.Rewards: the last level needs 80 medals, not the career's 90",
+       [](auto& p) { p.Rewards.back().NeededMedals = 80; p.Rewards[13].NeededMedals = 79; }},
+      {"SeasonPassConfig.Rewards[1].Rewards: 1 rewards", [](auto& p) { p.Rewards[1].Rewards.pop_back(); }},
+      {"SeasonPassConfig.Rewards[1].Rewards[0].Info: '0' is no amount", [](auto& p) { p.Rewards[1].Rewards[0].Info = "0"; }},
+      {"SeasonPassConfig.Rewards[3].Rewards[0].Info: car 26 past the end", [](auto& p) { p.Rewards[3].Rewards[0].Info = "26"; }},
+      {"SeasonPassConfig.PromoRewards: fewer than three", [](auto& p) { p.PromoRewards.pop_back(); }},
+      {"SeasonPassConfig.PromoRewards[0].RewardType: 1 is no car", [](auto& p) { p.PromoRewards[0].RewardType = RewardType::Gold; }},
+  };
+  for (const auto& c : cases) {
+    SeasonPassConfig broken = pass;
+    c.breakIt(broken);
+    s.seasonPass = &broken;
+    engine::Log::setEcho(false);
+    problems = ConfigCheck::Run(s);
+    engine::Log::setEcho(true);
+    ASSERT_EQ(problems.size(), 1u) << c.expected << (problems.empty() ? "" : "; first: " + problems[0]);
+    EXPECT_EQ(problems[0].rfind(c.expected, 0), 0u) << problems[0];
+  }
+  // A paint reward whose decal is not in the common list.
+  SeasonPassConfig broken = pass;
+  decals.CommonPaints.erase(decals.CommonPaints.begin() + 1);  // decal_flames
+  s.seasonPass = &broken;
+  engine::Log::setEcho(false);
+  problems = ConfigCheck::Run(s);
+  engine::Log::setEcho(true);
+  EXPECT_NE(std::find_if(problems.begin(), problems.end(),
+                         [](const std::string& p) { return p.find("is not in ColorsContainer.CommonPaints") != std::string::npos; }),
+            problems.end());
 }
 
 }  // namespace

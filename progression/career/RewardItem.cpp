@@ -149,49 +149,15 @@ void RewardCar::GatherReward(int index, int listID) {
 
 void RewardTune::ChangeIcon() {
   _tuneName.clear();
-  const TexureRef* icon = nullptr;
-  std::string name;
-  ObjectRarity rarity = ObjectRarity::Common;
-  auto show = [&](const auto* item, const std::string& itemName, const char* type, int position) {
-    if (!item) return;
-    icon = &item->Icon;
-    name = itemName;
-    rarity = item->Rarity;
-    _tuneName = std::string(type) + "_" + std::to_string(position);
-  };
-  if (_reward.RewardType == RewardType::Paint) {
-    const auto split = _reward.Info.find('_');
-    int carPosition = 0, paintPosition = 0;
-    const auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
-    const auto* colors = ConfigContainer::GetConfigFile<ColorsContainer>();
-    const Car* car = nullptr;
-    const PartLink* link = nullptr;
-    if (split != std::string::npos && engine::text::tryParse(_reward.Info.substr(0, split), carPosition) &&
-        engine::text::tryParse(_reward.Info.substr(split + 1), paintPosition) && cars && colors) {
-      car = engine::checkedAt(cars->Cars, carPosition);
-      link = car ? engine::checkedAt(car->Paints, paintPosition) : nullptr;
-    }
-    const int index = link && colors ? colors->GetPartsIndexByName(link->name) : -1;
-    const CarPaint* paint = index >= 0 ? colors->FindCommonPaint(link->name) : nullptr;
-    show(paint, paint ? paint->PaintName : std::string(), "1", index);
-  } else if (const std::optional<int> position = InfoNumber()) {
-    if (_reward.RewardType == RewardType::Sign) {
-      const auto* signs = ConfigContainer::GetConfigFile<SignsContainer>();
-      const CarSign* sign = signs ? engine::checkedAt(signs->CarSigns, *position) : nullptr;
-      show(sign, sign ? sign->Name : std::string(), "4", *position);
-    } else if (_reward.RewardType == RewardType::Wheels) {
-      const auto* wheels = ConfigContainer::GetConfigFile<WheelsContainer>();
-      const CarWheel* wheel = wheels ? engine::checkedAt(wheels->Wheels, *position) : nullptr;
-      show(wheel, wheel ? wheel->Name : std::string(), "3", *position);
-    }
-  }
-  if (_tuneName.empty()) {
+  const std::optional<TuneReward> item = FindTuneReward(_reward.RewardType, _reward.Info);
+  if (!item) {
     engine::Log::error("RewardTune: the reward \"" + _reward.Info + "\" names no item; the cell grants nothing");
     return;
   }
-  ShowCardIcon(_icon.get(), *icon);
-  if (auto* text = _name.get()) text->text = name;
-  PaintRarity(rarity, &_rarityMainColors, &_raritySecondaryColors);
+  _tuneName = item->tuneID;
+  ShowCardIcon(_icon.get(), *item->icon);
+  if (auto* text = _name.get()) text->text = item->name;
+  PaintRarity(item->rarity, &_rarityMainColors, &_raritySecondaryColors);
 }
 
 void RewardTune::GatherReward(int index, int listID) {
