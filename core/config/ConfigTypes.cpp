@@ -8,6 +8,7 @@
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
 #include "core/config/PacksContainer.h"
+#include "core/config/QuestConfig.h"
 #include "core/config/RewardsContainer.h"
 #include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
@@ -42,4 +43,5 @@ void RegisterConfigAssetTypes() {
   ConfigContainer::RegisterType<FuelSettings>("FuelSettings");
   ConfigContainer::RegisterType<PacksContainer>("PacksContainer");
   ConfigContainer::RegisterType<SeasonPassConfig>("SeasonPassConfig");
+  ConfigContainer::RegisterType<QuestConfigSO>("QuestConfigSO");
 }
