@@ -40,7 +40,7 @@ TEST_F(EconomyEndToEndTest, AFastRaceAQuestASeasonPassCellAndAPackBoughtWithThei
   // Three career levels: three finished tracks show the season pass, their medals reach its first level.
   GameOptions economy;
   economy.economy = true;
-  playRoad("economy-device", {1, 2, 3}, economy);
+  playRoad("economy-device", {1, 2, 4}, economy);
   if (HasFatalFailure()) return;
   std::printf("%s", story().c_str());
 
