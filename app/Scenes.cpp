@@ -44,7 +44,6 @@
 #include "progression/career/LocalLevelPopup.h"
 #include "progression/career/QuickCareerPlay.h"
 #include "progression/menu/MenuSystemsStarter.h"
-#include "progression/shop/Shop.h"
 
 using engine::GameObject;
 
@@ -134,13 +133,7 @@ void BuildMenuScene(engine::Scene&) {
   auto& switcherGo = *menu.switcherObject;
   const std::vector<GameObject*>& sections = menu.sections;
 
-  // The shop's pages (its packs come with the shop).
-  auto& shop = GameObject::createChild(systems, "Shop").addComponent<Shop>();
-  for (int page = 0; page < 8; ++page) {
-    auto& go = GameObject::createChild(*sections[1], "Page" + std::to_string(page));
-    shop._pages.push_back(&go);
-    go.setActive(false);
-  }
+  BuildMenuShop(*menu.shop, systems);
   auto& careerMenu = *menu.careerMenu;
   auto& playContainers = *menu.playContainers;
   const MenuProgress progress = BuildMenuProgress(careerMenu, *menu.home, systems);
@@ -229,6 +222,8 @@ void BuildMenuScene(engine::Scene&) {
   for (const char* window : {"CareerLevelPopup/Window", "FastRacePopup/Window", "FastDriftPopup/Window",
                              "TestTrackPopup/Window", "BestTrackPopup/Window"})
     if (engine::Transform* w = ui.transform().find(window)) popups._popups.push_back(&w->gameObject());
+
+  BuildMenuSpectrum();
 
   auto& starter = GameObject::create("MenuSystemsStarter").addComponent<MenuSystemsStarter>();
   starter._initializiesGOs = {&systems, &ui};

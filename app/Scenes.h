@@ -11,6 +11,7 @@ class CareerCompletitionCalculator;
 class CarsGarageLoader;
 class LocalLevelPopup;
 class SettingsMenu;
+class Shop;
 class DailyTrackPopup;
 class MenuSwitcher;
 class StartScreen;
@@ -198,6 +199,10 @@ void BuildQualityVolume(const char* profileName);
 // The track editor (EditorScene.cpp); its palette's entry templates are registered with it.
 void BuildLevelEditorScene(engine::Scene& scene);
 void RegisterEditorUiTemplates();
+// MenuSceneSpectrum.cpp: the menu's music show: the analyser (kept across scenes) on the music player's
+// source, a row of ten bars ("SpectrumBars/Bar<i>"), a beat light ("BeatLight") and particles
+// ("BeatParticles").
+void BuildMenuSpectrum();
 
 // MenuSceneCareer.cpp: the level list under the career menu `careerMenu` (after its cup list, whose cup
 // buttons it wires), the level popup on the menu canvas, the container on the menu's systems.
@@ -209,6 +214,13 @@ struct CareerScreens {
 CareerScreens BuildCareerScreens(engine::GameObject& canvas, engine::GameObject& careerMenu,
                                  engine::GameObject& systems);
 void RegisterCareerTemplates();
+
+// MenuSceneShop.cpp: the shop section (section 2): page buttons "SectionButtons/Button<k>", pages
+// "Page<k>" (child 0 "Packs" with the widgets "Pack_<ID>" and their "Buy" button, child 1 "Notice"), the
+// balance labels "Balances/<Currency>/Amount"; `Shop` on the menu's systems.
+inline constexpr const char* kShopSection = "MenuCanvas/Sections/Shop";
+inline constexpr int kShopPages = 8;
+Shop& BuildMenuShop(engine::GameObject& section, engine::GameObject& systems);
 
 // MenuSceneProgress.cpp: the cup list under the career levels menu, the career totals (counted on
 // `systems`), quick play in the home section and the reward cell templates.

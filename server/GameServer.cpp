@@ -37,6 +37,7 @@ GameServer::GameServer(Store& store, std::string phraseDigest, Clock clock, Game
   addRewardedRequests(*this);
   addRunRequests(*this);
   addSharedTrackRequests(*this);
+  addEconomyRequests(*this);
 }
 
 void GameServer::onPlayer(int code, PlayerHandler handler) { playerHandlers_[code] = std::move(handler); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/web/Web.h"
+#include "server/Economy.h"
 #include "server/Form.h"
 #include "server/Store.h"
 
@@ -36,6 +37,7 @@ struct Request {
 struct GameSettings {
   std::optional<Version> minVersion;          // a login below it gets 406
   std::optional<std::int64_t> rateUsTimeout;  // seconds, sent in the login reply
+  EconomyConfig economy;                      // --config DIR; without it the economy requests answer error
 };
 
 class GameServer {

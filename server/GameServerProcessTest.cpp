@@ -8,6 +8,7 @@
 
 #include "engine/web/CurlTransport.h"
 #include "engine/web/Signing.h"
+#include "server/testing/EconomyConfigFiles.h"
 #include "server/testing/GameServerProcess.h"
 
 using namespace engine;
@@ -119,5 +120,41 @@ TEST(GameServerProcess, RefusesBadFlags) {
            {"--min-body-rate", "fast"}, {"--max-connections", "0"}, {"--address-share", "101"}}) {
     server::testing::GameServerProcess gs(GAMESERVER_PATH);
     EXPECT_FALSE(gs.start(flags)) << flags[0];
+  }
+}
+
+TEST(GameServerProcess, EconomyChecksTheDesignerDataItWasGiven) {
+  server::testing::EconomyConfigFiles config;
+  struct Case {
+    std::string dir;
+    bool granted;
+  } cases[] = {{config.dir.string(), true}, {"/nonexistent/config", false}, {"", false}};
+  for (const auto& c : cases) {
+    server::testing::GameServerProcess gs(GAMESERVER_PATH);
+    gs.configDir = c.dir;  // empty: no --config at all
+    ASSERT_TRUE(gs.start()) << c.dir;
+    CurlTransport t;
+    std::string digest = phraseDigest(gs.phrase);
+    auto send = [&](OptionalFields fields) {
+      return await(t, t.postForm(gs.baseUrl() + "mainScript.php", signForm(fields, digest).fields))->text();
+    };
+    auto login = nlohmann::json::parse(send({{"uid", "dev"}, {"requestCode", "1"}}));
+    OptionalFields as = {{"id", std::to_string(login["id"].get<int>())}, {"token", login["token"].get<std::string>()}};
+    auto with = [&](OptionalFields more) {
+      more.insert(more.end(), as.begin(), as.end());
+      return more;
+    };
+    send(with({{"requestCode", "701"}}));
+    OptionalFields claim = with({{"requestCode", "702"}, {"questCompl", "q_enter;2;q_race;0;q_nitro;0;m;0"}, {"bucks", "0"},
+                                 {"gold", "30"}, {"nuts", "0"}, {"nitro", "0"}, {"rewinds", "0"}});
+    for (int twice = 0; twice < 2; ++twice) {
+      std::string reply = send(claim);
+      if (c.granted)
+        EXPECT_EQ(nlohmann::json::parse(reply)["gold"], 30) << reply;
+      else
+        EXPECT_EQ(reply, "error") << c.dir;
+    }
+    // A plain fuel write needs no designer data.
+    EXPECT_NE(send(with({{"requestCode", "700"}, {"fuel", "19"}})), "error") << c.dir;
   }
 }

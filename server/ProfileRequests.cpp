@@ -89,7 +89,13 @@ std::size_t capOf(const std::string& key) {
   return GameServer::kMaxChangeValue;
 }
 
-Reply setProfile(Store& store, const Request& r, const Player& p) {
+Reply setProfile(const GameServer& server, Store& store, const Request& r, const Player& p) {
+  // A fuel write ("fuel" 0..20) also restarts the free-fuel timer and may charge a refill.
+  std::optional<FuelWrite> fuel;
+  if (r.get("fuel")) {
+    fuel = checkFuelWrite(server, store, r, p);
+    if (!fuel) return kError;
+  }
   std::int64_t cars = store.carCount(p.id);
   std::set<std::string> carKeys;
   for (auto& [k, v] : store.cars(p.id)) carKeys.insert(k);
@@ -110,14 +116,15 @@ Reply setProfile(Store& store, const Request& r, const Player& p) {
       else
         store.logChange(p.id, r.now, r.code, k, v);  // "reason", "cBucks" and the like only explain a change
     }
+    if (fuel) applyFuelWrite(store, r, p, *fuel);
   });
-  return kOk;
+  return fuel ? fuelReply(r) : kOk;
 }
 
 }  // namespace
 
 void addProfileRequests(GameServer& server) {
-  server.onPlayer(700, [&store = server.store()](const Request& r, const Player& p) { return setProfile(store, r, p); });
+  server.onPlayer(700, [&server](const Request& r, const Player& p) { return setProfile(server, server.store(), r, p); });
 }
 
 }  // namespace server

@@ -14,5 +14,16 @@ void addProfileRequests(GameServer& server);   // 700 profile values, per-car re
 void addRewardedRequests(GameServer& server);  // 704, 705 rewarded-ad uses
 void addRunRequests(GameServer& server);       // 3, 303 uploads of runs; 301, 302, 304 runs handed out
 void addSharedTrackRequests(GameServer& server);  // 200-206 shared tracks, their votes and likes
+void addEconomyRequests(GameServer& server);   // 701, 702 daily quests, 703 season-pass cells
+
+// The fuel side of request 700 (EconomyRequests.cpp): checked with the other fields before anything is
+// written, applied inside the request's transaction. Nothing when the request is refused.
+struct FuelWrite {
+  bool refill = false;       // "reason" "full_recharge" and the stored tank was below full: charge the price
+  std::int64_t price = 0;
+};
+std::optional<FuelWrite> checkFuelWrite(const GameServer& server, Store& store, const Request& r, const Player& p);
+void applyFuelWrite(Store& store, const Request& r, const Player& p, const FuelWrite& write);
+Reply fuelReply(const Request& r);
 
 }  // namespace server

@@ -92,6 +92,12 @@ Store::Store(const std::string& path) {
       " owner INTEGER NOT NULL, slot INTEGER NOT NULL, vote INTEGER NOT NULL, PRIMARY KEY (player, owner, slot),"
       " FOREIGN KEY (owner, slot) REFERENCES tracks(owner, slot) ON DELETE CASCADE);"
       "CREATE INDEX IF NOT EXISTS votes_track ON votes (owner, slot);"
+      "CREATE TABLE IF NOT EXISTS quest_days (player INTEGER PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE,"
+      " day INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS quest_grants (player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,"
+      " day INTEGER NOT NULL, quest TEXT NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (player, day, quest));"
+      "CREATE TABLE IF NOT EXISTS pass_grants (player INTEGER NOT NULL REFERENCES players(id) ON DELETE CASCADE,"
+      " row INTEGER NOT NULL, position INTEGER NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (player, row, position));"
       // The like count follows the votes, also when a voter's account goes.
       "CREATE TRIGGER IF NOT EXISTS votes_like AFTER INSERT ON votes WHEN new.vote = 1 BEGIN"
       " UPDATE tracks SET likes = likes + 1 WHERE owner = new.owner AND slot = new.slot; END;"
@@ -266,6 +272,51 @@ std::string Store::profileValue(std::int64_t id, const std::string& key) {
   Statement s(db_, "SELECT value FROM profile WHERE player = ?1 AND key = ?2");
   s.bind(1, id).bind(2, key);
   return s.step() ? s.text(0) : std::string();
+}
+
+void Store::deleteProfile(std::int64_t id, const std::string& key) {
+  Statement(db_, "DELETE FROM profile WHERE player = ?1 AND key = ?2").bind(1, id).bind(2, key).run();
+}
+
+std::optional<std::int64_t> Store::questDay(std::int64_t player) {
+  Statement s(db_, "SELECT day FROM quest_days WHERE player = ?1");
+  s.bind(1, player);
+  if (!s.step()) return std::nullopt;
+  return s.integer(0);
+}
+
+void Store::startQuestDay(std::int64_t player, std::int64_t day) {
+  Statement(db_, "INSERT INTO quest_days (player, day) VALUES (?1, ?2)"
+                 " ON CONFLICT (player) DO UPDATE SET day = excluded.day")
+      .bind(1, player).bind(2, day).run();
+  Statement(db_, "DELETE FROM quest_grants WHERE player = ?1 AND day != ?2").bind(1, player).bind(2, day).run();
+}
+
+std::set<std::string> Store::questGrants(std::int64_t player, std::int64_t day) {
+  Statement s(db_, "SELECT quest FROM quest_grants WHERE player = ?1 AND day = ?2");
+  s.bind(1, player).bind(2, day);
+  std::set<std::string> out;
+  while (s.step()) out.insert(s.text(0));
+  return out;
+}
+
+void Store::addQuestGrant(std::int64_t player, std::int64_t day, const std::string& quest, std::int64_t now) {
+  Statement(db_, "INSERT INTO quest_grants (player, day, quest, time) VALUES (?1, ?2, ?3, ?4)")
+      .bind(1, player).bind(2, day).bind(3, quest).bind(4, now).run();
+}
+
+std::set<std::pair<int, int>> Store::passGrants(std::int64_t player) {
+  Statement s(db_, "SELECT row, position FROM pass_grants WHERE player = ?1");
+  s.bind(1, player);
+  std::set<std::pair<int, int>> out;
+  while (s.step()) out.emplace(static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1)));
+  return out;
+}
+
+void Store::addPassGrant(std::int64_t player, int row, int position, std::int64_t now) {
+  Statement(db_, "INSERT INTO pass_grants (player, row, position, time) VALUES (?1, ?2, ?3, ?4)")
+      .bind(1, player).bind(2, static_cast<std::int64_t>(row)).bind(3, static_cast<std::int64_t>(position))
+      .bind(4, now).run();
 }
 
 std::int64_t Store::trackSlots(std::int64_t player) {

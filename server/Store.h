@@ -1,11 +1,13 @@
 #pragma once
 // The server's data in SQLite: players, their profile values and per-car records, the log of
-// changes, the rewarded-ad uses, runs, shared tracks and their votes. Every statement is prepared with bound values.
+// changes, the rewarded-ad uses, runs, shared tracks and their votes, the economy's grants. Every statement is
+// prepared with bound values.
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +95,18 @@ class Store {
   // A player's career bests (owner 0, version 0), one per slot: the race run where a slot holds both.
   std::vector<StoredRun> careerBests(std::int64_t player);
   std::string profileValue(std::int64_t id, const std::string& key);
+  void deleteProfile(std::int64_t id, const std::string& key);
+
+  // Daily quests: the UTC day (unix seconds / 86400) whose quest set the player has, set by the first
+  // request 701 of a day, and the quests (by id, "m" the main reward) granted in that set.
+  std::optional<std::int64_t> questDay(std::int64_t player);
+  // Also drops the grants of every other day.
+  void startQuestDay(std::int64_t player, std::int64_t day);
+  std::set<std::string> questGrants(std::int64_t player, std::int64_t day);
+  void addQuestGrant(std::int64_t player, std::int64_t day, const std::string& quest, std::int64_t now);
+  // Season-pass cells granted, once ever each: (row, position 0 free / 1 premium).
+  std::set<std::pair<int, int>> passGrants(std::int64_t player);
+  void addPassGrant(std::int64_t player, int row, int position, std::int64_t now);
 
   // Shared tracks: one per owner and slot; votes one per player and track, dropped with the track.
   static constexpr std::int64_t kDefaultTrackSlots = 3;

@@ -1,4 +1,4 @@
-// gameserver --port N --db FILE --phrase-file FILE [--base PATH] [--static DIR] [--min-version V]
+// gameserver --port N --db FILE --phrase-file FILE [--base PATH] [--static DIR] [--config DIR] [--min-version V]
 //            [--rate-us-timeout S] [--header-timeout S] [--min-body-rate B] [--max-connections N]
 //            [--address-share P]
 #include <cerrno>
@@ -25,6 +25,7 @@ void onSignal(int) { g_stopRequested = 1; }
 int usage() {
   std::fputs(
       "gameserver --port N --db FILE --phrase-file FILE [--base PATH] [--static DIR]\n"
+      "           [--config DIR]         the designer data the economy requests check (assets/config)\n"
       "           [--min-version V]      logins below version V get status 406\n"
       "           [--rate-us-timeout S]  the login reply's \"rate_us_timeout\", in seconds\n"
       "           [--header-timeout S]   request headers must arrive within S seconds (10)\n"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   server::HttpOptions options;
   server::GameSettings settings;
   std::string db, phraseFile, base = "/", staticDir;
-  bool havePort = false;
+  bool havePort = false, haveConfig = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help") return usage(), 0;
@@ -75,6 +76,9 @@ int main(int argc, char** argv) {
       base = v;
     } else if (a == "--static") {
       staticDir = v;
+    } else if (a == "--config") {
+      settings.economy = server::EconomyConfig::load(v);
+      haveConfig = true;
     } else if (a == "--min-version") {
       settings.minVersion = server::parseVersion(v);
       if (!settings.minVersion) return usage();
@@ -102,6 +106,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!havePort || db.empty() || phraseFile.empty()) return usage();
+  if (!haveConfig) engine::Log::warning("gameserver: no --config; the fuel refill, quest and season-pass requests answer error");
   std::string phrase = engine::loadSigningPhrase(phraseFile);
   if (phrase.empty()) {
     engine::Log::error("gameserver: no signing phrase in " + phraseFile);

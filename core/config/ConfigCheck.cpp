@@ -11,6 +11,7 @@
 #include "core/config/InterfaceConfig.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
+#include "core/config/PacksContainer.h"
 #include "core/config/RewardsContainer.h"
 #include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
@@ -48,6 +49,7 @@ ConfigSet ConfigSet::Of(const std::vector<std::shared_ptr<ConfigAsset>>& assets)
   take(assets, s.bots);
   take(assets, s.cupKeys);
   take(assets, s.graphics);
+  take(assets, s.packs);
   take(assets, s.seasonPass);
   return s;
 }
@@ -381,6 +383,34 @@ void checkRewardsAndSounds(Report& r, const ConfigSet& s) {
         r.add("GraphicsSettingsContainer." + at("_perLayerCullingSettings", i) + ".LayerCullInfoArray: not 32 layers");
 }
 
+// The shop's packs: widgets find theirs by id, grants index the car list, a purchase spends the price.
+void checkPacks(Report& r, const ConfigSet& s) {
+  if (!s.packs) return;
+  std::set<std::string> ids;
+  const auto& packs = s.packs->ActiveCurrencyPackList;
+  for (std::size_t i = 0; i < packs.size(); ++i) {
+    const PacksContainer::Pack& pack = packs[i];
+    const std::string where = "PacksContainer." + at("ActiveCurrencyPackList", i);
+    if (pack.ID.empty() || pack.ID == PacksContainer::kNoPackID) r.add(where + ".ID: '" + pack.ID + "' names no pack");
+    else if (!ids.insert(pack.ID).second) r.add(where + ".ID: '" + pack.ID + "' already used (widgets find the first)");
+    if (pack.Price <= 0) r.add(where + ".Price: " + std::to_string(pack.Price) + " not above 0");
+    const auto& cars = pack.PackContainments.CarIDs;
+    if (cars.empty() && pack.PackContainments.Currencies.empty()) r.add(where + ".PackContainments: empty");
+    if (s.cars)
+      for (std::size_t c = 0; c < cars.size(); ++c)
+        if (cars[c] < 0 || cars[c] >= static_cast<int>(s.cars->Cars.size()))
+          r.add(where + ".PackContainments." + at("CarIDs", c) + ": car " + std::to_string(cars[c]) +
+                " outside CarsContainer.Cars");
+    const auto& amounts = pack.PackContainments.Currencies;
+    for (std::size_t c = 0; c < amounts.size(); ++c) {
+      const std::string pair = where + ".PackContainments." + at("Currencies", c);
+      const int currency = static_cast<int>(amounts[c].Currency);
+      if (currency < 0 || currency > 2) r.add(pair + ".Currency: " + std::to_string(currency) + " is no currency");
+      if (amounts[c].Amount <= 0) r.add(pair + ".Amount: " + std::to_string(amounts[c].Amount) + " not above 0");
+    }
+  }
+}
+
 // The season pass: levels rising to the career's medal total, two rewards each that name real items
 // (boosters by amount, a paint in the common decal list), and three featured items.
 void checkSeasonPass(Report& r, const ConfigSet& s) {
@@ -445,6 +475,7 @@ std::vector<std::string> Run(const ConfigSet& set) {
   checkLevels(r, set);
   checkInterface(r, set);
   checkRewardsAndSounds(r, set);
+  checkPacks(r, set);
   checkSeasonPass(r, set);
   for (const auto& p : r.problems) engine::Log::error("Config data: " + p);
   return r.problems;

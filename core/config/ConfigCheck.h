@@ -18,6 +18,7 @@ class InterfaceConfig;
 class LightsContainer;
 class LocalLevelsContainer;
 class LocalizeKeysContainer;
+class PacksContainer;
 class PaintsContainer;
 class PhysicsMaterialContainer;
 class RewardsContainer;
@@ -45,6 +46,7 @@ struct ConfigSet {
   const BotCustomizationConfig* bots = nullptr;
   const LocalizeKeysContainer* cupKeys = nullptr;
   const GraphicsSettingsContainer* graphics = nullptr;
+  const PacksContainer* packs = nullptr;
   const SeasonPassConfig* seasonPass = nullptr;
 
   // The first asset of each exact type in a holder's list, as a fetch would find it.

@@ -10,6 +10,7 @@
 #include "core/config/InterfaceConfig.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
+#include "core/config/PacksContainer.h"
 #include "core/config/RewardsContainer.h"
 #include "core/config/SoundsContainer.h"
 #include "core/config/UpgradesContainer.h"
@@ -332,6 +333,19 @@ AudioClipRef clipOf(const std::string& guid) {
   AudioClipRef c;
   c.guid = guid;
   return c;
+}
+
+TEST(PacksContainer, FirstPackOfTheIdAndAnEmptyPackOnAMiss) {
+  PacksContainer packs;
+  packs.ActiveCurrencyPackList = {{"A", 50, "12", {{3}, {{Currency::Bucks, 100}}}}, {"B", 80, "12", {{4}, {}}}};
+  EXPECT_EQ(packs.GetCurrencyPackFromID("12").Name, "A");
+  EXPECT_EQ(packs.GetCurrencyPackContainments("12").CarIDs, std::vector<int>{3});
+  const PacksContainer::Pack miss = packs.GetCurrencyPackFromID("13");
+  EXPECT_EQ(miss.ID, "-1");
+  EXPECT_EQ(miss.Price, 0);
+  EXPECT_TRUE(miss.Name.empty());
+  EXPECT_TRUE(miss.PackContainments.CarIDs.empty());
+  EXPECT_TRUE(packs.GetCurrencyPackContainments("").Currencies.empty());
 }
 
 TEST(SoundsContainer, SetsAndTheTutorialTrack) {

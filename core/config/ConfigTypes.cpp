@@ -7,6 +7,7 @@
 #include "core/config/InterfaceConfig.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
+#include "core/config/PacksContainer.h"
 #include "core/config/RewardsContainer.h"
 #include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
@@ -38,5 +39,6 @@ void RegisterConfigAssetTypes() {
   ConfigContainer::RegisterType<RecourcesReferencesContainer>("RecourcesReferencesContainer");
   ConfigContainer::RegisterType<EditorControlsSettings>("EditorControlsSettings");
   ConfigContainer::RegisterType<MaterialMoverSettings>("MaterialMoverSettings");
+  ConfigContainer::RegisterType<PacksContainer>("PacksContainer");
   ConfigContainer::RegisterType<SeasonPassConfig>("SeasonPassConfig");
 }

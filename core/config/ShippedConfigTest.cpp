@@ -15,6 +15,7 @@
 #include "core/config/InterfaceConfig.h"
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
+#include "core/config/PacksContainer.h"
 #include "core/config/RewardsContainer.h"
 #include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
@@ -126,6 +127,7 @@ class ShippedConfig : public ::testing::Test {
     graphics = {};
     resources = {};
     editor = {};
+    packs = {};
     load("CarsContainer", cars);
     load("PaintsContainer", paints);
     load("ColorsContainer", decals);
@@ -149,6 +151,7 @@ class ShippedConfig : public ::testing::Test {
     load("GraphicsSettingsContainer", graphics);
     load("RecourcesReferencesContainer", resources);
     load("EditorControlsSettings", editor);
+    load("PacksContainer", packs);
     cars.CallAwakeLogic();
   }
 
@@ -156,7 +159,7 @@ class ShippedConfig : public ::testing::Test {
 
   ConfigSet set() const {
     return {&cars, &paints, &decals, &lights, &signs, &wheels, &handling, &surfaces, &levels,
-            &ui,   &rewards, &sounds, &upgrades, &bots, &cupKeys, &graphics};
+            &ui,   &rewards, &sounds, &upgrades, &bots, &cupKeys, &graphics, &packs};
   }
 
   CarsContainer cars;
@@ -182,6 +185,7 @@ class ShippedConfig : public ::testing::Test {
   GraphicsSettingsContainer graphics;
   RecourcesReferencesContainer resources;
   EditorControlsSettings editor;
+  PacksContainer packs;
 };
 
 TEST_F(ShippedConfig, PassesTheLoadCheck) {
@@ -450,6 +454,7 @@ TEST(ShippedManifest, TheHolderLoadsEveryAssetAndNumbersTheCars) {
   EXPECT_NE(ConfigContainer::GetConfigFile<LocalLevelsContainer>(), nullptr);
   EXPECT_NE(ConfigContainer::GetConfigFile<SoundsContainer>(), nullptr);
   EXPECT_NE(ConfigContainer::GetConfigFile<EditorControlsSettings>(), nullptr);
+  EXPECT_NE(ConfigContainer::GetConfigFile<PacksContainer>(), nullptr);
   EXPECT_EQ(ConfigContainer::GetConfigFile<PerLayerCullingSettings>(), nullptr);  // only inside the graphics presets
   engine::Log::removeReceiver(id);
   engine::Log::setEcho(true);
@@ -542,6 +547,15 @@ TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
       {"InterfaceConfig.TrackTypeColorPairs: no pair for All", [](auto& d) { d.ui.TrackTypeColorPairs.pop_back(); }},
       {"GraphicsSettingsContainer._perLayerCullingSettings: 4 sets for 5 quality levels",
        [](auto& d) { d.graphics._perLayerCullingSettings.pop_back(); }},
+      // The shop's packs: found by a unique id, granting cars of the list, sold and granting above 0.
+      {"PacksContainer.ActiveCurrencyPackList[2].ID: '1' already used",
+       [](auto& d) { d.packs.ActiveCurrencyPackList[2].ID = "1"; }},
+      {"PacksContainer.ActiveCurrencyPackList[0].ID: '' names no pack", [](auto& d) { d.packs.ActiveCurrencyPackList[0].ID = ""; }},
+      {"PacksContainer.ActiveCurrencyPackList[1].PackContainments.CarIDs[1]: car 26 outside CarsContainer.Cars",
+       [](auto& d) { d.packs.ActiveCurrencyPackList[1].PackContainments.CarIDs[1] = 26; }},
+      {"PacksContainer.ActiveCurrencyPackList[3].Price: 0 not above 0", [](auto& d) { d.packs.ActiveCurrencyPackList[3].Price = 0; }},
+      {"PacksContainer.ActiveCurrencyPackList[0].PackContainments.Currencies[0].Amount: -5 not above 0",
+       [](auto& d) { d.packs.ActiveCurrencyPackList[0].PackContainments.Currencies[0].Amount = -5; }},
   };
   for (const auto& c : cases) {
     ShippedConfig& d = *this;

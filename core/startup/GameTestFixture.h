@@ -18,6 +18,9 @@
 
 #include "core/config/ConfigContainer.h"
 #include "core/platform/LoadingScreenGameParams.h"
+#include "core/profile/PlayerInventory.h"
+#include "core/profile/PlayerWallet.h"
+#include "core/server/ServerPrefs.h"
 #include "core/server/ServerScript.h"
 #include "core/startup/LoadingScreen.h"
 #include "core/startup/ProcessState.h"
@@ -97,6 +100,25 @@ class GameTest : public ::testing::Test {
     holder = &engine::GameObject::create("config").addComponent<ConfigContainer>();
     holder->_configFiles = std::move(assets);
     return *holder;
+  }
+
+  // A profile after its login: the server client, the inventory and a wallet loaded with these
+  // balances (stored first, as a login leaves them).
+  PlayerWallet& makeLoadedProfile(int gold, int bucks, int nuts) {
+    store().setInt("cur_gold", gold);
+    store().setInt("cur_bucks", bucks);
+    store().setInt("cur_nuts", nuts);
+    ServerPrefs::PrefsLoaded = true;
+    PlayerWallet* wallet = nullptr;
+    {
+      engine::ConstructionScope scope;
+      makeClient();
+      wallet = &engine::GameObject::create("Wallet").addComponent<PlayerWallet>();
+    }
+    PlayerInventory::InitPrefs();
+    engine.runFrames(2);
+    EXPECT_TRUE(wallet->IsLoaded());
+    return *wallet;
   }
 
   // Runs frames until every queued request has been answered.

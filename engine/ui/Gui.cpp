@@ -1,5 +1,7 @@
 #include "engine/ui/Gui.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/base/Log.h"
@@ -107,6 +109,24 @@ void Gui::endScrollView() {
   if (backend_) backend_->endScrollView(item);
 }
 
+float Gui::horizontalSlider(Rect r, float value, float leftValue, float rightValue) {
+  const int index = sliderIndex_++;
+  const float lo = std::min(leftValue, rightValue), hi = std::max(leftValue, rightValue);
+  if (enabled && delivering_.slider && delivering_.slider->first == index) {
+    value = delivering_.slider->second;
+    delivering_.slider.reset();
+  }
+  // A value from outside the range (or not a number) shows and returns the nearest end.
+  value = std::isnan(value) ? lo : std::clamp(value, lo, hi);
+  GuiItem& item = record(GuiControl::HorizontalSlider, r, {});
+  item.value = value;
+  item.range = {leftValue, rightValue};
+  if (backend_ && backend_->horizontalSlider(item) && enabled)
+    value = std::isnan(item.value) ? lo : std::clamp(item.value, lo, hi);
+  item.value = value;
+  return value;
+}
+
 void Gui::beginArea(Rect r) {
   GuiItem& item = record(GuiControl::AreaBegin, r, {});
   if (backend_) backend_->beginArea(item);
@@ -170,6 +190,14 @@ bool Gui::scrollTo(int scrollViewIndex, Vector2 position) {
   return true;
 }
 
+bool Gui::setSlider(int sliderIndex, float value) {
+  int n = 0;
+  for (const GuiItem& i : drawn_) n += i.control == GuiControl::HorizontalSlider ? 1 : 0;
+  if (sliderIndex < 0 || sliderIndex >= n) return false;
+  pending_.slider = std::make_pair(sliderIndex, value);
+  return true;
+}
+
 void Gui::pressKey(GuiKey key) { pending_.event = GuiEvent{GuiEventType::KeyDown, key}; }
 
 void Gui::runPass() {
@@ -177,6 +205,7 @@ void Gui::runPass() {
   pending_ = Pending{};
   items_.clear();
   scrollIndex_ = 0;
+  sliderIndex_ = 0;
   Engine* engine = Engine::tryCurrent();
   if (engine) {
     std::vector<Ptr<Component>> drawers;

@@ -20,7 +20,7 @@ class Gui;
 
 enum class GuiControl {
   Box, Label, Button, TextField, Toggle, ScrollViewBegin, ScrollViewEnd, AreaBegin, AreaEnd, HorizontalBegin,
-  HorizontalEnd
+  HorizontalEnd, HorizontalSlider
 };
 enum class GuiKey { None, Return, KeypadEnter, Escape, Tab, Backspace };
 enum class GuiEventType { Repaint, KeyDown };
@@ -48,6 +48,8 @@ struct GuiItem {
   GuiStyle style;
   bool on = false;       // toggles: the value drawn
   Vector2 scroll;        // scroll views: the position drawn
+  float value = 0;       // sliders: the value drawn, between `range.x` (left end) and `range.y` (right end)
+  Vector2 range;
   bool enabled = true;
 };
 
@@ -72,6 +74,8 @@ class GuiBackend {
   virtual bool textField(GuiItem& item, std::string& text) { return false; }
   // True when the person flipped it.
   virtual bool toggle(GuiItem& item) { return false; }
+  // True when the person moved it, to the value then in `value`.
+  virtual bool horizontalSlider(GuiItem& item) { return false; }
   // May change the position (the person scrolled).
   virtual void beginScrollView(GuiItem& item, Vector2& position) {}
   virtual void endScrollView(GuiItem& item) {}
@@ -115,6 +119,8 @@ class Gui {
   bool toggle(Rect r, bool value, std::string_view text, const GuiStyle& style = {});
   Vector2 beginScrollView(Rect r, Vector2 position);
   void endScrollView();
+  // A slider from leftValue to rightValue; returns the value, moved when the person dragged it.
+  float horizontalSlider(Rect r, float value, float leftValue, float rightValue);
 
   // Automatic layout.
   void beginArea(Rect r);
@@ -136,6 +142,8 @@ class Gui {
   bool typeInto(std::string_view controlName, std::string text);
   bool setToggle(std::string_view text, bool on);
   bool scrollTo(int scrollViewIndex, Vector2 position);
+  // Sliders are told apart by their order in the pass, as they carry no text.
+  bool setSlider(int sliderIndex, float value);
   void pressKey(GuiKey key);
 
   // One pass over the drawers (the frame loop calls it).
@@ -152,6 +160,7 @@ class Gui {
     std::optional<std::pair<std::string, std::string>> typed;
     std::optional<std::pair<std::string, bool>> toggle;
     std::optional<std::pair<int, Vector2>> scroll;
+    std::optional<std::pair<int, float>> slider;
     GuiEvent event;
   };
   std::vector<GuiItem> items_;
@@ -163,6 +172,7 @@ class Gui {
   std::unordered_map<const std::type_info*, bool> drawerTypes_;
   GuiEvent event_;
   int scrollIndex_ = 0;
+  int sliderIndex_ = 0;
   GuiBackend* backend_ = nullptr;
 };
 

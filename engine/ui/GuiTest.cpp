@@ -158,3 +158,53 @@ TEST(GuiTest, ABackEndDrawsEachCallAndItsPersonActsThroughIt) {
   EXPECT_EQ(console.closes, 2);
   gui.setBackend(nullptr);
 }
+
+namespace {
+class Sliders : public Component, public GuiDrawer {
+ public:
+  void onGui(Gui& gui) override {
+    volume = gui.horizontalSlider({15, 40, 300, 40}, volume, 0, 1);
+    balance = gui.horizontalSlider({15, 90, 300, 40}, balance, -1, 1);
+  }
+  float volume = 0.25f, balance = 0;
+};
+
+class SliderPerson : public GuiBackend {
+ public:
+  bool horizontalSlider(GuiItem& item) override {
+    if (!drag || item.range.x != 0) return false;
+    item.value = *std::exchange(drag, std::nullopt);
+    return true;
+  }
+  std::optional<float> drag;
+};
+}  // namespace
+
+TEST(GuiTest, SlidersAreToldApartByOrderAndKeepTheirValueInRange) {
+  Engine engine;
+  Sliders& sliders = GameObject::create("sliders").addComponent<Sliders>();
+  Gui& gui = Gui::current();
+  engine.runFrame();
+  ASSERT_EQ(gui.drawn().size(), 2u);
+  EXPECT_EQ(gui.drawn()[1].control, GuiControl::HorizontalSlider);
+  EXPECT_FLOAT_EQ(gui.drawn()[0].value, 0.25f);
+  EXPECT_EQ(gui.drawn()[1].range, Vector2(-1, 1));
+
+  EXPECT_FALSE(gui.setSlider(2, 0.5f));  // only two were drawn
+  ASSERT_TRUE(gui.setSlider(1, -0.5f));
+  engine.runFrame();
+  EXPECT_FLOAT_EQ(sliders.balance, -0.5f);
+  EXPECT_FLOAT_EQ(sliders.volume, 0.25f) << "the other slider is left alone";
+
+  ASSERT_TRUE(gui.setSlider(0, 7.0f));  // past the right end: the end
+  engine.runFrame();
+  EXPECT_FLOAT_EQ(sliders.volume, 1.0f);
+
+  SliderPerson person;
+  gui.setBackend(&person);
+  person.drag = 0.6f;
+  engine.runFrame();
+  EXPECT_FLOAT_EQ(sliders.volume, 0.6f);
+  EXPECT_FLOAT_EQ(gui.drawn()[0].value, 0.6f) << "the record holds what the person set";
+  gui.setBackend(nullptr);
+}

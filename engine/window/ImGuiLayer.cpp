@@ -354,6 +354,19 @@ bool ImGuiGui::toggle(GuiItem& item) {
   return flipped;
 }
 
+bool ImGuiGui::horizontalSlider(GuiItem& item) {
+  if (!active()) return false;
+  const bool layout = item.rect.width <= 0 && item.rect.height <= 0;
+  prepare(item, layout);
+  ImGui::SetNextItemWidth(layout ? std::max(room().x, 40.0f) : screenRect(item).GetWidth());
+  float value = item.value;
+  const bool moved = ImGui::SliderFloat("##slider", &value, item.range.x, item.range.y, "");
+  controls_.push_back({ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), drawer_});
+  finish(item, layout, false);
+  if (moved) item.value = value;
+  return moved;
+}
+
 void ImGuiGui::beginScrollView(GuiItem& item, Vector2& position) {
   if (!active()) return;
   const int index = scrollIndex_++;

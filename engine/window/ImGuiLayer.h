@@ -79,6 +79,7 @@ class ImGuiGui : public GuiBackend {
   bool button(GuiItem& item) override;
   bool textField(GuiItem& item, std::string& text) override;
   bool toggle(GuiItem& item) override;
+  bool horizontalSlider(GuiItem& item) override;
   void beginScrollView(GuiItem& item, Vector2& position) override;
   void endScrollView(GuiItem& item) override;
   void beginArea(GuiItem& item) override;

@@ -44,18 +44,7 @@ class RewardCellsTest : public GameTest {
     wheels->Wheels.resize(4);
     wheels->Wheels[3].Name = "Spokes";
     makeConfig({cars, colors, signs, wheels});
-    store().setInt("cur_gold", 120);
-    store().setInt("cur_bucks", 1000);
-    store().setInt("cur_nuts", 0);
-    ServerPrefs::PrefsLoaded = true;
-    {
-      engine::ConstructionScope scope;
-      makeClient();
-      wallet = &engine::GameObject::create("Wallet").addComponent<PlayerWallet>();
-    }
-    PlayerInventory::InitPrefs();
-    engine.runFrames(2);
-    ASSERT_TRUE(wallet->IsLoaded());
+    wallet = &makeLoadedProfile(120, 1000, 0);
   }
 
   static RewardLinks& links(engine::GameObject& go) {

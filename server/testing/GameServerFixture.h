@@ -34,7 +34,7 @@ class GameServerTest : public ::testing::Test {
   void open() {
     game.reset();
     store = std::make_unique<server::Store>(path.string());
-    game = std::make_unique<server::GameServer>(*store, digest, [this] { return now; });
+    game = std::make_unique<server::GameServer>(*store, digest, [this] { return now; }, settings);
   }
   std::string send(int code, engine::OptionalFields fields, const std::string& phraseDigest = {}) {
     fields.emplace_back("requestCode", std::to_string(code));
@@ -51,6 +51,7 @@ class GameServerTest : public ::testing::Test {
   std::filesystem::path path;
   std::string digest = engine::phraseDigest("test phrase of the server");
   std::int64_t now = 1700000000;
+  server::GameSettings settings;  // taken by open()
   std::unique_ptr<server::Store> store;
   std::unique_ptr<server::GameServer> game;
 };

@@ -43,6 +43,7 @@ class GameServerProcess {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     std::vector<std::string> args = {exe_, "--port", std::to_string(port), "--db", dbPath, "--phrase-file", phrasePath};
+    if (!configDir.empty()) args.insert(args.end(), {"--config", configDir});
     args.insert(args.end(), extra.begin(), extra.end());
     extra_ = extra;
     pid_ = ::fork();
@@ -107,6 +108,12 @@ class GameServerProcess {
   const std::filesystem::path& folder() const { return dir_; }
 
   int port = 0;
+  // The designer data the economy requests check; the repository's own unless the test names other.
+#ifdef GAME_SOURCE_DIR
+  std::string configDir = GAME_SOURCE_DIR "/assets/config";
+#else
+  std::string configDir;
+#endif
   std::string dbPath;
   std::string phrasePath;
   std::string phrase;
