@@ -86,6 +86,7 @@ void HeadlessPlayer::note(std::string line) { story_.push_back(std::move(line));
 
 void HeadlessPlayer::AfterFrame() {
   if (gaveUp_) return;
+  music_.AfterFrame();
   engine::Scene* scene = activeScene();
   const std::string sceneName = scene ? scene->name() : std::string();
   if (sceneName == Scenes::kFirstScene && leftFirstScene_) {
@@ -135,7 +136,8 @@ void HeadlessPlayer::AfterFrame() {
       gaveUp_ = done_ = true;
       return;
     }
-    done_ = answerNickname() && (!garageTour_ || tourGarage()) && (!mainRoad_ || launchCareer());
+    done_ = answerNickname() && (!garageTour_ || tourGarage()) && music_.SwitchToOwnMusic() &&
+            (!mainRoad_ || launchCareer());
   } else {
     menuSince_ = -1;
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessMusicListener.h"
 #include "engine/base/Object.h"
 
 class FinishScreen;
@@ -100,6 +101,7 @@ class HeadlessPlayer {
 
   std::string nickname_;
   std::vector<std::string> story_;
+  HeadlessMusicListener music_{[this](std::string line) { note(std::move(line)); }};
   int logReceiver_ = 0;
   bool notedLoginId_ = false;
   bool typedNickname_ = false;

@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include "app/AppTestSupport.h"
+#include "app/RadioSynth.h"
 #include "core/server/ServerScript.h"
 #include "editor/sharing/DeepLinkBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "progression/Tutorial.h"
+#include "progression/audio/PlayersMusic.h"
 #include "race/ghosts/ShadowsSpawner.h"
 #include "race/records/CheckpointRecord.h"
 #include "race/records/SaveLoadSystem.h"
@@ -91,6 +93,8 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
   options.headless = true;
   options.mainRoad = true;
   for (const Track& t : tracks) options.careerTracks.push_back(t.id);
+  // The player's own music, as scripts/run puts it: two short MP3 files in the data folder's "vlradio".
+  ASSERT_TRUE(RadioSynth::WriteOwn((folder / "data" / PlayersMusic::kFolder).string()));
   boot(writeConfig(server.baseUrl(), server.phrasePath, "main-road-device", kLinkBase), "data", true, options);
   app->Start();
 
@@ -125,6 +129,25 @@ TEST_F(MainRoadEndToEndTest, ANewPlayerFinishesTheTutorialAndEveryCareerTrack) {
   EXPECT_EQ(told("the tutorial stopped the game at its rewind hint"), 1) << story();
   EXPECT_EQ(told("paused CUP1_1 at "), 1) << story();
   EXPECT_EQ(told("continued CUP1_1 from the pause menu"), 1) << story();
+  // What plays, as scripts/run prints it: "Apex" for the tutorial, other radio clips after it, the own
+  // files once the settings switched to them, and the muffle of the pause.
+  EXPECT_EQ(told("music: the tutorial run begins to \"Apex\" by House Band"), 1) << story();
+  std::size_t switched = 0, radioAfterApex = 0, own = 0;
+  const auto& lines = app->player().Story();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == "music: 2 own files loaded; the settings switch to them") switched = i;
+    if (lines[i].rfind("music: the radio plays ", 0) == 0 && lines[i].find("\"Apex\"") == std::string::npos)
+      radioAfterApex = radioAfterApex ? radioAfterApex : i;
+    if (lines[i].rfind("music: own music plays ", 0) == 0 && lines[i].find(" by Your Music, ") != std::string::npos)
+      own = own ? own : i;
+  }
+  EXPECT_GT(radioAfterApex, 0u) << story();
+  ASSERT_GT(switched, radioAfterApex) << story();
+  EXPECT_GT(own, switched) << story();
+  EXPECT_EQ(told("music: own music plays \"Garage Demo\" by Your Music") + told("music: own music plays \"Late Lap\" by Your Music"),
+            told("music: own music plays ")) << "only the two files";
+  EXPECT_EQ(told("music: paused on CUP1_1: the cut-off at 1000 Hz, the effects at "), 1) << story();
+  EXPECT_EQ(told("music: the run went on: the cut-off at 22000 Hz, the effects at 0 dB"), 1) << story();
   for (std::size_t i = 0; i < std::size(tracks); ++i) {
     const Track& t = tracks[i];
     const HeadlessPlayer::RunResult& run = runs[i + 1];

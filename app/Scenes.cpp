@@ -116,6 +116,7 @@ void BuildStartupScene(engine::Scene&) {
   GameObject::create("CommonNewInput").addComponent<CommonNewInput>();
   GameObject::create("GUIConsole").addComponent<GUIConsole>();
   GameObject::create("Tutorial").addComponent<Tutorial>();
+  BuildMusicPlayer();
 
   // The loading screen answers the platform's login before the platform starts.
   auto& platform = GameObject::create("PlatformMobile").addComponent<PlatformMobile>();
@@ -129,6 +130,7 @@ void BuildMenuScene(engine::Scene&) {
   auto& ui = canvas(GameObject::create("MenuCanvas"), 0);
   auto& systems = GameObject::create("MenuSystems");
   MenuSections menu = BuildMenuSections(ui, systems);
+  BuildMusicWidget(*menu.home);
   MenuSwitcher& switcher = *menu.switcher;
   auto& switcherGo = *menu.switcherObject;
   const std::vector<GameObject*>& sections = menu.sections;

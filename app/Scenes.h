@@ -19,6 +19,7 @@ class QuickCareerPlay;
 class SeasonPassManager;
 class TotalCareerCompletitionCounter;
 class TutorialManager;
+class MusicPlayerWidget;
 namespace engine {
 class GameObject;
 class ScrollRect;
@@ -132,6 +133,11 @@ inline constexpr const char* kCareerTotals = "MenuCanvas/Sections/Career/CareerL
 // Quick play in the home section: "CupName", "Percents", "Fill", "CupColor", "PlayButton".
 inline constexpr const char* kQuickPlay = "MenuCanvas/Sections/Home/QuickPlay";
 inline constexpr const char* kQuickPlayButton = "MenuCanvas/Sections/Home/QuickPlay/PlayButton";
+// The music: the start-up scene's persistent player, and its widget in the home section ("Name",
+// "Artist", "CurrentTime", "PlayTime", the image "Fill", the buttons "Next", "Previous", "Pause",
+// "Unpause"); MenuSceneMusic.cpp.
+inline constexpr const char* kMusicPlayer = "MusicPlayer";
+inline constexpr const char* kMusicWidget = "MenuCanvas/Sections/Home/MusicPlayer";
 // The cups' milestone reward cells, at the paths of `RewardsContainer.RewardTypePrefabPairs`; each has
 // "NeededMedals", "Fill" and the gather marks "CanGather/GatherButton", "Gathered", "Amount" (a currency
 // cell has them under each of its looks "Looks/Bucks", "Looks/Gold", "Looks/Nuts").
@@ -237,6 +243,11 @@ void RegisterRewardCellTemplates();
 SeasonPassManager& BuildMenuSeasonPass(engine::GameObject& canvas, engine::GameObject& home,
                                        TotalCareerCompletitionCounter& totals);
 void RegisterSeasonPassTemplates();
+
+// MenuSceneMusic.cpp: the music player object of the start-up scene (`PlayRandomClip`, `PlayersMusic`,
+// its source in the mixer's "Music"), and the music widget under `home`.
+void BuildMusicPlayer();
+MusicPlayerWidget& BuildMusicWidget(engine::GameObject& home);
 
 // What the garage section is built into (GarageSection.cpp).
 struct GarageSectionParts {

@@ -22,6 +22,8 @@
 #include "core/config/UpgradesContainer.h"
 #include "core/localization/Localize.h"
 #include "core/localization/LocalizeUtils.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/codecs/Fields.h"
 #include "engine/render/Texture.h"
@@ -230,6 +232,13 @@ TEST_F(ShippedConfig, EveryCrossReferenceResolves) {
   bool apex = false;
   for (const auto& m : sounds.MusicClips) apex = apex || m.Name == "Apex";
   EXPECT_TRUE(apex);
+  // The radio's clips are shipped files that decode (at least two, so its draw has a choice).
+  EXPECT_GE(sounds.MusicClips.size(), 2u);
+  for (const auto& m : sounds.MusicClips) {
+    auto clip = engine::AssetTable::resolveAs<engine::AudioClip>(m.Clip.path, m.Clip.guid);
+    ASSERT_TRUE(clip) << m.Name << ": " << m.Clip.path;
+    EXPECT_GT(clip->length(), 10.0f) << m.Name;
+  }
 
   // Tracks: the tutorial cup, every level's files, every pool id, every letter has a pool of each kind.
   int tutorial = levels.GetLevelListIndexByName("TUTORIAL");

@@ -250,4 +250,33 @@ float AudioClip::sample(int frame, int channel) const {
   return data_[static_cast<std::size_t>(frame) * channels_ + channel];
 }
 
+bool AudioClip::save(const std::string& path, AudioType type, double quality) const {
+  SF_INFO info{};
+  info.samplerate = frequency_;
+  info.channels = channels_;
+  switch (type) {
+    case AudioType::Wav: info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16; break;
+    case AudioType::Ogg: info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS; break;
+    case AudioType::Mpeg: info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III; break;
+    case AudioType::Unknown:
+      Log::warning("AudioClip " + name() + ": no file type to write " + path + " as");
+      return false;
+  }
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!file) {
+    Log::warning("AudioClip " + name() + ": cannot write " + path + ": " + sf_strerror(nullptr));
+    return false;
+  }
+  if (type != AudioType::Wav) {
+    // libsndfile's compression level runs the other way: 0 the best.
+    double level = 1.0 - std::clamp(quality, 0.0, 1.0);
+    sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
+  }
+  const sf_count_t frames = samples();
+  const bool written = sf_writef_float(file, data_.data(), frames) == frames;
+  const bool closed = sf_close(file) == 0;
+  if (!written || !closed) Log::warning("AudioClip " + name() + ": writing " + path + " failed");
+  return written && closed;
+}
+
 }  // namespace engine

@@ -30,6 +30,9 @@ class AudioClip : public Object {
   // (then the extension).
   static std::shared_ptr<AudioClip> load(const std::string& path, AudioType type = AudioType::Unknown);
   static AudioType detect(const std::vector<std::uint8_t>& bytes);
+  // Writes the clip as a WAV (16-bit), OGG Vorbis or MP3 file through libsndfile; `quality` 0..1 picks
+  // the compressed formats' bit rate (1 the best). False, with a warning, when it cannot.
+  bool save(const std::string& path, AudioType type, double quality = 0.4) const;
 
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }  // frames per second

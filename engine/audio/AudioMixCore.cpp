@@ -56,10 +56,12 @@ double drift(double core, double source, double frames, bool loop) {
 MixFrame captureMix() {
   MixFrame frame;
   std::vector<const AudioMixerGroup*> seen;
-  const AudioMixerGroup* master = AudioMixer::main()->master().get();
+  // Sources without a group of their own: the main mixer's default (the effects, in the game's layout).
+  const std::shared_ptr<AudioMixerGroup> fallback = AudioMixer::main()->defaultOutput();
+  const AudioMixerGroup* unrouted = fallback.get();
   for (const AudioSource* s : AudioSource::all()) {
     if (!s->isActiveAndEnabled()) continue;
-    const AudioMixerGroup* group = s->outputGroup ? s->outputGroup.get() : master;
+    const AudioMixerGroup* group = s->outputGroup ? s->outputGroup.get() : unrouted;
     const float volume = s->mute ? 0.0f : s->volume();
     const auto& clip = s->clip();
     const bool clipSounds = s->isPlaying() && clip && clip->samples() > 0 && s->delay() <= 0;

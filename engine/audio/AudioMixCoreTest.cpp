@@ -129,6 +129,40 @@ TEST_F(MixTest, GroupLevelsComeFromBoundParameters) {
   EXPECT_NEAR(rms(play(5), kFrame) / full, 1.0f, 0.005f);
 }
 
+TEST_F(MixTest, TheGameLayoutPutsUnroutedSourcesInEffectsAndBindsItsFourParameters) {
+  mixer->exposeParameter("Music", 0);
+  mixer->setFloat("Music", -12);
+  mixer->bindGameLayout();
+  float kept = 0;
+  ASSERT_TRUE(mixer->getFloat("Music", kept));
+  EXPECT_FLOAT_EQ(kept, -12) << "a value set before the layout stays";
+  mixer->setFloat("Music", 0);
+  ASSERT_TRUE(mixer->findGroup("Music") && mixer->findGroup("Effects"));
+  EXPECT_EQ(mixer->defaultOutput(), mixer->findGroup("Effects"));
+  float cutoff = 0;
+  ASSERT_TRUE(mixer->getFloat("MasterCutoff", cutoff));
+  EXPECT_FLOAT_EQ(cutoff, 22000);
+
+  auto& sfx = source(tone(300));  // no group of its own
+  const float full = rms(play(10), kFrame);
+  ASSERT_GT(full, 0.3f);
+  struct Case {
+    const char* parameter;
+    float db, ratio;
+  } cases[] = {{"Music", -80, 1}, {"Effects", -80, 0}, {"Master", -6, 0.501f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parameter);
+    mixer->setFloat(c.parameter, c.db);
+    EXPECT_NEAR(rms(play(5), kFrame) / full, c.ratio, 0.005f);
+    mixer->setFloat(c.parameter, 0);
+  }
+  sfx.outputGroup = mixer->findGroup("Music");
+  mixer->setFloat("Effects", -80);
+  EXPECT_NEAR(rms(play(5), kFrame) / full, 1, 0.005f) << "the music is not an effect";
+  mixer->setFloat("Music", -80);
+  EXPECT_NEAR(rms(play(5), kFrame) / full, 0, 0.005f);
+}
+
 TEST_F(MixTest, CutoffMufflesHighsAndKeepsLows) {
   mixer->exposeParameter("MasterCutoff", 22000);
   ASSERT_TRUE(mixer->bindParameter("MasterCutoff", mixer->master(), MixerTarget::Cutoff));

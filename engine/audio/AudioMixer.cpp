@@ -112,6 +112,29 @@ Tween AudioMixer::tweenFloat(std::string_view name, float target, float duration
   return tween;
 }
 
+std::shared_ptr<AudioMixerGroup> AudioMixer::findGroup(std::string_view name) const {
+  for (auto& g : groups_)
+    if (g->name() == name) return g;
+  return nullptr;
+}
+
+void AudioMixer::addGameLayout() {
+  for (const char* name : {"Music", "Effects"})
+    if (!findGroup(name)) addGroup(name);
+  setDefaultOutput(findGroup("Effects"));
+  for (const char* name : {"Master", "Music", "Effects"})
+    if (!isExposed(name)) exposeParameter(name, 0.0f);
+  if (!isExposed("MasterCutoff")) exposeParameter("MasterCutoff", 22000.0f);
+}
+
+void AudioMixer::bindGameLayout() {
+  addGameLayout();
+  bindParameter("Master", master(), MixerTarget::Level);
+  bindParameter("Music", findGroup("Music"), MixerTarget::Level);
+  bindParameter("Effects", findGroup("Effects"), MixerTarget::Level);
+  bindParameter("MasterCutoff", master(), MixerTarget::Cutoff);
+}
+
 namespace {
 std::shared_ptr<AudioMixer>& mainMixer() {
   static std::shared_ptr<AudioMixer> m;
@@ -120,7 +143,10 @@ std::shared_ptr<AudioMixer>& mainMixer() {
 }  // namespace
 
 const std::shared_ptr<AudioMixer>& AudioMixer::main() {
-  if (!mainMixer()) mainMixer() = AudioMixer::create("MainMixer");
+  if (!mainMixer()) {
+    mainMixer() = AudioMixer::create("MainMixer");
+    mainMixer()->addGameLayout();
+  }
   return mainMixer();
 }
 

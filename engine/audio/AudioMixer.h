@@ -69,7 +69,20 @@ class AudioMixer : public Object {
   // (do-nothing) tween with a warning.
   Tween tweenFloat(std::string_view name, float target, float duration, bool unscaled = true);
 
-  // The mixer the game's scenes route their sources to (made on first use with no parameters).
+  // The group a source without an output group plays into (Master unless set).
+  std::shared_ptr<AudioMixerGroup> defaultOutput() const { return defaultOutput_ ? defaultOutput_ : master(); }
+  void setDefaultOutput(std::shared_ptr<AudioMixerGroup> group) { defaultOutput_ = std::move(group); }
+  // The first group of that name, or nothing.
+  std::shared_ptr<AudioMixerGroup> findGroup(std::string_view name) const;
+
+  // The game's layout: "Music" and "Effects" under "Master", sources without a group in "Effects", and
+  // the levels "Master", "Music", "Effects" (dB, 0 at first) and the cut-off "MasterCutoff" (Hz, 22000:
+  // open) exposed. What is missing is added; values already set are kept. Headless that is all.
+  void addGameLayout();
+  // The layout's parameters bound to their groups, so what is heard follows them (the audio device).
+  void bindGameLayout();
+
+  // The mixer the game's scenes route their sources to (made on first use, with the game's layout).
   static const std::shared_ptr<AudioMixer>& main();
   static void setMain(std::shared_ptr<AudioMixer> mixer);
 
@@ -87,6 +100,7 @@ class AudioMixer : public Object {
   static void apply(const Parameter& p);
   static void unapply(const Parameter& p);
   std::vector<std::shared_ptr<AudioMixerGroup>> groups_;
+  std::shared_ptr<AudioMixerGroup> defaultOutput_;
   std::map<std::string, Parameter, std::less<>> parameters_;
 };
 

@@ -47,6 +47,8 @@ class AudioSource : public Component {
   void pause();
   void unPause();
   bool isPlaying() const { return playing_; }
+  // Held by pause() until unPause(), stop() or play().
+  bool isPaused() const { return paused_; }
   // One-shots mix over the clip, each a voice of its own at the source's pitch and volume, until its
   // clip ends; stop, disable and pause act on them as on the clip.
   struct OneShot {

@@ -71,7 +71,18 @@ TEST(AudioClipTest, LoadsWavOggAndMp3) {
     float peak = 0;
     for (float v : clip->data()) peak = std::max(peak, std::fabs(v));
     EXPECT_NEAR(peak, 0.5f, 0.06f);
+
+    // Written back in its own format, it reads the same.
+    const std::string again = (std::filesystem::temp_directory_path() / "engine_audio_test" / ("again_" + std::string(c.file))).string();
+    ASSERT_TRUE(clip->save(again, c.type));
+    auto reread = AudioClip::load(again);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->sourceType(), c.type);
+    EXPECT_EQ(reread->channels(), 2);
+    EXPECT_NEAR(reread->length(), clip->length(), 0.08f);
   }
+  EXPECT_FALSE(AudioClip::create("x", 10, 1, 8000)->save("/nonexistent/folder/x.wav", AudioType::Wav));
+  EXPECT_FALSE(AudioClip::create("x", 10, 1, 8000)->save("/tmp/x.raw", AudioType::Unknown));
 }
 
 TEST(AudioClipTest, DamagedOrUnknownBytesGiveNoClip) {

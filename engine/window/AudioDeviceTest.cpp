@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/audio/AudioMixCore.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/window/WindowTestSupport.h"
@@ -110,6 +111,15 @@ TEST_F(AudioDeviceTest, OneRunThroughTheDiskDriverPlaysTheSourceUntilTheWindowIs
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->driver(), "disk");
   EXPECT_EQ(AudioModule::output(), device->core()) << "the attached engine's sound goes to the device";
+  {
+    // What is heard follows the mixer's parameters: they drive its groups.
+    AudioMixer& mixer = *AudioMixer::main();
+    ASSERT_TRUE(mixer.setFloat("Music", -20) && mixer.setFloat("MasterCutoff", 1000));
+    EXPECT_FLOAT_EQ(mixer.findGroup("Music")->levelDb(), -20);
+    EXPECT_FLOAT_EQ(mixer.master()->cutoffHz(), 1000);
+    mixer.setFloat("Music", 0);
+    mixer.setFloat("MasterCutoff", 22000);
+  }
   const int rate = device->core()->rate();
 
   auto& source = GameObject::create("speaker").addComponent<AudioSource>();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/audio/AudioMixCore.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
@@ -97,6 +98,8 @@ void DesktopWindow::attach(Engine& engine) {
   parts_->input.attach(engine);
   if (audio_) {
     audio_->setMuted(minimised_);
+    // Heard now: the mixer's levels and cut-off drive its groups.
+    AudioMixer::main()->bindGameLayout();
     AudioModule::setOutput(audio_->core());
   }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
@@ -66,6 +69,56 @@ TEST_F(LowpassControllerTest, EffectsLevelFollowsTheStoredVolume) {
     lowpass.SwitchEffectsLevel(true, 1.6f);
     engine.runFrames(100);  // 2 s
     EXPECT_NEAR(value("Effects"), c.db, 1e-4);
+  }
+}
+
+TEST_F(LowpassControllerTest, EachCallersSwitchReachesItsTargetInItsTimeWhileTheGameStandsStill) {
+  engine::KeyValueStore::global().setFloat("s_effects", 0.5f);
+  const float effectsOn = 20.0f * std::log10(0.5f);
+  struct Call {
+    bool master;  // else the effects level
+    bool on;
+    float seconds;
+  };
+  struct Case {
+    const char* caller;
+    std::vector<Call> calls;
+  } cases[] = {
+      {"rewind, after its blackout", {{true, false, 0.8f}}},
+      {"rewind, after its countdown", {{true, true, 0.8f}}},
+      {"restart routine above 1000 Hz", {{true, false, 0}}},
+      {"finish screen shown", {{true, false, 1.5f}}},
+      {"finish screen restart", {{true, true, 1.5f}}},
+      {"finish screen to the menu or a next track", {{true, true, 0}}},
+      {"pause", {{true, false, 0.8f}, {false, false, 1.6f}}},
+      {"resume", {{true, true, 0.8f}, {false, true, 1.6f}}},
+      {"leaving the run from the pause menu", {{true, true, 0}, {false, true, 0}}},
+  };
+  engine::Time::setTimeScale(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caller);
+    float longest = 0;
+    for (const Call& call : c.calls) {
+      // From the other end, at once.
+      if (call.master) lowpass.SwitchMasterSound(!call.on, 0);
+      else lowpass.SwitchEffectsLevel(!call.on, 0);
+      longest = std::max(longest, call.seconds);
+    }
+    for (const Call& call : c.calls) {
+      if (call.master) lowpass.SwitchMasterSound(call.on, call.seconds);
+      else lowpass.SwitchEffectsLevel(call.on, call.seconds);
+    }
+    auto target = [&](const Call& call) {
+      return call.master ? (call.on ? 22000.0f : 1000.0f) : (call.on ? effectsOn : -80.0f);
+    };
+    auto current = [&](const Call& call) { return call.master ? lowpass.GetCuttoff() : value("Effects"); };
+    if (longest > 0) {
+      engine.runFrames(static_cast<int>(longest / 0.02f) - 3);
+      for (const Call& call : c.calls)
+        if (call.seconds == longest) EXPECT_GT(std::abs(current(call) - target(call)), 1e-3f) << "still on its way";
+      engine.runFrames(6);
+    }
+    for (const Call& call : c.calls) EXPECT_NEAR(current(call), target(call), 1e-3f);
   }
 }
 

@@ -29,9 +29,9 @@ float VolumeDb(float volume) {
   return v > 0 ? std::max(kSilentDb, 20.0f * std::log10(v)) : kSilentDb;
 }
 
-float MusicDb(float volume) {
+float MusicDb(float volume, float silentBelow) {
   const float v = Sanitized(volume);
-  return v < kMusicSilence ? kSilentDb : std::max(kSilentDb, 33.333f * std::log10(v));
+  return v < silentBelow ? kSilentDb : std::max(kSilentDb, 33.333f * std::log10(v));
 }
 
 void Set(engine::AudioMixer& mixer, std::string_view parameter, float db) {
