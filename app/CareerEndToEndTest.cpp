@@ -20,26 +20,6 @@ namespace {
 
 class CareerEndToEndTest : public LoopbackAppTest {
  protected:
-  // The device's returning player "Ace" (the tutorial done) on the main road through these levels.
-  void playRoad(const std::string& uniqueId, const std::vector<int>& tracks) {
-    GameOptions options;
-    options.headless = true;
-    options.mainRoad = true;
-    options.careerTracks = tracks;
-    boot(writeConfig(server.baseUrl(), server.phrasePath, uniqueId), "data", false, options);
-    engine::KeyValueStore::global().setInt("tutorial_finished", 1);
-    engine::KeyValueStore::global().setString("nickname", "Ace");
-    app->Start();
-    // The bound in real time only stops a hang; the player's own bounds are in game time.
-    ASSERT_TRUE(runUntil([&] { return app->player().Done(); }, 900)) << story();
-    ASSERT_FALSE(app->player().GaveUp()) << story();
-    settle();
-  }
-  std::string story() const {
-    std::string text;
-    for (const std::string& line : app->player().Story()) text += line + "\n";
-    return text;
-  }
   int told(const std::string& line) const {
     int n = 0;
     for (const std::string& l : app->player().Story()) n += l == line;

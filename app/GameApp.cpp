@@ -53,6 +53,7 @@ GameApp::GameApp(GameOptions options, std::unique_ptr<engine::KeyValueStore> sto
   RegisterScenes(engine_->scenes());
   player_ = std::make_unique<HeadlessPlayer>(options_.nickname, options_.garageTour);
   if (options_.mainRoad) player_->PlayMainRoad(options_.careerTracks);
+  if (options_.mainRoad && options_.economy) player_->PlayEconomy();
 }
 
 GameApp::~GameApp() {

@@ -36,6 +36,9 @@ struct GameOptions {
   // career levels (track ids), each launched from its career popup.
   bool mainRoad = false;
   std::vector<int> careerTracks;
+  // On the main road, after its career: the menu's economy (a fast race, a quest claimed, a season-pass
+  // cell gathered, a pack bought with Gold).
+  bool economy = false;
   // After the start-up: the editor on a new track, a race track built, saved and test-driven, then
   // published from the menu.
   bool editor = false;

@@ -5,6 +5,7 @@
 
 #include "app/HeadlessCareerPlayer.h"
 #include "app/HeadlessDriver.h"
+#include "app/HeadlessEconomyPlayer.h"
 #include "core/config/CarConfig.h"
 
 #include <cstdio>
@@ -80,6 +81,10 @@ void HeadlessPlayer::PlayMainRoad(std::vector<int> careerTracks) {
   mainRoad_ = true;
   career_ = std::make_unique<HeadlessCareerPlayer>(std::move(careerTracks), [this](std::string line) { note(std::move(line)); });
   linkPending_ = !engine::Device::launchLink().empty();
+}
+
+void HeadlessPlayer::PlayEconomy() {
+  economy_ = std::make_unique<HeadlessEconomyPlayer>([this](std::string line) { note(std::move(line)); }, runs_);
 }
 
 void HeadlessPlayer::note(std::string line) { story_.push_back(std::move(line)); }
@@ -490,13 +495,19 @@ bool HeadlessPlayer::launchCareer() {
   if (linkPending_) return false;
   const bool over = career_->InMenu();
   if (career_->GaveUp()) gaveUp_ = true;
-  return over;
+  if (!over || gaveUp_ || !economy_) return over;
+  return economy_->InMenu();
 }
 
 void HeadlessPlayer::answerDialog() {
   MessagePanel* panel = MessagePanel::Instance.get();
   if (!panel || !panel->_canvas || !panel->_canvas->enabled()) return;
   const std::string message = panel->_messageText ? panel->_messageText->text : std::string();
+  // Another dialog than the one pressed last is the game going on: only one that keeps coming back counts.
+  if (message != lastDialog_) {
+    lastDialog_ = message;
+    dialogPresses_ = 0;
+  }
   if (dialogPresses_ >= kMaxDialogPresses) {
     note("gave up at the dialog \"" + message + "\"");
     gaveUp_ = done_ = true;

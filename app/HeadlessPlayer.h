@@ -17,6 +17,7 @@
 
 class FinishScreen;
 class HeadlessCareerPlayer;
+class HeadlessEconomyPlayer;
 class HeadlessDriver;
 
 namespace Tarvik {
@@ -25,7 +26,7 @@ class OndrimaVehicleController;
 
 class HeadlessPlayer {
  public:
-  // A dialog pressed this often without getting anywhere makes the player give up.
+  // A dialog pressed this often in a row without getting anywhere makes the player give up.
   static constexpr int kMaxDialogPresses = 3;
   // A start-up that has not ended after this long (seconds of unscaled game time since it began, or
   // since a session reset) makes it give up too.
@@ -59,6 +60,9 @@ class HeadlessPlayer {
   // The main road: runs on, through the tutorial, then launches these career levels (track ids) in turn.
   // When the game was opened by a share link, the run the link opens comes first, once the menu is up.
   void PlayMainRoad(std::vector<int> careerTracks);
+  // After the main road's career: the menu's economy (HeadlessEconomyPlayer): a fast race, a quest
+  // claimed, a season-pass cell gathered, a pack bought.
+  void PlayEconomy();
   ~HeadlessPlayer();
   HeadlessPlayer(const HeadlessPlayer&) = delete;
   HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
@@ -112,7 +116,8 @@ class HeadlessPlayer {
   bool leftFirstScene_ = false;
   int resets_ = 0;
   float startedAt_ = 0;  // unscaled game time the current start-up began
-  int dialogPresses_ = 0;
+  int dialogPresses_ = 0;   // presses of the dialog `lastDialog_` in a row
+  std::string lastDialog_;
   bool garageTour_ = false;
   int tour_ = 0;          // the tour's step
   int tourFrames_ = 0;    // frames spent on that step
@@ -122,6 +127,7 @@ class HeadlessPlayer {
 
   bool mainRoad_ = false;
   std::unique_ptr<HeadlessCareerPlayer> career_;
+  std::unique_ptr<HeadlessEconomyPlayer> economy_;
   std::unique_ptr<HeadlessDriver> driver_;
   bool runNoted_ = false;
   bool savedNoted_ = false;   // the save's outcome is noted

@@ -3,6 +3,7 @@
 // taken past the tutorial to the menu with every request answered.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppTestSupport.h"
 #include "core/server/ServerScript.h"
@@ -27,6 +28,27 @@ class LoopbackAppTest : public AppTest {
     ASSERT_TRUE(runUntil([&] { return app->player().Done(); }));
     ASSERT_TRUE(app->player().ReachedMenu());
     settle();
+  }
+  // The device's returning player "Ace" (the tutorial done) on the main road through these career levels
+  // (track ids) and the rest `options` asks for, played to the headless player's end.
+  void playRoad(const std::string& uniqueId, const std::vector<int>& tracks, GameOptions options = {}) {
+    options.headless = true;
+    options.mainRoad = true;
+    options.careerTracks = tracks;
+    boot(writeConfig(server.baseUrl(), server.phrasePath, uniqueId), "data", false, options);
+    engine::KeyValueStore::global().setInt("tutorial_finished", 1);
+    engine::KeyValueStore::global().setString("nickname", "Ace");
+    app->Start();
+    // The bound in real time only stops a hang; the player's own bounds are in game time.
+    ASSERT_TRUE(runUntil([&] { return app->player().Done(); }, 900)) << story();
+    ASSERT_FALSE(app->player().GaveUp()) << story();
+    settle();
+  }
+  // What the headless player noted, a line each.
+  std::string story() const {
+    std::string text;
+    for (const std::string& line : app->player().Story()) text += line + "\n";
+    return text;
   }
   // Frames outrun the server's replies: wait them out, let the frames they start run, wait again.
   void settle() {

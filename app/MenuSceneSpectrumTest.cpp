@@ -1,5 +1,6 @@
 // The menu's music show as the menu scene builds it: the analyser on the music player's source, and
 // the bars, the light and the particles following what plays.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -41,7 +42,12 @@ TEST_F(MenuSceneSpectrumTest, TheBarsLightAndParticlesFollowTheMusic) {
   SpectrumKernel* kernel = SpectrumKernel::Instance.get();
   ASSERT_TRUE(kernel);
   PlayRandomClip* player = PlayRandomClip::S.get();
-  EXPECT_EQ(kernel->source.get(), player ? player->_audio.get() : nullptr) << "it analyses the music player";
+  ASSERT_TRUE(player && player->_audio.get());
+  EXPECT_EQ(kernel->source.get(), player->_audio.get()) << "it analyses the music player";
+  // The radio plays in the menu: the analyser hears it.
+  for (int i = 0; i < 10; ++i) app->RunFrame();
+  ASSERT_TRUE(player->_audio->isPlaying());
+  EXPECT_GT(*std::max_element(kernel->spects.begin(), kernel->spects.end()), 0.0f);
 
   auto* bar2 = engine::ui::findObject("SpectrumBars/Bar2");
   auto* bar8 = engine::ui::findObject("SpectrumBars/Bar8");

@@ -110,6 +110,23 @@ TEST_F(StartupTest, WithoutInternetTheMenuOpensAtOnce) {
   EXPECT_TRUE(PlayerWallet::Instance->IsLoaded()) << "the wallet loads from the local profile";
 }
 
+TEST_F(StartupTest, ThePlayerGivesUpOnlyAtADialogThatKeepsComingBack) {
+  ASSERT_TRUE(bootOfflineToMenu());
+  auto show = [&](MessagePanel::MessageType kind) {
+    MessagePanel::Instance->Open(kind, "continue");
+    for (int i = 0; i < 3; ++i) app->RunFrame();
+  };
+  // One dialog after another, each answered once, is the game going on.
+  for (auto kind : {MessagePanel::MessageType::NotEnoughtCurrenciesForUpgrade, MessagePanel::MessageType::PurchaseSuccesfull,
+                    MessagePanel::MessageType::NoAdsAvaliable, MessagePanel::MessageType::MapIsEmpty})
+    show(kind);
+  EXPECT_FALSE(app->player().GaveUp());
+  // The same dialog back after every press: given up when it shows again after the last press allowed.
+  for (int i = 0; i <= HeadlessPlayer::kMaxDialogPresses; ++i) show(MessagePanel::MessageType::NotEnoughFuel);
+  EXPECT_TRUE(app->player().GaveUp());
+  EXPECT_EQ(app->player().Story().back().rfind("gave up at the dialog ", 0), 0u) << app->player().Story().back();
+}
+
 TEST_F(StartupTest, TheMenuAsksForANicknameOnce) {
   bootOnFake();
   engine::KeyValueStore::global().setInt("tutorial_finished", 1);

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   GameOptions options;
   // The game's main road: start-up, the tutorial, the menu, a tour of the garage, then the levels of the
   // first cup (the second from the first one's next-track button, the others from their popups); opened
-  // by a link, the link's run in place of them unless --career asks for a track.
+  // by a link, the link's run in place of them unless --career asks for a track. After the career, the
+  // economy: a fast race, the quest done by entering the game claimed, a season-pass cell, a pack.
   options.mainRoad = true;
   std::string error;
   if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   if (options.link.empty() && options.findCode.empty() && options.likesOf.empty()) {
     if (options.careerTracks.empty()) options.careerTracks = {1, 2, 3, 4, 5, 6};
     options.garageTour = true;
+    options.economy = true;
   }
   GameApp app(options);
   if (!app.WindowError().empty()) {
