@@ -226,9 +226,10 @@ void BuildMenuScene(engine::Scene&) {
     if (engine::Transform* w = ui.transform().find(window)) popups._popups.push_back(&w->gameObject());
 
   BuildMenuSpectrum();
+  GameObject& quests = BuildQuests(*menu.home);
 
   auto& starter = GameObject::create("MenuSystemsStarter").addComponent<MenuSystemsStarter>();
-  starter._initializiesGOs = {&systems, &ui};
+  starter._initializiesGOs = {&systems, &ui, &quests};
   starter._nickname = &nickname;
   starter._cgl = &garage;
   starter._careerMenu = &careerMenu;

@@ -155,6 +155,16 @@ inline constexpr const char* kSeasonPassRow = "prefabs/rewards/SeasonPassRewardP
 inline constexpr const char* kSeasonPassPromoCar = "ui/seasonpass/PromoCar";
 inline constexpr const char* kSeasonPassPromoTune = "ui/seasonpass/PromoTune";
 
+// The daily quests: the home section's button ("Counter", "Notification"), and the quest window, a root
+// object of its own ("Window/Close", rows "Window/List/Quest_<questID>" with "ClaimButton",
+// "Window/MainReward" with "ClaimButton", "Timer", "Progress/Text"); the row template.
+inline constexpr const char* kQuestButton = "MenuCanvas/Sections/Home/QuestButton";
+inline constexpr const char* kQuestWindow = "QuestWindow";
+inline constexpr const char* kQuestWindowClose = "QuestWindow/Window/Close";
+inline constexpr const char* kQuestList = "QuestWindow/Window/List";
+inline constexpr const char* kQuestMainClaim = "QuestWindow/Window/MainReward/ClaimButton";
+inline constexpr const char* kQuestRowTemplate = "ui/quests/QuestRow";
+
 // The editor scene's objects.
 inline constexpr const char* kEditorCanvas = "EditorCanvas";
 inline constexpr const char* kLevelEditorObject = "LevelEditor";
@@ -248,6 +258,9 @@ void RegisterSeasonPassTemplates();
 // its source in the mixer's "Music"), and the music widget under `home`.
 void BuildMusicPlayer();
 MusicPlayerWidget& BuildMusicWidget(engine::GameObject& home);
+
+// MenuSceneQuests.cpp: the quest window (its root, for the start-up's list) and its button under `home`.
+engine::GameObject& BuildQuests(engine::GameObject& home);
 
 // What the garage section is built into (GarageSection.cpp).
 struct GarageSectionParts {

@@ -12,6 +12,7 @@
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
 #include "core/config/PacksContainer.h"
+#include "core/config/QuestConfig.h"
 #include "core/config/RewardsContainer.h"
 #include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
@@ -49,6 +50,7 @@ ConfigSet ConfigSet::Of(const std::vector<std::shared_ptr<ConfigAsset>>& assets)
   take(assets, s.bots);
   take(assets, s.cupKeys);
   take(assets, s.graphics);
+  take(assets, s.quests);
   take(assets, s.packs);
   take(assets, s.seasonPass);
   return s;
@@ -383,6 +385,27 @@ void checkRewardsAndSounds(Report& r, const ConfigSet& s) {
         r.add("GraphicsSettingsContainer." + at("_perLayerCullingSettings", i) + ".LayerCullInfoArray: not 32 layers");
 }
 
+// Quest ids are keys of the stored states text ("id;state;..."), beside the main reward's "m".
+void checkQuests(Report& r, const ConfigSet& s) {
+  if (!s.quests) return;
+  const auto& quests = s.quests->allQuests;
+  if (quests.empty()) r.add("QuestConfigSO.allQuests: empty (the main reward would be ready at once)");
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < quests.size(); ++i) {
+    const QuestData& q = quests[i];
+    const std::string where = "QuestConfigSO." + at("allQuests", i);
+    if (q.questID.empty()) r.add(where + ".questID: empty");
+    else if (q.questID == "m") r.add(where + ".questID: 'm' is the main reward's key");
+    else if (q.questID.find(';') != std::string::npos) r.add(where + ".questID: '" + q.questID + "' holds ';'");
+    else if (!seen.insert(q.questID).second) r.add(where + ".questID: '" + q.questID + "' already used");
+    const int action = static_cast<int>(q.action);
+    if (action < static_cast<int>(QuestAction::use_nitro) || action > static_cast<int>(QuestAction::enter_game))
+      r.add(where + ".action: " + std::to_string(action) + " is no counted action (1 to 6)");
+    if (q.requiredAmount < 1) r.add(where + ".requiredAmount: " + std::to_string(q.requiredAmount) + " is below 1");
+    if (q.description.empty()) r.add(where + ".description: empty");
+  }
+}
+
 // The shop's packs: widgets find theirs by id, grants index the car list, a purchase spends the price.
 void checkPacks(Report& r, const ConfigSet& s) {
   if (!s.packs) return;
@@ -475,6 +498,7 @@ std::vector<std::string> Run(const ConfigSet& set) {
   checkLevels(r, set);
   checkInterface(r, set);
   checkRewardsAndSounds(r, set);
+  checkQuests(r, set);
   checkPacks(r, set);
   checkSeasonPass(r, set);
   for (const auto& p : r.problems) engine::Log::error("Config data: " + p);

@@ -21,6 +21,7 @@ class LocalizeKeysContainer;
 class PacksContainer;
 class PaintsContainer;
 class PhysicsMaterialContainer;
+class QuestConfigSO;
 class RewardsContainer;
 class SeasonPassConfig;
 class SignsContainer;
@@ -48,6 +49,7 @@ struct ConfigSet {
   const GraphicsSettingsContainer* graphics = nullptr;
   const PacksContainer* packs = nullptr;
   const SeasonPassConfig* seasonPass = nullptr;
+  const QuestConfigSO* quests = nullptr;
 
   // The first asset of each exact type in a holder's list, as a fetch would find it.
   static ConfigSet Of(const std::vector<std::shared_ptr<ConfigAsset>>& assets);

@@ -21,6 +21,9 @@ enum class SocialNet { YouTube = 0, WK = 1, TikTok = 2, Telegram = 3, Discord = 
 
 // The three upgradable stats (and none).
 enum class ImproveType { None = 0, Speed = 1, Control = 2, Acceleration = 3 };
+// The player actions the daily quests count (stored counters "Q_" + the name).
+enum class QuestAction { None = 0, use_nitro = 1, use_rewind = 2, race_tracks = 3, upgrade_car = 4, watch_ads = 5,
+                         enter_game = 6 };
 // The parts a bot's random look draws by rarity.
 enum class CommonCustomizationType { Decal = 0, Wheels = 1, Sign = 2 };
 

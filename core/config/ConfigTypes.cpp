@@ -8,6 +8,7 @@
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
 #include "core/config/PacksContainer.h"
+#include "core/config/QuestConfig.h"
 #include "core/config/RewardsContainer.h"
 #include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
@@ -41,4 +42,5 @@ void RegisterConfigAssetTypes() {
   ConfigContainer::RegisterType<MaterialMoverSettings>("MaterialMoverSettings");
   ConfigContainer::RegisterType<PacksContainer>("PacksContainer");
   ConfigContainer::RegisterType<SeasonPassConfig>("SeasonPassConfig");
+  ConfigContainer::RegisterType<QuestConfigSO>("QuestConfigSO");
 }

@@ -16,6 +16,7 @@
 #include "core/config/LocalLevelsContainer.h"
 #include "core/config/MiscConfig.h"
 #include "core/config/PacksContainer.h"
+#include "core/config/QuestConfig.h"
 #include "core/config/RewardsContainer.h"
 #include "core/config/SeasonPassConfig.h"
 #include "core/config/SoundsContainer.h"
@@ -317,9 +318,8 @@ TEST_F(ShippedConfig, TheCareerNamesFilesThatShip) {
   }
 }
 
-TEST_F(ShippedConfig, EveryCupHasItsNameInEveryTable) {
-  std::vector<std::string> keys = cupKeys.CupKeys;
-  for (int i = 0; i <= 7; ++i) keys.push_back("career_cup[" + std::to_string(i) + "]");  // seven cups and the tutorial
+// Every key has a text that is not empty in each of the five locale tables.
+static void expectInEveryTable(const std::vector<std::string>& keys) {
   engine::Log::setEcho(false);
   for (const char* locale : {"en_US", "ru_RU", "pt_PT", "fr_FR", "es_ES"}) {
     auto table = engine::readTextFile(std::string(GAME_SOURCE_DIR) + "/assets/locale/" + locale + ".txt");
@@ -333,6 +333,67 @@ TEST_F(ShippedConfig, EveryCupHasItsNameInEveryTable) {
   }
   engine::Log::setEcho(true);
   Localize::Reset();
+}
+
+TEST_F(ShippedConfig, EveryCupHasItsNameInEveryTable) {
+  std::vector<std::string> keys = cupKeys.CupKeys;
+  for (int i = 0; i <= 7; ++i) keys.push_back("career_cup[" + std::to_string(i) + "]");  // seven cups and the tutorial
+  expectInEveryTable(keys);
+}
+
+// The daily quests: one per counted action, each described in every table, amounts a player reaches on
+// the first day; entering the game pays the Gold that (with the season pass's first cell) buys the first
+// pack.
+TEST_F(ShippedConfig, TheDailyQuestsArePlayable) {
+  QuestConfigSO quests;
+  load("QuestConfigSO", quests);
+  ConfigSet only;
+  only.quests = &quests;
+  auto problems = ConfigCheck::Run(only);
+  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0]);
+  std::set<QuestAction> actions;
+  for (const QuestData& q : quests.allQuests) {
+    actions.insert(q.action);
+    EXPECT_LE(q.requiredAmount, 3) << q.questID;
+    EXPECT_EQ(q.description, "quest_" + q.questID);
+  }
+  EXPECT_EQ(actions.size(), 6u);
+  const QuestData* enter = nullptr;
+  for (const QuestData& q : quests.allQuests)
+    if (q.questID == "q_enter") enter = &q;
+  ASSERT_TRUE(enter);
+  EXPECT_EQ(enter->action, QuestAction::enter_game);
+  EXPECT_EQ(enter->requiredAmount, 1);
+  EXPECT_EQ(enter->Rewards, (QuestRewards{0, 0, 30, 0, 0}));
+  const QuestRewards& main = quests.MainRewardForDailyQuests.Rewards;
+  EXPECT_TRUE(main.Gold > 0 || main.Nuts > 0) << "the card shows Gold and Nuts";
+
+  std::vector<std::string> descriptions;
+  for (const QuestData& q : quests.allQuests) descriptions.push_back(q.description);
+  expectInEveryTable(descriptions);
+
+  struct Case {
+    const char* expected;
+    std::function<void(QuestConfigSO&)> breakIt;
+  } cases[] = {
+      {"QuestConfigSO.allQuests[1].questID: 'q_nitro' already used", [](auto& q) { q.allQuests[1].questID = "q_nitro"; }},
+      {"QuestConfigSO.allQuests[0].questID: 'm' is the main reward's key", [](auto& q) { q.allQuests[0].questID = "m"; }},
+      {"QuestConfigSO.allQuests[0].questID: 'a;b' holds ';'", [](auto& q) { q.allQuests[0].questID = "a;b"; }},
+      {"QuestConfigSO.allQuests[2].action: 7 is no counted action", [](auto& q) { q.allQuests[2].action = QuestAction{7}; }},
+      {"QuestConfigSO.allQuests[2].action: 0 is no counted action", [](auto& q) { q.allQuests[2].action = QuestAction::None; }},
+      {"QuestConfigSO.allQuests[3].requiredAmount: 0 is below 1", [](auto& q) { q.allQuests[3].requiredAmount = 0; }},
+      {"QuestConfigSO.allQuests: empty", [](auto& q) { q.allQuests.clear(); }},
+  };
+  for (const auto& c : cases) {
+    QuestConfigSO broken = quests;
+    c.breakIt(broken);
+    only.quests = &broken;
+    engine::Log::setEcho(false);
+    auto found = ConfigCheck::Run(only);
+    engine::Log::setEcho(true);
+    ASSERT_EQ(found.size(), 1u) << c.expected;
+    EXPECT_TRUE(found[0].starts_with(c.expected)) << found[0];
+  }
 }
 
 TEST_F(ShippedConfig, LevelLocksOpenWithAMedalOnEachLevelBefore) {

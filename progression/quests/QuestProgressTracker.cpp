@@ -25,3 +25,9 @@ void QuestProgressTracker::RecordAction(QuestAction action) {
 int QuestProgressTracker::GetActionCount(QuestAction action) {
   return engine::KeyValueStore::global().getInt(CounterKey(action), 0);
 }
+
+void QuestProgressTracker::ResetAllProgress() {
+  auto& store = engine::KeyValueStore::global();
+  for (int a = static_cast<int>(QuestAction::use_nitro); a <= static_cast<int>(QuestAction::enter_game); ++a)
+    store.deleteKey(CounterKey(static_cast<QuestAction>(a)));
+}

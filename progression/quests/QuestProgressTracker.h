@@ -2,8 +2,8 @@
 // The counted player actions that feed the daily quests. Each action has one stored counter.
 #include <string>
 
-enum class QuestAction { None = 0, use_nitro = 1, use_rewind = 2, race_tracks = 3, upgrade_car = 4, watch_ads = 5,
-                         enter_game = 6 };
+#include "core/config/ConfigEnums.h"
+
 const char* QuestActionName(QuestAction action);
 
 class QuestProgressTracker {
@@ -12,5 +12,7 @@ class QuestProgressTracker {
   static void RecordAction(QuestAction action);
   // The stored counter of an action.
   static int GetActionCount(QuestAction action);
+  // Deletes the counters of the actions 1 to 6 (a new quest day).
+  static void ResetAllProgress();
   static std::string CounterKey(QuestAction action) { return std::string("Q_") + QuestActionName(action); }
 };
