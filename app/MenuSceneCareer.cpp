@@ -19,6 +19,7 @@
 #include "race/screens/ResultRows.h"
 
 using engine::GameObject;
+using Scenes::widgets::button;
 using Scenes::widgets::child;
 using Scenes::widgets::label;
 
@@ -32,12 +33,6 @@ engine::RectTransform& rect(GameObject& go, engine::Vector2 size) {
   return r;
 }
 engine::Image& image(GameObject& parent, const char* name) { return child(parent, name).addComponent<engine::Image>(); }
-engine::Button& button(GameObject& parent, const char* name) {
-  auto& go = child(parent, name);
-  rect(go, {200, 80});
-  go.addComponent<engine::Image>();
-  return go.addComponent<engine::Button>();
-}
 // A letter badge ("Letter") or category badge ("Text") on a tinted image.
 engine::Text& badge(GameObject& parent, const char* name, const char* textName, engine::Image** tint = nullptr) {
   auto& go = child(parent, name);

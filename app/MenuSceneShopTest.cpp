@@ -7,6 +7,8 @@
 #include "core/profile/PlayerInventory.h"
 #include "core/profile/PlayerWallet.h"
 #include "core/ui/MessagePanel.h"
+#include "garage/CarPreview.h"
+#include "garage/CarsGarageLoader.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDriver.h"
 #include "progression/shop/CarIconInstaller.h"
@@ -89,4 +91,19 @@ TEST_F(MenuSceneShopTest, ThePlayerBuysTheSalePackWithGold) {
   EXPECT_TRUE(PlayerInventory::IsCarBought(car));
   EXPECT_FALSE(engine::ui::findObject(shop("Page0/Packs/Pack_1")));
   EXPECT_TRUE(engine::ui::findObject(shop("Page0/Notice")));
+}
+
+// A pack's car card opens the garage's preview of its car in place of the shop; back, the shop returns.
+TEST_F(MenuSceneShopTest, APacksCarCardPreviewsItsCar) {
+  ASSERT_TRUE(engine::ui::click(std::string(Scenes::kMenuSwitcher) + "/ShopTab"));
+  ASSERT_TRUE(packs());
+  ASSERT_TRUE(engine::ui::click(shop("Page0/Packs/Pack_1/Cars/Car0/Preview")));
+  ASSERT_TRUE(CarPreview::Instance && CarsGarageLoader::Instance);
+  EXPECT_EQ(CarPreview::Instance->GetOpener(), CarPreview::Opener::Shop);
+  ASSERT_TRUE(CarsGarageLoader::Instance->CurrentCar);
+  EXPECT_EQ(CarsGarageLoader::Instance->CurrentCar->ID, packs()->PackContainments.CarIDs.at(0));
+  EXPECT_FALSE(engine::ui::findObject(Scenes::kShopSection));
+
+  ASSERT_TRUE(engine::ui::click("MenuCanvas/CarPreview/CarView/Back"));
+  EXPECT_TRUE(engine::ui::findObject(shop("Page0/Packs/Pack_1")));
 }

@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/SceneWidgets.h"
 #include "core/config/ConfigContainer.h"
 #include "core/diagnostics/GUIConsole.h"
 #include "core/input/CommonNewInput.h"
@@ -33,7 +34,6 @@
 #include "garage/CarCategorySwitcher.h"
 #include "garage/CarsGarageLoader.h"
 #include "progression/shop/CarIconInstaller.h"
-#include "progression/fuel/DailyTrackPopup.h"
 #include "progression/menu/MenuPopupManager.h"
 #include "progression/menu/MenuSwitcher.h"
 #include "progression/menu/MenuWidgets.h"
@@ -160,34 +160,14 @@ void BuildMenuScene(engine::Scene&) {
   progress.quickPlay->scrollRect = &career.levelsScroll;
 
   // The popups that send the player to the garage for a car and come back once one is applied.
-  auto dailyPopup = [&](const char* name, TrackType type) -> DailyTrackPopup& {
-    auto& go = GameObject::createChild(ui, name);
-    auto& p = go.addComponent<DailyTrackPopup>();
-    p._trackType = type;
-    auto& window = GameObject::createChild(go, "Window");
-    window.addComponent<engine::Image>();
-    p._window = &window;
-    p._pickCar = &windowButton(window, "PickCar");
-    p._closeButton = &windowButton(window, "CloseButton");
-    window.setActive(false);
-    return p;
-  };
-  auto& fastRace = dailyPopup("FastRacePopup", TrackType::Race);
-  auto& fastDrift = dailyPopup("FastDriftPopup", TrackType::Drift);
+  const MenuFuel fuel = BuildMenuFuel(ui, *menu.gameModes[1]);
   auto sharedPopup = [&](SharedTrackPopup& p) {
     auto& window = GameObject::createChild(p.gameObject(), "Window");
     window.addComponent<engine::Image>();
     p._window = &window;
     p._pickCar = &windowButton(window, "PickCar");
     p._closeButton = &windowButton(window, "CloseButton");
-    auto& cardGo = GameObject::createChild(window, "CarCard");
-    auto& card = cardGo.addComponent<CarIconInstaller>();
-    card._carIcon = &GameObject::createChild(cardGo, "Icon").addComponent<engine::Image>();
-    card._carName = &GameObject::createChild(cardGo, "Name").addComponent<engine::Text>();
-    card._carClass = &GameObject::createChild(cardGo, "Class").addComponent<engine::Text>();
-    card._carRating = &GameObject::createChild(cardGo, "Rating").addComponent<engine::Text>();
-    card._carClassColors = {&GameObject::createChild(cardGo, "ClassColor").addComponent<engine::Image>()};
-    p._carIconInstaller = &card;
+    p._carIconInstaller = &widgets::carCard(window, "CarCard");
     window.setActive(false);
   };
   sharedPopup(GameObject::createChild(ui, "TestTrackPopup").addComponent<TestTrackPopup>());
@@ -210,7 +190,7 @@ void BuildMenuScene(engine::Scene&) {
     code->gameObject().addComponent<ClearInputFieldOnClick>();
 
   auto& garage = BuildGarageSection(
-      {ui, *sections[3], systems, &switcherGo, &playContainers, &fastRace, &fastDrift});
+      {ui, *sections[3], systems, &switcherGo, &playContainers, fuel.fastRacePopup, fuel.fastDriftPopup});
   popup._carCtgSwitcher = garage._iconsCtgSwitcher;
   switcher._carCtgSwitcher = garage._iconsCtgSwitcher;
   BuildMenuSeasonPass(ui, *menu.home, *progress.totals);

@@ -13,6 +13,8 @@ class LocalLevelPopup;
 class SettingsMenu;
 class Shop;
 class DailyTrackPopup;
+class DailyTracksContainer;
+class FuelRechargeWindow;
 class MenuSwitcher;
 class StartScreen;
 class QuickCareerPlay;
@@ -87,8 +89,15 @@ inline constexpr const char* kCareerLevelList = "MenuCanvas/Sections/Career/Care
 inline constexpr const char* kCareerTiles = "MenuCanvas/Sections/Career/CareerLevels/LevelList/Scroll/Tiles";
 inline constexpr const char* kCareerLevelListBack = "MenuCanvas/Sections/Career/CareerLevels/LevelList/BackButton";
 inline constexpr const char* kLevelTile = "ui/career/LevelTile";  // the level-tile template
+// Fast races: the panel ("FuelAmount", "FuelCells/Cell0".."Cell19", "AddFuel", "OpenFastRace",
+// "OpenFastDrift"), the fuel window ("Window/BuyFuel" with its "Price", "Window/Close", "Window/Timer/Text")
+// and the popups ("Window/Launch", "Window/PickCar", "Window/CloseButton", "Window/CarCard", "Window/Fuel").
+inline constexpr const char* kFastRaces = "MenuCanvas/Sections/Career/PlayContainers/FastRaces";
+inline constexpr const char* kFuelRechargeWindow = "MenuCanvas/FuelRechargeWindow";
 inline constexpr const char* kFastRacePopup = "MenuCanvas/FastRacePopup";
 inline constexpr const char* kFastDriftPopup = "MenuCanvas/FastDriftPopup";
+inline constexpr const char* kFastRaceLaunch = "MenuCanvas/FastRacePopup/Window/Launch";
+inline constexpr const char* kFastDriftLaunch = "MenuCanvas/FastDriftPopup/Window/Launch";
 inline constexpr const char* kTestTrackPopup = "MenuCanvas/TestTrackPopup";
 inline constexpr const char* kBestTrackPopup = "MenuCanvas/BestTrackPopup";
 // The run.
@@ -253,6 +262,16 @@ void RegisterRewardCellTemplates();
 SeasonPassManager& BuildMenuSeasonPass(engine::GameObject& canvas, engine::GameObject& home,
                                        TotalCareerCompletitionCounter& totals);
 void RegisterSeasonPassTemplates();
+
+// MenuSceneFuel.cpp: the fast-race panel on the career's fast-race container `fastRaces`, and the fuel
+// window and the two fast-race popups on the menu canvas.
+struct MenuFuel {
+  DailyTracksContainer* panel = nullptr;
+  FuelRechargeWindow* window = nullptr;
+  DailyTrackPopup* fastRacePopup = nullptr;
+  DailyTrackPopup* fastDriftPopup = nullptr;
+};
+MenuFuel BuildMenuFuel(engine::GameObject& canvas, engine::GameObject& fastRaces);
 
 // MenuSceneMusic.cpp: the music player object of the start-up scene (`PlayRandomClip`, `PlayersMusic`,
 // its source in the mixer's "Music"), and the music widget under `home`.

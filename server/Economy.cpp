@@ -132,26 +132,29 @@ const Json& array(const Json& value, const std::string& where) {
   return value;
 }
 
-std::optional<Json> readJson(const std::string& dir, const char* file) {
+// `needs` names the requests that answer error without the file.
+std::optional<Json> readJson(const std::string& dir, const char* file, const std::string& needs) {
   std::string path = (std::filesystem::path(dir) / file).string();
-  auto text = engine::readTextFile(path);
+  std::error_code ec;
+  auto text = std::filesystem::is_regular_file(path, ec) ? engine::readTextFile(path) : std::nullopt;
   if (!text) {
-    engine::Log::error(std::string("gameserver: cannot read ") + path + "; its requests answer error");
+    engine::Log::error("gameserver: cannot read " + path + "; " + needs + " answer error");
     return std::nullopt;
   }
   auto json = engine::parseJson(*text, file);
-  if (!json) engine::Log::error(std::string("gameserver: ") + path + " is no JSON; its requests answer error");
+  if (!json) engine::Log::error("gameserver: " + path + " is no JSON; " + needs + " answer error");
   return json;
 }
 
 template <class F>
-auto readConfig(const std::string& dir, const char* file, F&& read) -> std::optional<decltype(read(Json()))> {
-  auto json = readJson(dir, file);
+auto readConfig(const std::string& dir, const char* file, const std::string& needs, F&& read)
+    -> std::optional<decltype(read(Json()))> {
+  auto json = readJson(dir, file, needs);
   if (!json) return std::nullopt;
   try {
     return read(*json);
   } catch (const Unreadable& e) {
-    engine::Log::error(std::string("gameserver: ") + file + ": " + e.what() + "; its requests answer error");
+    engine::Log::error(std::string("gameserver: ") + file + ": " + e.what() + "; " + needs + " answer error");
     return std::nullopt;
   }
 }
@@ -215,10 +218,10 @@ PassCell resolveCell(int kind, const std::string& info, const CarPaints& cars, c
 
 EconomyConfig EconomyConfig::load(const std::string& dir) {
   EconomyConfig c;
-  c.refillPrice = readConfig(dir, "FuelSettings.json", [](const Json& j) {
+  c.refillPrice = readConfig(dir, "FuelSettings.json", "fuel refills", [](const Json& j) {
     return integer(member(j, "RefillPrice", "FuelSettings"), "FuelSettings.RefillPrice", 0, kMaxAmount);
   });
-  c.quests = readConfig(dir, "QuestConfigSO.json", [](const Json& j) {
+  c.quests = readConfig(dir, "QuestConfigSO.json", "requests 701 and 702", [](const Json& j) {
     QuestConfig q;
     const Json& all = array(member(j, "allQuests", "QuestConfigSO"), "QuestConfigSO.allQuests");
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -236,12 +239,13 @@ EconomyConfig EconomyConfig::load(const std::string& dir) {
                            "QuestConfigSO.MainRewardForDailyQuests.Rewards");
     return q;
   });
-  auto cars = readConfig(dir, "CarsContainer.json", readCars);
-  auto decals = readConfig(dir, "ColorsContainer.json", [](const Json& j) {
+  const std::string pass = "requests 703";
+  auto cars = readConfig(dir, "CarsContainer.json", pass, readCars);
+  auto decals = readConfig(dir, "ColorsContainer.json", pass, [](const Json& j) {
     return assetNames(member(j, "CommonPaints", "ColorsContainer"), "ColorsContainer.CommonPaints");
   });
   if (cars && decals)
-    c.pass = readConfig(dir, "SeasonPassConfig.json", [&](const Json& j) {
+    c.pass = readConfig(dir, "SeasonPassConfig.json", pass, [&](const Json& j) {
       std::vector<std::array<PassCell, 2>> rows;
       const Json& levels = array(member(j, "Rewards", "SeasonPassConfig"), "SeasonPassConfig.Rewards");
       for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -262,8 +266,6 @@ EconomyConfig EconomyConfig::load(const std::string& dir) {
       }
       return rows;
     });
-  else
-    engine::Log::error("gameserver: without the car and decal lists the season-pass requests answer error");
   return c;
 }
 

@@ -2,6 +2,10 @@
 // claims (702), season-pass cells (703). Each grant is sent twice and granted once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/codecs/Json.h"
+#include "engine/storage/Files.h"
 #include "server/Economy.h"
 #include "server/testing/EconomyConfigFiles.h"
 #include "server/testing/GameServerFixture.h"
@@ -226,3 +230,47 @@ TEST_F(EconomyRequestsTest, WithoutTheDesignerDataTheEconomyRequestsAnswerError)
 }
 
 }  // namespace
+
+// The shipped designer data as the server reads it: every part there, every season-pass cell naming
+// something, and the story's Gold (the quest done by entering the game, then the first season-pass cell)
+// granted once each and buying the first pack.
+class ShippedEconomyTest : public GameServerTest {
+ protected:
+  void SetUp() override {
+    settings.economy = EconomyConfig::load(GAME_SOURCE_DIR "/assets/config");
+    GameServerTest::SetUp();
+  }
+};
+
+TEST_F(ShippedEconomyTest, EveryPartReadsAndTheStoryGoldBuysTheFirstPack) {
+  for (const char* file : {"FuelSettings.json", "QuestConfigSO.json", "SeasonPassConfig.json", "PacksContainer.json"})
+    if (!std::filesystem::exists(std::filesystem::path(GAME_SOURCE_DIR "/assets/config") / file))
+      GTEST_SKIP() << file << " is not in assets/config yet";
+  const EconomyConfig& c = settings.economy;
+  ASSERT_TRUE(c.refillPrice && c.quests && c.pass);
+  for (std::size_t row = 0; row < c.pass->size(); ++row)
+    for (int position = 0; position < 2; ++position)
+      EXPECT_FALSE((*c.pass)[row][position].field.empty()) << "row " << row << " cell " << position;
+  Amounts enter;
+  for (const auto& [id, reward] : c.quests->quests)
+    if (id == "q_enter") enter = reward;
+  ASSERT_GT(enter.gold, 0);
+  const PassCell& first = (*c.pass)[0][0];
+  ASSERT_EQ(first.field, "gold");
+
+  json player = login("story");
+  send(701, as(player));
+  for (int twice = 0; twice < 2; ++twice) {
+    engine::OptionalFields claim = {{"questCompl", "q_enter;2;m;0"}, {"bucks", std::to_string(enter.bucks)},
+                                    {"gold", std::to_string(enter.gold)}, {"nuts", std::to_string(enter.nuts)},
+                                    {"nitro", std::to_string(enter.nitro)}, {"rewinds", std::to_string(enter.rewind)}};
+    send(702, as(player, claim));
+    send(703, as(player, {{"states", "r0;2;0"}, {first.field, first.value}}));
+  }
+  auto packs = engine::parseJson(engine::readTextFile(GAME_SOURCE_DIR "/assets/config/PacksContainer.json").value_or(""));
+  ASSERT_TRUE(packs && packs->contains("ActiveCurrencyPackList"));
+  std::int64_t price = -1;
+  for (const auto& pack : (*packs)["ActiveCurrencyPackList"])
+    if (engine::jsonAsText(pack.value("ID", engine::Json())) == "1") price = pack.value("Price", std::int64_t{-1});
+  EXPECT_EQ(store->profileValue(1, "money3"), std::to_string(price));
+}

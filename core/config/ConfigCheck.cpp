@@ -311,22 +311,44 @@ void checkLevels(Report& r, const ConfigSet& s) {
   if (careerCups != static_cast<std::size_t>(kCareerCups))
     r.add("LocalLevelsContainer.LevelsLists: " + std::to_string(careerCups) + " career cups, not " +
           std::to_string(kCareerCups) + " (quick play's next-cup order names seven)");
-  auto pools = [&](const char* field, const std::vector<TrackIDsClassPair>& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string where = std::string("LocalLevelsContainer.") + at(field, i);
-      if (list[i].IDS.empty()) r.add(where + ".IDS: empty pool");
-      for (std::size_t k = 0; k < list[i].IDS.size(); ++k)
-        if (!tracks.count(list[i].IDS[k]))
-          r.add(where + "." + at("IDS", k) + ": " + std::to_string(list[i].IDS[k]) + " has no entry in _localTracks");
-    }
-  };
-  pools("DailyTracksIDs", c.DailyTracksIDs);
-  pools("DailyDriftTracksIDs", c.DailyDriftTracksIDs);
   // Lists read by cup number.
   const std::size_t cups = c.LevelsLists.size();
   if (s.cupKeys && s.cupKeys->CupKeys.size() < cups) r.add("LocalizeKeysContainer.CupKeys: fewer keys than cups");
   if (s.interface && s.interface->CupImages.size() < cups) r.add("InterfaceConfig.CupImages: fewer pictures than cups");
   if (s.interface && s.interface->CupColors.size() < cups) r.add("InterfaceConfig.CupColors: fewer colours than cups");
+}
+
+// A fast race takes its record fields from the level of the drawn id and its files from the id: every
+// id of a pool is a career level of the pool's letter and track type, with its files.
+void checkDailyPools(Report& r, const ConfigSet& s) {
+  if (!s.levels) return;
+  const auto& c = *s.levels;
+  auto pools = [&](const char* field, const std::vector<TrackIDsClassPair>& list, TrackType type) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string where = std::string("LocalLevelsContainer.") + at(field, i);
+      if (list[i].IDS.empty()) r.add(where + ".IDS: empty pool");
+      for (std::size_t k = 0; k < list[i].IDS.size(); ++k) {
+        const int id = list[i].IDS[k];
+        const std::string entry = where + "." + at("IDS", k) + ": " + std::to_string(id);
+        if (!c.GetTrackFiles(id)[0]) {
+          r.add(entry + " has no entry in _localTracks");
+          continue;
+        }
+        const LocalLevel* level = nullptr;
+        for (const auto& cup : c.LevelsLists)
+          for (const auto& l : cup.Levels)
+            if (!level && cup.ListID > 0 && l.TrackID == id) level = &l;
+        if (!level)
+          r.add(entry + " is no level of a career cup");
+        else if (level->CarRating != list[i].Class)
+          r.add(entry + " is a level of letter " + ToString(level->CarRating) + ", not " + ToString(list[i].Class));
+        else if (level->TrackType != type)
+          r.add(entry + " is a " + ToString(level->TrackType) + " level, not " + ToString(type));
+      }
+    }
+  };
+  pools("DailyTracksIDs", c.DailyTracksIDs, TrackType::Race);
+  pools("DailyDriftTracksIDs", c.DailyDriftTracksIDs, TrackType::Drift);
 }
 
 // A level tile tints three images with its track type's colours; a cup of mixed levels shows type All.
@@ -496,6 +518,7 @@ std::vector<std::string> Run(const ConfigSet& set) {
   checkCars(r, set);
   checkSurfaces(r, set);
   checkLevels(r, set);
+  checkDailyPools(r, set);
   checkInterface(r, set);
   checkRewardsAndSounds(r, set);
   checkQuests(r, set);

@@ -40,6 +40,7 @@ void RegisterConfigAssetTypes() {
   ConfigContainer::RegisterType<RecourcesReferencesContainer>("RecourcesReferencesContainer");
   ConfigContainer::RegisterType<EditorControlsSettings>("EditorControlsSettings");
   ConfigContainer::RegisterType<MaterialMoverSettings>("MaterialMoverSettings");
+  ConfigContainer::RegisterType<FuelSettings>("FuelSettings");
   ConfigContainer::RegisterType<PacksContainer>("PacksContainer");
   ConfigContainer::RegisterType<SeasonPassConfig>("SeasonPassConfig");
   ConfigContainer::RegisterType<QuestConfigSO>("QuestConfigSO");

@@ -1,6 +1,6 @@
 #pragma once
 // The smaller configuration assets: cup title keys, social links, graphics culling presets, shared
-// resource references, editor control speeds and one message text.
+// resource references, editor control speeds, the fuel refill price and one message text.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -120,6 +120,13 @@ class EditorControlsSettings : public ConfigAsset {
     v("AccelerationFactorPerFrame", AccelerationFactorPerFrame); v("MaxSpeedAllowed", MaxSpeedAllowed);
     v("YDetectionLength", YDetectionLength);
   }
+};
+
+// The fuel tank's refill for Gold: the menu's refill label shows it and the game server charges it.
+class FuelSettings : public ConfigAsset {
+ public:
+  int RefillPrice = 40;  // Gold
+  template <class V> void fields(V& v) { v("RefillPrice", RefillPrice); }
 };
 
 struct ErrorMessagedCfg {

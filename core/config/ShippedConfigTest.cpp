@@ -516,6 +516,7 @@ TEST(ShippedManifest, TheHolderLoadsEveryAssetAndNumbersTheCars) {
   const auto entries = engine::parseJson(*manifest, "manifest");
   ASSERT_TRUE(entries && entries->is_array());
   EXPECT_EQ(holder._configFiles.size(), entries->size());
+  EXPECT_NE(ConfigContainer::GetConfigFile<FuelSettings>(), nullptr);
   EXPECT_TRUE(complaints.empty()) << complaints.size() << ", first: " << (complaints.empty() ? "" : complaints[0]);
 
   auto* cars = ConfigContainer::GetConfigFile<CarsContainer>();
@@ -543,6 +544,13 @@ TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
       {"LocalLevelsContainer.DailyTracksIDs[1].IDS: empty pool", [](auto& d) { d.levels.DailyTracksIDs[1].IDS.clear(); }},
       {"LocalLevelsContainer.DailyDriftTracksIDs[0].IDS[0]: 999 has no entry",
        [](auto& d) { d.levels.DailyDriftTracksIDs[0].IDS[0] = 999; }},
+      // A pool names career levels of its letter and track type (the tutorial's is no career level).
+      {"LocalLevelsContainer.DailyTracksIDs[0].IDS[1]: 100 is no level of a career cup",
+       [](auto& d) { d.levels.DailyTracksIDs[0].IDS[1] = 100; }},
+      {"LocalLevelsContainer.DailyTracksIDs[1].IDS[0]: 1 is a level of letter C, not B",
+       [](auto& d) { d.levels.DailyTracksIDs[1].IDS[0] = 1; }},
+      {"LocalLevelsContainer.DailyDriftTracksIDs[0].IDS[0]: 1 is a Race level, not Drift",
+       [](auto& d) { d.levels.DailyDriftTracksIDs[0].IDS[0] = 1; }},
       {"RewardsContainer._randomCardRewards[2]: MinAmount 6 is not below MaxAmount 6",
        [](auto& d) { d.rewards._randomCardRewards[2].MinAmount = 6; }},
       {"CarConfigsContainer._pairs: no handling set 'Drift'",
@@ -567,16 +575,19 @@ TEST_F(ShippedConfig, BrokenDataIsReportedWithAssetAndField) {
       {"LocalLevelsContainer.LevelsLists[0].Rewards[2].Info: wheel 8 past the end",
        [](auto& d) { d.levels.LevelsLists[0].Rewards[2].Info = "8"; }},
       {"LocalLevelsContainer.LevelsLists[0].Levels[0].TrackID: 555 has no entry",
-       [](auto& d) { d.levels.LevelsLists[0].Levels[0].TrackID = 555; }},
+       [](auto& d) { d.levels.LevelsLists[0].Levels[0].TrackID = 555; },
+       2},  // and the fast-race pool that names level 1
       {"LocalLevelsContainer.LevelsLists: no cup 'TUTORIAL'", [](auto& d) { d.tutorial().Name = "Tutorial"; }},
       // The career cups lead, numbered from 1; ids and names are unique; milestones rise within the cup.
       {"LocalLevelsContainer.LevelsLists[7].ListID: career cup 7 after a non-career list",
        [](auto& d) { std::swap(d.levels.LevelsLists[6], d.tutorial()); }},
       {"LocalLevelsContainer.LevelsLists[0].ListID: 2, not 1", [](auto& d) { d.levels.LevelsLists[0].ListID = 2; }},
       {"LocalLevelsContainer.LevelsLists: 6 career cups, not 7",
-       [](auto& d) { d.levels.LevelsLists.erase(d.levels.LevelsLists.begin() + 6); }},
+       [](auto& d) { d.levels.LevelsLists.erase(d.levels.LevelsLists.begin() + 6); },
+       5},  // and the fast-race pools naming its four levels
       {"LocalLevelsContainer.LevelsLists[0].Levels[2].TrackID: 1 already used by another level",
-       [](auto& d) { d.levels.LevelsLists[0].Levels[2].TrackID = 1; }},
+       [](auto& d) { d.levels.LevelsLists[0].Levels[2].TrackID = 1; },
+       2},  // and the drift pool that names level 3
       {"LocalLevelsContainer.LevelsLists[1].Name: 'CUP_1' already used", [](auto& d) { d.levels.LevelsLists[1].Name = "CUP_1"; }},
       {"LocalLevelsContainer.LevelsLists[0].Rewards[3].NeededMedals: 9 not above 9",
        [](auto& d) { d.levels.LevelsLists[0].Rewards[3].NeededMedals = d.levels.LevelsLists[0].Rewards[2].NeededMedals; }},

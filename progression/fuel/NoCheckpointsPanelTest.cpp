@@ -36,14 +36,14 @@ class NoCheckpointsPanelTest : public GameTest {
 
 TEST_F(NoCheckpointsPanelTest, ARestartSpendsOneFuelRestartsAndCloses) {
   engine.runFrame();
-  store().setInt("fuel_amount", 3);
+  store().setInt("fuel_amount", 1);  // the last unit
   panel->Open([this] { ++restarts; });
   EXPECT_EQ(engine::Time::timeScale(), 0);
   EXPECT_TRUE(panel->gameObject().activeSelf());
   EXPECT_TRUE(panel->_tis->enabled());
   panel->_restartBtn->onClick().invoke();
   EXPECT_EQ(restarts, 1);
-  EXPECT_EQ(store().getInt("fuel_amount", -1), 2);
+  EXPECT_EQ(store().getInt("fuel_amount", -1), 0);
   EXPECT_FALSE(panel->IsOpen());
   EXPECT_FALSE(panel->gameObject().activeSelf());
   EXPECT_FALSE(panel->_tis->enabled());
@@ -51,7 +51,7 @@ TEST_F(NoCheckpointsPanelTest, ARestartSpendsOneFuelRestartsAndCloses) {
   panel->_restartBtn->onClick().invoke();
   EXPECT_EQ(restarts, 1) << "a closed panel's buttons are unbound";
   flush();
-  EXPECT_EQ(sent(700), (std::vector<Fields>{{{"fuel", "2"}}}));
+  EXPECT_EQ(sent(700), (std::vector<Fields>{{{"fuel", "0"}}}));
 }
 
 TEST_F(NoCheckpointsPanelTest, WithoutFuelTheDialogOpensAndThePanelStays) {

@@ -57,7 +57,7 @@ class FinishScreenTest : public ScreensTest {
       levels->_localTracks.push_back({id, textRef("tracks/CUP1_" + std::to_string(id) + ".txt"),
                                       textRef("tracks/CUP1_" + std::to_string(id) + "_medals.txt"), {}});
     }
-    // The fast-race pools' tracks are in no cup, as in the shipped data.
+    // Fast-race pool tracks that no cup holds (the data check reports such ids; the screen keeps the mode).
     for (int id = 201; id <= 207; ++id) levels->_localTracks.push_back({id, textRef("levels/DAILY_" + std::to_string(id) + ".txt"), {}, {}});
     levels->LevelsLists = {cup};
     levels->DailyTracksIDs = {{CarRatingLetter::C, {201, 202, 203, 204, 205, 206, 207}}};
