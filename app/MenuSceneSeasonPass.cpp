@@ -6,6 +6,7 @@
 #include "core/config/ConfigEnums.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "garage/CarPreview.h"
 #include "progression/career/TotalCareerCompletitionCounter.h"
@@ -26,8 +27,10 @@ namespace {
 
 engine::Image& image(GameObject& parent, const char* name) { return child(parent, name).addComponent<engine::Image>(); }
 
+// A button with an image and a rect of its own, so that a touch finds it.
 engine::Button& button(GameObject& parent, const char* name) {
   auto& go = child(parent, name);
+  go.addComponent<engine::RectTransform>().sizeDelta = {200, 80};
   go.addComponent<engine::Image>();
   return go.addComponent<engine::Button>();
 }
@@ -138,9 +141,7 @@ SeasonPassManager& BuildMenuSeasonPass(GameObject& canvas, GameObject& home, Tot
   if (engine::Transform* preview = canvas.transform().find("CarPreview"))
     if (auto* carPreview = preview->gameObject().getComponent<CarPreview>()) carPreview->_passManager = &window;
 
-  auto& buttonGo = child(home, "SeasonPassButton");
-  buttonGo.addComponent<engine::Image>();
-  buttonGo.addComponent<engine::Button>();
+  auto& buttonGo = button(home, "SeasonPassButton").gameObject();
   auto& passButton = buttonGo.addComponent<SeasonPassButton>();
   passButton._passManager = &manager;
   passButton._lvlText = &label(buttonGo, "Level", "0");

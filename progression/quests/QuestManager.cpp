@@ -40,29 +40,9 @@ std::int64_t wholeNumber(const engine::Json& object, const char* name) {
   if (!v) throw std::runtime_error(std::string("\"") + name + "\" is no whole number");
   return *v;
 }
-int amount(const engine::Json& object, const char* name) {
-  const std::int64_t v = wholeNumber(object, name);
-  if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error(std::string("\"") + name + "\" is out of range");
-  return static_cast<int>(v);
-}
-
 void updateServerClock(std::int64_t t) {
   LoadingScreen* screen = LoadingScreen::Instance.get();
   if (screen && screen->UTG) screen->UTG->UpdateDeltaUnix(t);
-}
-
-// The totals as absolute values; a total of 0 never lowers a balance.
-void SetNewCurrencies(const ResponseCurrencies& c) {
-  if (c.Rewind > 0) PlayerInventory::SetBoosterAmountNoRequest(BoosterType::Rewind, c.Rewind);
-  if (c.Nitro > 0) PlayerInventory::SetBoosterAmountNoRequest(BoosterType::Nitro, c.Nitro);
-  PlayerWallet* wallet = PlayerWallet::Instance.get();
-  if (!wallet) {
-    if (c.Bucks > 0 || c.Gold > 0 || c.Nuts > 0) engine::Log::warning("Quest rewards: no wallet, balances not set");
-    return;
-  }
-  if (c.Bucks > 0) wallet->SetBucksNoRequest(c.Bucks);
-  if (c.Gold > 0) wallet->SetGoldNoRequest(c.Gold);
-  if (c.Nuts > 0) wallet->SetNutsNoRequest(c.Nuts);
 }
 
 }  // namespace
@@ -237,19 +217,15 @@ void QuestManager::OnSaveReply(const std::string& reply) {
     if (!json || !json->is_object()) throw std::runtime_error("the reply is no JSON object");
     engine::Log::info("Succesfully saved new states");
     updateServerClock(wholeNumber(*json, "t"));
-    totals.Bucks = amount(*json, "bucks");
-    totals.Gold = amount(*json, "gold");
-    totals.Nuts = amount(*json, "nuts");
-    totals.Nitro = amount(*json, "nitro");
-    totals.Rewind = amount(*json, "rewind");
+    totals = ServerTotals::Read(*json);
   } catch (const std::exception& e) {
     engine::Log::error(std::string("Failed to get rewards.") + kIndent + "Response: " + reply + "," + kIndent +
                        "Exception: " + e.what());
     return;
   }
-  if (totals.Bucks == 0 && totals.Gold == 0 && totals.Nuts == 0 && totals.Nitro == 0 && totals.Rewind == 0) return;
+  if (ServerTotals::AllZero(totals)) return;
   engine::Log::info("Getting rewards succesful");
-  SetNewCurrencies(totals);
+  ServerTotals::Apply(totals);
 }
 
 int QuestManager::GetQuestProgress(const std::string& questID) const {

@@ -13,14 +13,12 @@
 #include "engine/scene/Component.h"
 #include "progression/menu/IMenuInitializie.h"
 #include "progression/quests/QuestStates.h"
+#include "progression/quests/ResponseCurrencies.h"
 
 class QuestsHolder;
 namespace engine {
 class GameObject;
 }
-
-// The totals of a 702 reply: the same five amounts as a reward.
-using ResponseCurrencies = QuestRewards;
 
 class QuestManager : public engine::Component, public IMenuInitializie {
  public:

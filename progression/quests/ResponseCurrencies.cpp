@@ -20,7 +20,9 @@ int total(const engine::Json& reply, const char* key) {
 }
 }  // namespace
 
-ResponseCurrencies ResponseCurrencies::Read(const engine::Json& reply) {
+namespace ServerTotals {
+
+ResponseCurrencies Read(const engine::Json& reply) {
   if (!reply.is_object()) throw engine::GameError("the reply is no JSON object");
   ResponseCurrencies out;
   out.Bucks = total(reply, "bucks");
@@ -31,15 +33,19 @@ ResponseCurrencies ResponseCurrencies::Read(const engine::Json& reply) {
   return out;
 }
 
-void ResponseCurrencies::Apply() const {
-  if (Rewind > 0) PlayerInventory::SetBoosterAmountNoRequest(BoosterType::Rewind, Rewind);
-  if (Nitro > 0) PlayerInventory::SetBoosterAmountNoRequest(BoosterType::Nitro, Nitro);
+bool AllZero(const ResponseCurrencies& t) { return t.Nitro == 0 && t.Rewind == 0 && t.Gold == 0 && t.Bucks == 0 && t.Nuts == 0; }
+
+void Apply(const ResponseCurrencies& t) {
+  if (t.Rewind > 0) PlayerInventory::SetBoosterAmountNoRequest(BoosterType::Rewind, t.Rewind);
+  if (t.Nitro > 0) PlayerInventory::SetBoosterAmountNoRequest(BoosterType::Nitro, t.Nitro);
   PlayerWallet* wallet = PlayerWallet::Instance.get();
   if (!wallet) {
-    if (Bucks > 0 || Gold > 0 || Nuts > 0) engine::Log::error("ResponseCurrencies: no wallet to take the granted totals");
+    if (t.Bucks > 0 || t.Gold > 0 || t.Nuts > 0) engine::Log::warning("ServerTotals: no wallet, balances not set");
     return;
   }
-  if (Bucks > 0) wallet->SetBucksNoRequest(Bucks);
-  if (Gold > 0) wallet->SetGoldNoRequest(Gold);
-  if (Nuts > 0) wallet->SetNutsNoRequest(Nuts);
+  if (t.Bucks > 0) wallet->SetBucksNoRequest(t.Bucks);
+  if (t.Gold > 0) wallet->SetGoldNoRequest(t.Gold);
+  if (t.Nuts > 0) wallet->SetNutsNoRequest(t.Nuts);
 }
+
+}  // namespace ServerTotals

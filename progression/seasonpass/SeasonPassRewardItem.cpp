@@ -199,10 +199,10 @@ void SeasonPassRewardData::GatherReward(int index, ServerFields fields, ReplyAct
   if (const char* field = CurrencyField(type)) {
     fields[field] = std::to_string(_currencyAmount);
     replyAction = [](const engine::Json& reply) {
-      const ResponseCurrencies totals = ResponseCurrencies::Read(reply);
-      if (totals.AllZero()) return;
+      const ResponseCurrencies totals = ServerTotals::Read(reply);
+      if (ServerTotals::AllZero(totals)) return;
       engine::Log::info("Giving currencies from season pass reward");
-      totals.Apply();
+      ServerTotals::Apply(totals);
     };
   } else if (type == RewardType::Car) {
     if (!_car) {
