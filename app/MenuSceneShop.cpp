@@ -18,6 +18,7 @@
 namespace Scenes {
 
 using engine::GameObject;
+using widgets::button;
 using widgets::child;
 using widgets::label;
 
@@ -38,12 +39,6 @@ constexpr PackWidget kPackWidgets[] = {
     {7, "10", PackType::CarPack, false},
 };
 
-engine::Button& button(GameObject& parent, const std::string& name) {
-  auto& go = GameObject::createChild(parent, name);
-  go.addComponent<engine::Image>();
-  return go.addComponent<engine::Button>();
-}
-
 const char* currencyName(Currency currency) {
   switch (currency) {
     case Currency::Gold: return "Gold";
@@ -53,15 +48,10 @@ const char* currencyName(Currency currency) {
   return "Currency";
 }
 
-// A car card that opens the shop's preview of its car.
+// A car card with its rarity colours that opens the shop's preview of its car.
 void carCard(GameObject& parent, const std::string& name) {
-  auto& go = child(parent, name.c_str());
-  auto& card = go.addComponent<CarIconInstaller>();
-  card._carIcon = &child(go, "Icon").addComponent<engine::Image>();
-  card._carName = &label(go, "Name");
-  card._carClass = &label(go, "Class");
-  card._carRating = &label(go, "Rating");
-  card._carClassColors = {&child(go, "ClassColor").addComponent<engine::Image>()};
+  CarIconInstaller& card = widgets::carCard(parent, name.c_str());
+  GameObject& go = card.gameObject();
   card._rarityMainColors = {&child(go, "RarityMain").addComponent<engine::Image>()};
   card._raritySecondaryColors = {&child(go, "RaritySecondary").addComponent<engine::Image>()};
   auto& opener = go.addComponent<CarPreviewOpener>();
@@ -116,7 +106,7 @@ Shop& BuildMenuShop(GameObject& section, GameObject& systems) {
 
   auto& buttons = child(section, "SectionButtons");
   for (int page = 0; page < kShopPages; ++page) {
-    engine::Button& b = button(buttons, "Button" + std::to_string(page));
+    engine::Button& b = button(buttons, ("Button" + std::to_string(page)).c_str());
     for (const char* look : {"Selected", "Unselected"}) child(b.gameObject(), look).addComponent<engine::Image>();
     b.gameObject().addComponent<ShopPageOpener>()._pageIndex = page;
     shop._sectionBtns.push_back(&b);
