@@ -3,6 +3,7 @@
 // asking for a car category the player has not applied, select-car, a car bought and applied in the
 // garage, and Play from the popup the garage reopens), each driven to at least a bronze medal; then the
 // first milestone reward gathered, which a new login on the same device with an empty store finds.
+#include <algorithm>
 #include <string>
 
 #include "app/LoopbackAppTest.h"
@@ -11,10 +12,14 @@
 #include "core/config/LocalLevelsContainer.h"
 #include "core/profile/PlayerInventory.h"
 #include "core/profile/PlayerWallet.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UiDriver.h"
 #include "progression/career/CareerCompletitionCalculator.h"
 #include "progression/career/RewardItem.h"
+#include "race/run/CheckpointRestarter.h"
+#include "vehicle/physics/OndrimaVehicleController.h"
+#include "vehicle/run/PlayerSetup.h"
 
 namespace {
 
@@ -116,6 +121,40 @@ TEST_F(CareerEndToEndTest, EveryLevelOfTheFirstCupEarnsAMedalFromItsPopup) {
   ASSERT_TRUE(first && first->GatheredMark && first->CanGatherGO);
   EXPECT_TRUE(first->GatheredMark->activeInHierarchy());
   EXPECT_FALSE(first->CanGatherGO->activeInHierarchy());
+}
+
+TEST_F(CareerEndToEndTest, ACarHeldStillPastACheckpointIsRewoundThereAndFinishes) {
+  // Held in place just past the first checkpoint, as a car wedged against a wall off the road: the player
+  // taps the restart button after 3 s, as a person would, and the run goes on from the checkpoint.
+  bool held = false, released = false;
+  auto hold = [&] {
+    if (released) return;
+    PlayerSetup* setup = PlayerSetup::Instance.get();
+    Tarvik::OndrimaVehicleController* car = setup ? setup->GetSVC() : nullptr;
+    engine::Rigidbody* body = car ? car->getComponent<engine::Rigidbody>() : nullptr;
+    CheckpointRestarter* rewinder = CheckpointRestarter::Instance.get();
+    if (!body || !rewinder) return;
+    if (!held && rewinder->LastCpnt()) body->setKinematic(held = true);
+    if (held && told("stuck on CUP1_2 at 0 km/h for 3 s, off the road: the restart button") == 1) {
+      body->setKinematic(false);
+      released = true;
+    }
+  };
+  playRoad("stuck-device", {2}, {}, hold);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(released) << story();
+
+  const auto& story = app->player().Story();
+  const auto stuck = std::find_if(story.begin(), story.end(), [](const std::string& l) { return l.starts_with("stuck on "); });
+  ASSERT_NE(stuck, story.end());
+  ASSERT_LT(stuck + 2, story.end());
+  EXPECT_TRUE(stuck[1].starts_with("rewound on CUP1_2 from ")) << stuck[1];
+  EXPECT_TRUE(stuck[2].starts_with("off again from the checkpoint at ")) << stuck[2];
+  EXPECT_NE(stuck[2].find("; 9 rewinds left"), std::string::npos) << stuck[2];
+  const auto& runs = app->player().Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].track, "CUP1_2");
+  EXPECT_EQ(told("gave up: the run on CUP1_2 did not finish"), 0);
 }
 
 }  // namespace

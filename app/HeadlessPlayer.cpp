@@ -155,6 +155,7 @@ void HeadlessPlayer::forgetRun() {
   countdown_.clear();
   countdownFrom_.reset();
   resultsSince_ = -1;
+  stillSince_ = -1;
   nitroAt_ = -1;
   topGear_ = 0;
   topSpeed_ = 0;
@@ -414,12 +415,26 @@ bool HeadlessPlayer::rewind(Tarvik::OndrimaVehicleController& car) {
                           run.CustomData.TrackType == TrackType::Race;
   Tutorial* tutorial = Tutorial::Instance.get();
   TrackTimer* clock = TrackTimer::Instance.get();
+  // A car standing still past a checkpoint (a bad landing off the road against a wall, say) does what a
+  // person does: rewinds to that checkpoint. The driver has no reverse gear to get out by itself.
+  const float speed = car.GearSystem ? car.GearSystem->carSpeed : 0;
+  if (speed >= kStuckSpeed || rewinder->IsRewinding())
+    stillSince_ = -1;
+  else if (stillSince_ < 0)
+    stillSince_ = engine::Time::time();
+  const bool stuck = stillSince_ >= 0 && engine::Time::time() - stillSince_ > kStuckTime && clock && rewinder->LastCpnt();
   // Not on the run shared as a duel (its ghost is the duel's); after the nitro (the road is read anew from
   // the checkpoint, so the nitro's straight would be measured from there), 3 s past a checkpoint.
-  if (rewound_ || !careerRace || !sharedDuel_ || !nitroFired_ || (tutorial && tutorial->TutorialActive) || !clock || !rewinder->LastCpnt() ||
-      clock->GetTimerValue() < rewinder->LastCrossedTime + 3)
+  if (!stuck && (rewound_ || !careerRace || !sharedDuel_ || !nitroFired_ || (tutorial && tutorial->TutorialActive) || !clock ||
+                 !rewinder->LastCpnt() || clock->GetTimerValue() < rewinder->LastCrossedTime + 3))
     return false;
-  rewound_ = true;
+  if (stuck) {
+    stillSince_ = -1;
+    note("stuck on " + run.TrackName + " at " + std::to_string(static_cast<int>(speed)) + " km/h for " +
+         std::to_string(static_cast<int>(kStuckTime)) + " s, off the road: the restart button");
+  } else {
+    rewound_ = true;
+  }
   engine::GameObject* button = engine::ui::findObject(Scenes::kRestartButton);
   if (!button || !button->activeInHierarchy() || !keys) {
     note("no restart button on the HUD of " + run.TrackName);

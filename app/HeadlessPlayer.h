@@ -162,13 +162,17 @@ class HeadlessPlayer {
   engine::Ptr<FinishScreen> leftScreen_;  // the results left by the next-track button
   void driveCar(Tarvik::OndrimaVehicleController& car);
   // Once per road, on a career race after the duel's: a rewind from the HUD a few seconds past a
-  // checkpoint. True while the rewind holds the car (hands off the keys).
+  // checkpoint; on any run, a rewind when the car stands still. True while the rewind holds the car
+  // (hands off the keys).
   bool rewind(Tarvik::OndrimaVehicleController& car);
   bool rewound_ = false;     // tapped for the rewind (once per road)
   bool rewindNoted_ = true;  // the rewind's release is noted
   int rewindTap_ = 0;        // 1: the key is down, 2: up, waiting for the rewind
   int rewindWait_ = 0;       // frames since the key went up
   float rewindFrom_ = 0;     // the run clock at the tap
+  float stillSince_ = -1;    // game time the car fell below kStuckSpeed (-1: moving)
+  static constexpr float kStuckSpeed = 3;  // km/h
+  static constexpr float kStuckTime = 3;   // s
   static constexpr const char* kRestartKey = "r";
   void noteCar();
   float menuSince_ = -1;      // unscaled game time the menu came up (-1: not in the menu)

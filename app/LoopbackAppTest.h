@@ -1,6 +1,7 @@
 #pragma once
 // Whole-game runs against the reference server on loopback: a server per test, and the device's player
 // taken past the tutorial to the menu with every request answered.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,9 @@ class LoopbackAppTest : public AppTest {
   }
   // The device's returning player "Ace" (the tutorial done) on the main road through these career levels
   // (track ids) and the rest `options` asks for, played to the headless player's end.
-  void playRoad(const std::string& uniqueId, const std::vector<int>& tracks, GameOptions options = {}) {
+  // `eachFrame`, when given, runs before every frame.
+  void playRoad(const std::string& uniqueId, const std::vector<int>& tracks, GameOptions options = {},
+                const std::function<void()>& eachFrame = {}) {
     options.headless = true;
     options.mainRoad = true;
     options.careerTracks = tracks;
@@ -40,7 +43,13 @@ class LoopbackAppTest : public AppTest {
     engine::KeyValueStore::global().setString("nickname", "Ace");
     app->Start();
     // The bound in real time only stops a hang; the player's own bounds are in game time.
-    ASSERT_TRUE(runUntil([&] { return app->player().Done(); }, 900)) << story();
+    ASSERT_TRUE(runUntil(
+                    [&] {
+                      if (eachFrame) eachFrame();
+                      return app->player().Done();
+                    },
+                    900))
+        << story();
     ASSERT_FALSE(app->player().GaveUp()) << story();
     settle();
   }
