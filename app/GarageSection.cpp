@@ -1,6 +1,7 @@
 // Menu section 4, the garage: the car grid with its two filters, the stats widget and bars, Apply, Buy
 // and Upgrade, the upgrade page, the customization panel; the stand the car model stands on and the
 // camera rig with its four stations; the preview other screens open.
+#include "app/SceneWidgets.h"
 #include "app/Scenes.h"
 #include "core/profile/Currency.h"
 #include "engine/anim/Animator.h"
@@ -24,14 +25,14 @@
 #include "progression/fuel/DailyTrackPopup.h"
 
 using engine::GameObject;
+using Scenes::widgets::child;
+using Scenes::widgets::image;
+using Scenes::widgets::label;
 
 namespace Scenes {
 
 namespace {
 
-GameObject& child(GameObject& parent, const char* name) { return GameObject::createChild(parent, name); }
-engine::Text& label(GameObject& parent, const char* name) { return child(parent, name).addComponent<engine::Text>(); }
-engine::Image& picture(GameObject& parent, const char* name) { return child(parent, name).addComponent<engine::Image>(); }
 engine::Button& button(GameObject& parent, const char* name) {
   auto& go = child(parent, name);
   go.addComponent<engine::Image>();
@@ -68,8 +69,8 @@ CarStatsWidget& statsWidget(GameObject& parent) {
   widget._typeText = &label(go, "Type");
   widget._rarityText = &label(go, "Rarity");
   widget._showHashtagWithCategory = true;
-  widget._carClassColors = {&picture(go, "ClassColor")};
-  widget._carRarirtyColors = {&picture(go, "RarityColor")};
+  widget._carClassColors = {&image(go, "ClassColor")};
+  widget._carRarirtyColors = {&image(go, "RarityColor")};
   return widget;
 }
 
@@ -100,7 +101,7 @@ void buildUpgradePage(GameObject& page, UpgradeSystem& upgrades) {
     auto& barGo = child(row, "Bar");
     auto& bar = barGo.addComponent<ImprovementBar>();
     bar._improveType = type;
-    bar._fill = &picture(barGo, "Fill");
+    bar._fill = &image(barGo, "Fill");
     bar._ratingTxt = &label(barGo, "Rating");
     auto& gain = child(barGo, "Prirost");
     bar._prirostGO = &gain;
@@ -259,7 +260,7 @@ CarsGarageLoader& BuildGarageSection(GarageSectionParts parts) {
     auto& go = child(bars, statName(type));
     auto& bar = go.addComponent<VisualImprovementBar>();
     bar._improveType = type;
-    bar._fill = &picture(go, "Fill");
+    bar._fill = &image(go, "Fill");
     bar._ratingTxt = &label(go, "Rating");
     garage._imprBars.push_back(&bar);
   }

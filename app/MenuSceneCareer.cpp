@@ -21,6 +21,7 @@
 using engine::GameObject;
 using Scenes::widgets::button;
 using Scenes::widgets::child;
+using Scenes::widgets::image;
 using Scenes::widgets::label;
 
 namespace Scenes {
@@ -32,7 +33,6 @@ engine::RectTransform& rect(GameObject& go, engine::Vector2 size) {
   r.sizeDelta = size;
   return r;
 }
-engine::Image& image(GameObject& parent, const char* name) { return child(parent, name).addComponent<engine::Image>(); }
 // A letter badge ("Letter") or category badge ("Text") on a tinted image.
 engine::Text& badge(GameObject& parent, const char* name, const char* textName, engine::Image** tint = nullptr) {
   auto& go = child(parent, name);

@@ -16,13 +16,13 @@
 
 using engine::GameObject;
 using Scenes::widgets::child;
+using Scenes::widgets::image;
 using Scenes::widgets::label;
 
 namespace Scenes {
 
 namespace {
 
-engine::Image& image(GameObject& parent, const char* name) { return child(parent, name).addComponent<engine::Image>(); }
 
 // One cup button: locked until the cup locks open it (the button does nothing, the lock shows).
 void buildCupButton(GameObject& cups, const LevelsList& cup) {

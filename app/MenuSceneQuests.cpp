@@ -17,6 +17,7 @@
 
 using engine::GameObject;
 using Scenes::widgets::child;
+using Scenes::widgets::image;
 using Scenes::widgets::label;
 
 namespace Scenes {
@@ -29,7 +30,6 @@ engine::Button& button(GameObject& parent, const char* name, const char* key) {
   label(go, "Label").gameObject().addComponent<UILocalize>().key = key;
   return go.addComponent<engine::Button>();
 }
-engine::Image& image(GameObject& parent, const char* name) { return child(parent, name).addComponent<engine::Image>(); }
 // A reward kind's object with its amount text.
 GameObject& rewardObject(GameObject& parent, const char* name) {
   auto& go = child(parent, name);

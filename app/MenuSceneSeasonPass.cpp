@@ -18,22 +18,15 @@
 #include "progression/shop/CarTuneIconInstaller.h"
 
 using engine::GameObject;
+using Scenes::widgets::button;
 using Scenes::widgets::child;
+using Scenes::widgets::image;
 using Scenes::widgets::label;
 
 namespace Scenes {
 
 namespace {
 
-engine::Image& image(GameObject& parent, const char* name) { return child(parent, name).addComponent<engine::Image>(); }
-
-// A button with an image and a rect of its own, so that a touch finds it.
-engine::Button& button(GameObject& parent, const char* name) {
-  auto& go = child(parent, name);
-  go.addComponent<engine::RectTransform>().sizeDelta = {200, 80};
-  go.addComponent<engine::Image>();
-  return go.addComponent<engine::Button>();
-}
 
 engine::Image& bar(GameObject& parent, const char* name) {
   auto& fill = image(parent, name);

@@ -1,6 +1,6 @@
 #pragma once
-// The small steps every scene builder takes: a named child object, a label on one, a button that a
-// finger can hit, a car card.
+// The small steps every scene builder takes: a named child object, a label or an image on one, a button
+// that a finger can hit, a car card.
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +15,10 @@ inline engine::GameObject& child(engine::GameObject& parent, const char* name) {
 
 inline engine::Text& label(engine::GameObject& parent, const char* name, const char* text = "") {
   return child(parent, name).addComponent<engine::Text>(text);
+}
+
+inline engine::Image& image(engine::GameObject& parent, const char* name) {
+  return child(parent, name).addComponent<engine::Image>();
 }
 
 // A button with an image and a rect of its own (a touch finds it).
