@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/HeadlessPlayer.h"
 #include "app/Scenes.h"
 #include "core/config/CarsContainer.h"
 #include "core/config/ConfigContainer.h"
@@ -54,13 +55,6 @@ std::string listText(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
   return text.empty() ? "none" : text;
-}
-
-std::string walletNote() {
-  PlayerWallet* wallet = PlayerWallet::Instance.get();
-  if (!wallet) return "no wallet";
-  return std::to_string(wallet->GetGold()) + " gold, " + std::to_string(wallet->GetBucks()) + " bucks, " +
-         std::to_string(wallet->GetNuts()) + " nuts";
 }
 
 // The career section shows; a tap on its tab otherwise.
@@ -285,13 +279,13 @@ bool HeadlessCareerPlayer::gather() {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     RewardLinks* links = cells[i]->_rewardLinks.get();
     if (!links || !links->CanGatherGO || !links->CanGatherGO->activeInHierarchy() || !links->GatherButton) continue;
-    const std::string before = walletNote();
+    const std::string before = HeadlessPlayer::WalletText();
     if (!links->GatherButton->click()) return false;
     const bool kept = PlayerInventory::IsRewardOpened(cup.ListID, static_cast<int>(i));
     const bool marked = links->GatheredMark && links->GatheredMark->activeInHierarchy();
     gathered_ = rewardText(cells[i]->_reward) + " at " + std::to_string(cells[i]->_reward.NeededMedals) + " medals of " + cup.Name;
     note_("gathered the milestone reward " + gathered_ + ": " + (marked ? "marked gathered" : "NOT marked gathered") +
-          (kept ? ", kept in the inventory" : ", NOT kept in the inventory") + "; wallet " + before + " -> " + walletNote());
+          (kept ? ", kept in the inventory" : ", NOT kept in the inventory") + "; wallet " + before + " -> " + HeadlessPlayer::WalletText());
     return true;
   }
   note_("no milestone reward of " + cup.Name + " to gather (" + std::to_string(cells.size()) + " cells)");

@@ -46,14 +46,6 @@ int gold() {
   return wallet ? wallet->GetGold() : 0;
 }
 
-std::string walletText() {
-  PlayerWallet* wallet = PlayerWallet::Instance.get();
-  if (!wallet) return "no wallet";
-  return std::to_string(wallet->GetGold()) + " gold, " + std::to_string(wallet->GetBucks()) + " bucks, " +
-         std::to_string(wallet->GetNuts()) + " nuts, " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Nitro)) +
-         " nitro, " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Rewind)) + " rewinds";
-}
-
 std::string fuelText() {
   const std::string timer = stored("fuel_free_saved_timer");
   return std::to_string(FuelWriter::StoredAmount()) + " (free-fuel timer " + (timer.empty() ? std::string("none") : timer) + ")";
@@ -151,7 +143,7 @@ bool HeadlessEconomyPlayer::InMenu() {
   }
   switch (step_) {
     case kStart:
-      note_("the economy before: fuel " + fuelText() + "; wallet " + walletText());
+      note_("the economy before: fuel " + fuelText() + "; wallet " + HeadlessPlayer::WalletText(true));
       go(kFastRaces);
       return false;
 
@@ -251,7 +243,7 @@ bool HeadlessEconomyPlayer::InMenu() {
       auto* button = engine::ui::findWidget<engine::Button>(claim);
       // The quest's row is redrawn when the day's check answers: its button works once the quest is done.
       if (!button || !button->interactable()) return false;
-      walletBefore_ = walletText();
+      walletBefore_ = HeadlessPlayer::WalletText(true);
       goldBefore_ = gold();
       if (engine::ui::click(claim)) go(kClaimed);
       return false;
@@ -260,7 +252,7 @@ bool HeadlessEconomyPlayer::InMenu() {
     case kClaimed:
       // The server's totals replace the balances when its reply comes.
       if (gold() == goldBefore_ && frames_ < kReplyPatience) return false;
-      note_(std::string("claimed the quest ") + kQuest + ": wallet " + walletBefore_ + " -> " + walletText() +
+      note_(std::string("claimed the quest ") + kQuest + ": wallet " + walletBefore_ + " -> " + HeadlessPlayer::WalletText(true) +
             "; quests_states " + quoted(stored("quests_states")));
       go(kQuestsClose);
       return false;
@@ -292,7 +284,7 @@ bool HeadlessEconomyPlayer::InMenu() {
       engine::GameObject* cell = engine::ui::findObject(std::string(Scenes::kSeasonPassRows) + "/Row0/Free");
       engine::Button* gather = cell ? buttonUnder(cell->transform(), "GatherButton") : nullptr;
       if (!gather || !gather->interactable()) return false;
-      walletBefore_ = walletText();
+      walletBefore_ = HeadlessPlayer::WalletText(true);
       goldBefore_ = gold();
       if (gather->click()) go(kGathered);
       return false;
@@ -300,7 +292,7 @@ bool HeadlessEconomyPlayer::InMenu() {
 
     case kGathered:
       if (gold() == goldBefore_ && frames_ < kReplyPatience) return false;
-      note_("gathered the season pass's first free cell: wallet " + walletBefore_ + " -> " + walletText() +
+      note_("gathered the season pass's first free cell: wallet " + walletBefore_ + " -> " + HeadlessPlayer::WalletText(true) +
             "; season_pass_reward_states " + quoted(stored("season_pass_reward_states")));
       go(kSeasonPassClose);
       return false;
@@ -326,7 +318,7 @@ bool HeadlessEconomyPlayer::InMenu() {
         if (auto* b = engine::ui::findWidget<engine::Button>(first); b && b->interactable()) engine::ui::click(first);
         return false;
       }
-      const std::string before = walletText();
+      const std::string before = HeadlessPlayer::WalletText(true);
       const std::vector<int> carsBefore = ownedCars();
       if (!engine::ui::click(buy)) return false;
       // The purchase is the wallet's and the inventory's at once; its dialog is answered on the next frame.
@@ -335,7 +327,7 @@ bool HeadlessEconomyPlayer::InMenu() {
         if (std::find(carsBefore.begin(), carsBefore.end(), id) == carsBefore.end()) cars += (cars.empty() ? "" : ", ") + carName(id);
       const std::string flag = std::string("pack_currency_") + kPack + ".pack";
       const bool bought = engine::KeyValueStore::global().getInt(flag, 0) == 1;
-      note_(std::string(bought ? "bought the pack " : "could not buy the pack ") + kPack + " in the shop: wallet " + before + " -> " + walletText() + "; new cars: " +
+      note_(std::string(bought ? "bought the pack " : "could not buy the pack ") + kPack + " in the shop: wallet " + before + " -> " + HeadlessPlayer::WalletText(true) + "; new cars: " +
             (cars.empty() ? std::string("none") : cars) + "; " + flag + " " +
             std::to_string(engine::KeyValueStore::global().getInt(flag, 0)) + "; the pack's widget " +
             (shown(buy) ? "still shows" : "is gone") + "; the dialog says " + quoted(dialogText()));
@@ -345,7 +337,7 @@ bool HeadlessEconomyPlayer::InMenu() {
 
     case kEnd:
       if (!home()) return false;
-      note_("the economy after the road: fuel " + fuelText() + "; wallet " + walletText() + "; quests_states " +
+      note_("the economy after the road: fuel " + fuelText() + "; wallet " + HeadlessPlayer::WalletText(true) + "; quests_states " +
             quoted(stored("quests_states")) + "; season_pass_reward_states " + quoted(stored("season_pass_reward_states")));
       go(kDone);
       return true;

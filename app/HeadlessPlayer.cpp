@@ -776,13 +776,18 @@ void HeadlessPlayer::watchCountdown() {
 namespace {
 const char* kMedalNames[] = {"bronze", "silver", "gold"};
 
-std::string walletText() {
+}  // namespace
+
+std::string HeadlessPlayer::WalletText(bool boosters) {
   PlayerWallet* wallet = PlayerWallet::Instance.get();
   if (!wallet) return "no wallet";
-  return std::to_string(wallet->GetGold()) + " gold, " + std::to_string(wallet->GetBucks()) + " bucks, " +
-         std::to_string(wallet->GetNuts()) + " nuts";
+  std::string text = std::to_string(wallet->GetGold()) + " gold, " + std::to_string(wallet->GetBucks()) + " bucks, " +
+                     std::to_string(wallet->GetNuts()) + " nuts";
+  if (boosters)
+    text += ", " + std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Nitro)) + " nitro, " +
+            std::to_string(PlayerInventory::GetBoosterAmount(BoosterType::Rewind)) + " rewinds";
+  return text;
 }
-}  // namespace
 
 void HeadlessPlayer::openRewards() {
   FinishScreen* screen = FinishScreen::Instance.get();
@@ -809,7 +814,7 @@ void HeadlessPlayer::openRewards() {
       if (const FinishRewardItem* card = cards[i].get())
         line += (i == 0 ? " " : ", ") + std::to_string(card->GetAmount()) + " " + currencyName(card->GetCurrency());
   }
-  line += "; wallet " + walletText();
+  line += "; wallet " + WalletText();
   note(line);
   if (engine::GameObject* open = engine::ui::findObject(Scenes::kFinishOpenRewards); open && open->activeInHierarchy() &&
       engine::ui::click(Scenes::kFinishOpenRewards))
@@ -830,7 +835,7 @@ void HeadlessPlayer::leaveResults() {
   if (waiting) return;
   if (doubledCards_ && !notedDouble_) {
     notedDouble_ = true;
-    note(canDouble ? "the ad to double the cards brought nothing" : "doubled the cards by an ad: wallet " + walletText());
+    note(canDouble ? "the ad to double the cards brought nothing" : "doubled the cards by an ad: wallet " + WalletText());
   }
   // The next career level of the road, when the results offer it, is taken from its button.
   engine::GameObject* next = engine::ui::findObject(Scenes::kFinishNextTrack);

@@ -39,6 +39,10 @@ class HeadlessPlayer {
   // first frame) is given up.
   static constexpr float kRunPatience = 300.0f;
 
+  // The wallet as the story notes it, "G gold, B bucks, N nuts" (then ", N nitro, R rewinds" with
+  // `boosters`); "no wallet" when there is none.
+  static std::string WalletText(bool boosters = false);
+
   // What each finished run showed.
   struct RunResult {
     std::string track;
