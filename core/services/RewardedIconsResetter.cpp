@@ -10,19 +10,6 @@
 #include "engine/codecs/Json.h"
 #include "engine/storage/KeyValueStore.h"
 
-namespace {
-
-// A whole number, written as a JSON number or as its text; GameError otherwise.
-std::int64_t integerOf(const engine::Json& reply, const char* key) {
-  auto it = reply.find(key);
-  if (it == reply.end()) throw engine::GameError(std::string("no \"") + key + "\"");
-  auto v = engine::jsonWholeNumber(*it);
-  if (!v) throw engine::GameError(std::string("\"") + key + "\" is no whole number: " + engine::jsonAsText(*it));
-  return *v;
-}
-
-}  // namespace
-
 int RewardedIconsResetter::UsesOf(int comb, int iconID) {
   if (iconID < 0 || iconID > 2) return 0;
   return static_cast<int>((static_cast<std::uint32_t>(comb) >> (8 * iconID)) & 0xFFu);
@@ -48,14 +35,14 @@ void RewardedIconsResetter::OnReply(const std::string& reply) {
   try {
     auto json = engine::parseJson(reply, "rewarded reset reply");
     if (!json || !json->is_object()) throw engine::GameError("the reply is no JSON object");
-    std::int64_t received64 = integerOf(*json, "rewardedUses");
+    std::int64_t received64 = engine::jsonRequiredWholeNumber(*json, "rewardedUses");
     if (received64 < INT32_MIN || received64 > INT32_MAX)
       throw engine::GameError("\"rewardedUses\" is out of range: " + std::to_string(received64));
     const int received = static_cast<int>(received64);
     UsesComb = received == -1 ? DEF_USESCOMB : received;
     engine::KeyValueStore::global().setInt("booster_rewarded_uses", UsesComb);
 
-    std::int64_t serverTime = integerOf(*json, "t");
+    std::int64_t serverTime = engine::jsonRequiredWholeNumber(*json, "t");
     LoadingScreen* screen = LoadingScreen::Instance.get();
     if (screen && screen->UTG) screen->UTG->UpdateDeltaUnix(serverTime);
     else engine::Log::warning("RewardedIconsResetter: no server clock yet, the server time of the reset is skipped");

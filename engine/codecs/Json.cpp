@@ -1,5 +1,6 @@
 #include "engine/codecs/Json.h"
 
+#include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 
@@ -36,6 +37,19 @@ std::optional<std::int64_t> jsonWholeNumber(const Json& value) {
   std::int64_t out = 0;
   if ((value.is_number_integer() || value.is_string()) && text::tryParse(jsonAsText(value), out)) return out;
   return std::nullopt;
+}
+
+const Json& jsonRequired(const Json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end()) throw GameError(std::string("no \"") + key + "\"");
+  return *it;
+}
+
+std::int64_t jsonRequiredWholeNumber(const Json& object, const char* key) {
+  const Json& value = jsonRequired(object, key);
+  auto v = jsonWholeNumber(value);
+  if (!v) throw GameError(std::string("\"") + key + "\" is no whole number: " + jsonAsText(value));
+  return *v;
 }
 
 std::string jsonDump(const Json& value, int indent) {

@@ -24,6 +24,11 @@ std::string jsonAsText(const Json& value);
 // A whole number, as the server writes it: a JSON integer or a text that reads as one ("12", not "1.5").
 std::optional<std::int64_t> jsonWholeNumber(const Json& value);
 
+// A reply's key that must be there: its value, or GameError "no "key"".
+const Json& jsonRequired(const Json& object, const char* key);
+// The same as a whole number (jsonWholeNumber); GameError naming the key and the value when it is none.
+std::int64_t jsonRequiredWholeNumber(const Json& object, const char* key);
+
 // Compact JSON text (UTF-8; invalid UTF-8 inside strings is replaced rather than thrown on).
 std::string jsonDump(const Json& value, int indent = -1);
 

@@ -29,17 +29,6 @@ engine::KeyValueStore& store() { return engine::KeyValueStore::global(); }
 // The failure lines put the reply and the error on lines of their own, indented.
 constexpr const char* kIndent = "\r\n                    ";
 
-// A key of the reply, read in turn; a missing or mistyped one ends the read.
-const engine::Json& key(const engine::Json& object, const char* name) {
-  auto it = object.find(name);
-  if (it == object.end()) throw std::runtime_error(std::string("no \"") + name + "\"");
-  return *it;
-}
-std::int64_t wholeNumber(const engine::Json& object, const char* name) {
-  auto v = engine::jsonWholeNumber(key(object, name));
-  if (!v) throw std::runtime_error(std::string("\"") + name + "\" is no whole number");
-  return *v;
-}
 void updateServerClock(std::int64_t t) {
   LoadingScreen* screen = LoadingScreen::Instance.get();
   if (screen && screen->UTG) screen->UTG->UpdateDeltaUnix(t);
@@ -93,10 +82,10 @@ void QuestManager::OnResetReply(engine::Ptr<QuestManager> self, const std::strin
   try {
     auto json = engine::parseJson(reply, "quest reset reply");
     if (!json || !json->is_object()) throw std::runtime_error("the reply is no JSON object");
-    updateServerClock(wholeNumber(*json, "t"));
-    const std::int64_t dayStart = wholeNumber(*json, "qt");
+    updateServerClock(engine::jsonRequiredWholeNumber(*json, "t"));
+    const std::int64_t dayStart = engine::jsonRequiredWholeNumber(*json, "qt");
     if (QuestManager* m = self.get()) m->_lastResetTime = dayStart;
-    const engine::Json& reset = key(*json, "reset");
+    const engine::Json& reset = engine::jsonRequired(*json, "reset");
     if (!reset.is_boolean()) throw std::runtime_error("\"reset\" is no boolean");
     if (reset.get<bool>()) {
       engine::Log::info("Reseting daily quests");
@@ -216,7 +205,7 @@ void QuestManager::OnSaveReply(const std::string& reply) {
     auto json = engine::parseJson(reply, "quest save reply");
     if (!json || !json->is_object()) throw std::runtime_error("the reply is no JSON object");
     engine::Log::info("Succesfully saved new states");
-    updateServerClock(wholeNumber(*json, "t"));
+    updateServerClock(engine::jsonRequiredWholeNumber(*json, "t"));
     totals = ServerTotals::Read(*json);
   } catch (const std::exception& e) {
     engine::Log::error(std::string("Failed to get rewards.") + kIndent + "Response: " + reply + "," + kIndent +

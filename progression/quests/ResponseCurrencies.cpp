@@ -11,12 +11,10 @@
 
 namespace {
 int total(const engine::Json& reply, const char* key) {
-  auto it = reply.find(key);
-  if (it == reply.end()) throw engine::GameError(std::string("no \"") + key + "\"");
-  const std::optional<std::int64_t> v = engine::jsonWholeNumber(*it);
-  if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-    throw engine::GameError(std::string("\"") + key + "\" is no whole number: " + engine::jsonAsText(*it));
-  return static_cast<int>(*v);
+  const std::int64_t v = engine::jsonRequiredWholeNumber(reply, key);
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    throw engine::GameError(std::string("\"") + key + "\" is no whole number: " + std::to_string(v));
+  return static_cast<int>(v);
 }
 }  // namespace
 
