@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/codecs/Json.h"
 #include "engine/storage/Files.h"
 #include "server/Form.h"
@@ -19,26 +20,10 @@ std::optional<int> readInt32(std::string_view text) {
   return static_cast<int>(*n);
 }
 
-namespace {
-
-// The parts of a text between ";" (a trailing ";" gives a last empty part, as the game splits).
-std::vector<std::string_view> parts(std::string_view text) {
-  std::vector<std::string_view> out;
-  while (true) {
-    std::size_t cut = text.find(';');
-    out.push_back(text.substr(0, cut));
-    if (cut == std::string_view::npos) break;
-    text.remove_prefix(cut + 1);
-  }
-  return out;
-}
-
-}  // namespace
-
 QuestStates readQuestStates(std::string_view text) {
   QuestStates out;
   if (text.empty()) return out;
-  auto p = parts(text);
+  const auto p = engine::text::split(text, ';');  // as the game splits: a trailing ";" gives an empty part
   for (std::size_t i = 0; i + 1 < p.size(); i += 2) {
     auto value = readInt32(p[i + 1]);
     if (!value) continue;
@@ -68,7 +53,7 @@ std::string writeQuestStates(const QuestStates& states) {
 PassStates readPassStates(std::string_view text) {
   PassStates out;
   if (text.empty()) return out;
-  auto p = parts(text);
+  const auto p = engine::text::split(text, ';');
   for (std::size_t i = 0; i + 2 < p.size(); i += 3) {
     if (p[i].size() < 2 || p[i][0] != 'r') continue;
     auto row = readInt32(p[i].substr(1));
