@@ -369,7 +369,9 @@ TEST_F(QuestManagerTest, TheSaveReplySetsOnlyTheTotalsAboveZero) {
     EXPECT_EQ(PlayerInventory::GetBoosterAmount(BoosterType::Nitro), c.nitro);
     EXPECT_EQ(PlayerInventory::GetBoosterAmount(BoosterType::Rewind), c.rewind);
     ASSERT_EQ(errors.size(), c.failed ? 1u : 0u);
-    if (c.failed) EXPECT_TRUE(errors[0].starts_with(std::string("Failed to get rewards.\r\n                    Response: ") + c.reply + ",\r\n"));
+    if (c.failed) {
+      EXPECT_TRUE(errors[0].starts_with(std::string("Failed to get rewards.\r\n                    Response: ") + c.reply + ",\r\n"));
+    }
   }
   EXPECT_EQ(store().getInt("cur_gold", 0), 120) << "the balances are stored";
 }
